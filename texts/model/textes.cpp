@@ -1,0 +1,131 @@
+#include "texts/model/textes.h"
+
+#include <utility>
+
+TableMessagesLangue MessagesLangue;
+TableLibelles Libelles;
+
+namespace {
+
+const QString &TexteVide()
+{
+    static const QString vide;
+    return vide;
+}
+
+// Element k - 1 of a 1-based table, or the empty text when k is outside it.
+const QString &Lire(const std::vector<QString> &table, int k)
+{
+    if (k < 1 || k > static_cast<int>(table.size())) {
+        return TexteVide();
+    }
+    return table[static_cast<std::size_t>(k - 1)];
+}
+
+CrochetTextesFenetres &Crochet()
+{
+    static CrochetTextesFenetres crochet;
+    return crochet;
+}
+
+} // namespace
+
+void TableMessagesLangue::Creer()
+{
+    textes_.assign(NbMessagesLangue, QString());
+    titres_.assign(NbMessagesLangue, QString());
+}
+
+bool TableMessagesLangue::Stocker(int k, const QString &texte, const QString &titre)
+{
+    if (k < 1 || k > Nombre()) {
+        return false;
+    }
+    textes_[static_cast<std::size_t>(k - 1)] = texte;
+    titres_[static_cast<std::size_t>(k - 1)] = titre;
+    return true;
+}
+
+const QString &TableMessagesLangue::Texte(int k) const
+{
+    return Lire(textes_, k);
+}
+
+const QString &TableMessagesLangue::Titre(int k) const
+{
+    return Lire(titres_, k);
+}
+
+const QString &TableMessagesLangue::operator()(int ligne, int k) const
+{
+    switch (ligne) {
+    case 1:
+        return Texte(k);
+    case 2:
+        return Titre(k);
+    default:
+        return TexteVide();
+    }
+}
+
+void TableLibelles::Creer()
+{
+    textes_.assign(NbLibelles, QString());
+}
+
+bool TableLibelles::Stocker(int k, const QString &texte)
+{
+    if (k < 1 || k > Nombre()) {
+        return false;
+    }
+    textes_[static_cast<std::size_t>(k - 1)] = texte;
+    return true;
+}
+
+const QString &TableLibelles::operator()(int k) const
+{
+    return Lire(textes_, k);
+}
+
+void RemplirTablesTextes(const TextesLangue &textes)
+{
+    MessagesLangue.Creer();
+    for (int k = 1; k <= NbMessagesLangue; ++k) {
+        const TexteMessage &message = textes.Messages[static_cast<std::size_t>(k - 1)];
+        MessagesLangue.Stocker(k, QString::fromUtf8(message.Texte),
+                               QString::fromUtf8(message.Titre));
+    }
+    Libelles.Creer();
+    for (int k = 1; k <= NbLibelles; ++k) {
+        Libelles.Stocker(k, QString::fromUtf8(textes.Libelles[static_cast<std::size_t>(k - 1)]));
+    }
+}
+
+std::optional<LangueInterface> ChoisirRoutineLangue(const QString &Langue)
+{
+    if (Langue == QLatin1String("USA") || Langue == QLatin1String("english")) {
+        return LangueInterface::English;
+    }
+    if (Langue == QLatin1String("deutsch")) {
+        return LangueInterface::Deutsch;
+    }
+    if (Langue == QLatin1String("espanol")) {
+        return LangueInterface::Espanol;
+    }
+    if (Langue == QLatin1String("francais")) {
+        return LangueInterface::Francais;
+    }
+    return std::nullopt;
+}
+
+void DefinirCrochetTextesFenetres(CrochetTextesFenetres crochet)
+{
+    Crochet() = std::move(crochet);
+}
+
+void AppliquerTextesFenetres(LangueInterface langue, const QString &Langue)
+{
+    if (Crochet()) {
+        Crochet()(langue, Langue);
+    }
+}
