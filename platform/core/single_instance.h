@@ -1,0 +1,34 @@
+#pragma once
+// One running copy of the program: a lock file in the user's runtime folder, held for the life
+// of the object. A lock left by a copy that died is taken over.
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+namespace platform {
+
+class SingleInstance
+{
+public:
+    // name: file name of the lock ("tarvelo.lock"); folder: where it lives, empty for the runtime
+    // folder (the temporary folder when the system has none).
+    explicit SingleInstance(const QString &name, const QString &folder = QString());
+    ~SingleInstance();
+    SingleInstance(const SingleInstance &) = delete;
+    SingleInstance &operator=(const SingleInstance &) = delete;
+
+    // True when this object holds the lock (now or already); false when another copy holds it or
+    // the lock file cannot be made.
+    bool acquire();
+    bool isHeld() const { return held_; }
+    QString lockPath() const { return path_; }
+
+private:
+    QString path_;
+    std::unique_ptr<QLockFile> lock_;
+    bool held_ = false;
+};
+
+} // namespace platform
