@@ -1,0 +1,255 @@
+#include "geometry_library/src/geometrie.h"
+
+#include <cmath>
+
+namespace {
+
+bool EstCoin(const NoeudPoint *point)
+{
+    return point->Drapeaux == DRAPEAU_COIN;
+}
+
+// Unlinks and frees a point that has neighbours on both sides.
+void RetirerPointInterieur(NoeudPoint *point)
+{
+    NoeudPoint *curseur = point;
+    SupprimerNoeudPoint(&curseur);
+}
+
+// Removes every non-corner point strictly between `debut` and `fin`.
+void RetirerEntre(NoeudPoint *debut, const NoeudPoint *fin)
+{
+    NoeudPoint *point = debut->Suivant;
+    while (point != nullptr && point != fin) {
+        NoeudPoint *suivant = point->Suivant;
+        if (!EstCoin(point)) {
+            RetirerPointInterieur(point);
+        }
+        point = suivant;
+    }
+}
+
+double DistanceCarree(const NoeudPoint *a, const NoeudPoint *b)
+{
+    const double dx = b->X - a->X;
+    const double dy = b->Y - a->Y;
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+void CalculEncombrement(NoeudSequence *sequence)
+{
+    if (sequence == nullptr || sequence->Tete == nullptr) {
+        return;
+    }
+    const NoeudPoint *premier = sequence->Tete;
+    double xmin = premier->X, xmax = premier->X, ymin = premier->Y, ymax = premier->Y;
+    double aire2 = 0;
+    const NoeudPoint *precedent = premier;
+    for (const NoeudPoint *point = premier->Suivant; point != nullptr; point = point->Suivant) {
+        if (point->X < xmin) {
+            xmin = point->X;
+        }
+        if (point->X > xmax) {
+            xmax = point->X;
+        }
+        if (point->Y < ymin) {
+            ymin = point->Y;
+        }
+        if (point->Y > ymax) {
+            ymax = point->Y;
+        }
+        aire2 += precedent->X * point->Y - precedent->Y * point->X;
+        precedent = point;
+    }
+    const NoeudPoint *dernier = sequence->Queue != nullptr ? sequence->Queue : precedent;
+    // The closing tolerance is the single-precision 0.001; a difference equal to it is closed.
+    const double borne = static_cast<double>(0.001f);
+    const bool ouverte =
+        std::fabs(premier->X - dernier->X) > borne || std::fabs(premier->Y - dernier->Y) > borne;
+    if (ouverte) {
+        aire2 += dernier->X * premier->Y - premier->X * dernier->Y;
+    }
+    sequence->Xmin = xmin;
+    sequence->Xmax = xmax;
+    sequence->Ymin = ymin;
+    sequence->Ymax = ymax;
+    sequence->Aire2 = aire2;
+    sequence->Fermee = ouverte ? 0 : 1;
+}
+
+void InverserSequence(NoeudSequence *sequence)
+{
+    if (sequence == nullptr || sequence->Tete == nullptr) {
+        return;
+    }
+    NoeudPoint *ancienneTete = sequence->Tete;
+    NoeudPoint *dernier = ancienneTete;
+    for (NoeudPoint *point = ancienneTete; point != nullptr;) {
+        NoeudPoint *suivant = point->Suivant;
+        point->Suivant = point->Precedent;
+        point->Precedent = suivant;
+        dernier = point;
+        point = suivant;
+    }
+    sequence->Tete = dernier;
+    sequence->Queue = ancienneTete;
+    sequence->Aire2 = -sequence->Aire2;
+}
+
+void SimplifierSequence(NoeudSequence *sequence, double tolerance)
+{
+    if (sequence == nullptr || sequence->Tete == nullptr || sequence->Tete->Suivant == nullptr) {
+        return;
+    }
+    NoeudPoint *premier = sequence->Tete;
+    if (premier->Suivant->Suivant == nullptr) {
+        // Two points: compared with the tolerance itself, not its square.
+        NoeudPoint *second = premier->Suivant;
+        if (DistanceCarree(premier, second) < tolerance && !EstCoin(second)) {
+            premier->Suivant = nullptr;
+            delete second;
+            sequence->Queue = premier;
+        }
+        return;
+    }
+    const double t2 = tolerance * tolerance;
+    NoeudPoint *ancre = premier;
+    bool enAttente = false;
+    for (NoeudPoint *fin = premier->Suivant->Suivant; fin != nullptr; fin = fin->Suivant) {
+        const double l = DistanceCarree(ancre, fin);
+        const double ex = fin->X - ancre->X;
+        const double ey = fin->Y - ancre->Y;
+        for (NoeudPoint *c = ancre->Suivant; c != nullptr && c != fin;) {
+            NoeudPoint *suivant = c->Suivant;
+            if (l < t2) {
+                if (DistanceCarree(ancre, c) < t2) {
+                    if (!EstCoin(c)) {
+                        RetirerPointInterieur(c);
+                    }
+                    enAttente = false;
+                    break;
+                }
+                if (enAttente) {
+                    NoeudPoint *nouvelleAncre = fin->Precedent;
+                    RetirerEntre(ancre, nouvelleAncre);
+                    ancre = nouvelleAncre;
+                    enAttente = false;
+                    break;
+                }
+            } else {
+                double u = ((c->X - ancre->X) * ex + (c->Y - ancre->Y) * ey) / l;
+                if (u < 0) {
+                    u = 0;
+                } else if (u > 1) {
+                    u = 1;
+                }
+                const double dx = c->X - (ancre->X + u * ex);
+                const double dy = c->Y - (ancre->Y + u * ey);
+                if (dx * dx + dy * dy > t2) {
+                    NoeudPoint *nouvelleAncre = fin->Precedent;
+                    RetirerEntre(ancre, nouvelleAncre);
+                    ancre = nouvelleAncre;
+                    enAttente = false;
+                    break;
+                }
+                enAttente = true;
+            }
+            c = suivant;
+        }
+    }
+    if (enAttente) {
+        NoeudPoint *dernier = ancre;
+        while (dernier->Suivant != nullptr) {
+            dernier = dernier->Suivant;
+        }
+        RetirerEntre(ancre, dernier);
+    }
+}
+
+int PointDansPolygone(double x, double y, const NoeudPoint *premier, const NoeudPoint *dernier)
+{
+    if (premier == dernier || premier == nullptr || dernier == nullptr) {
+        return 0;
+    }
+    bool dedans = false;
+    auto arete = [&](const NoeudPoint *a, const NoeudPoint *b) {
+        if ((a->Y <= y && y < b->Y) || (b->Y <= y && y < a->Y)) {
+            if (x < a->X + (y - a->Y) * (b->X - a->X) / (b->Y - a->Y)) {
+                dedans = !dedans;
+            }
+        }
+    };
+    arete(dernier, premier);
+    for (const NoeudPoint *a = premier; a->Suivant != nullptr; a = a->Suivant) {
+        arete(a, a->Suivant);
+    }
+    return dedans ? 1 : 0;
+}
+
+int IntersectionSegmentsValeurs(double x1, double y1, double x2, double y2, double x3, double y3,
+                                double x4, double y4, double *x, double *y)
+{
+    const double rx = x2 - x1, ry = y2 - y1;
+    const double sx = x4 - x3, sy = y4 - y3;
+    const double denominateur = rx * sy - ry * sx;
+    if (denominateur == 0) {
+        return STATUT_PARALLELE;
+    }
+    const double qx = x3 - x1, qy = y3 - y1;
+    const double t = (qx * sy - qy * sx) / denominateur;
+    const double u = (qx * ry - qy * rx) / denominateur;
+    if (t > 1e-6 && t < 0.999999 && u > 1e-6 && u < 0.999999) {
+        *x = x1 + t * rx;
+        *y = y1 + t * ry;
+        return STATUT_CROISEMENT;
+    }
+    return STATUT_HORS_SEGMENT;
+}
+
+int IntersectionSegmentsNoeuds(const NoeudPoint *a, const NoeudPoint *b, double *x, double *y)
+{
+    const NoeudPoint *a2 = a->Suivant;
+    const NoeudPoint *b2 = b->Suivant;
+    return IntersectionSegmentsValeurs(a->X, a->Y, a2->X, a2->Y, b->X, b->Y, b2->X, b2->Y, x, y);
+}
+
+int PiedPerpendiculaire(double a, double b, double c, double px, double py, double *x, double *y)
+{
+    if (b != 0) {
+        const double e = a / b;
+        const double d = c / b;
+        *x = (px - e * (py + d)) / (e * e + 1);
+        *y = -e * *x - d;
+        return STATUT_CROISEMENT;
+    }
+    if (a != 0) {
+        *x = -c / a;
+        *y = py;
+        return STATUT_CROISEMENT;
+    }
+    return STATUT_HORS_SEGMENT;
+}
+
+double DistanceCarreePointSegment(double x, double y, const NoeudPoint *a)
+{
+    const NoeudPoint *b = a->Suivant;
+    const double ex = b->X - a->X;
+    const double ey = b->Y - a->Y;
+    const double l = ex * ex + ey * ey;
+    double px = a->X, py = a->Y;
+    if (!(l < static_cast<double>(0.1f))) {
+        double u = ((x - a->X) * ex + (y - a->Y) * ey) / l;
+        if (u < 0) {
+            u = 0;
+        } else if (u > 1) {
+            u = 1;
+        }
+        px = a->X + u * ex;
+        py = a->Y + u * ey;
+    }
+    const double dx = x - px;
+    const double dy = y - py;
+    return dx * dx + dy * dy;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The library's working lists: every routine works on points held in doubly linked lists on
+// the heap, never on the caller's arrays.
+//
+// Shapes:
+//   point chain     NoeudPoint <-> NoeudPoint <-> ... (first has no Precedent, last no Suivant)
+//   flat chain      one point chain holding several sequences one after the other; a change of
+//                   Identifiant between neighbours is a sequence boundary
+//   sequence list   NoeudSequence <-> NoeudSequence <-> ...; while a sequence stands in a list
+//                   its points form a chain of their own, Tete ... Queue, cut from the others
+//   nesting tree    the sequences nested directly inside a sequence form a list reached through
+//                   PremierEnfant; only the first node of that list carries Parent
+//
+// The primitives work through a cursor: the address of a variable holding a node (or null).
+// Every node belongs to the export call that allocated it and is freed before that call
+// returns; allocation failures throw std::bad_alloc, which the export turns into
+// MORDRIX_ERR_MEMOIRE after the owners below have freed everything.
+#include "mordrix.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Drapeaux of a point.
+constexpr int32_t DRAPEAU_COIN = 4;        // corner: never dropped by the cleaning, command 'C'
+constexpr int32_t DRAPEAU_PLUME_LEVEE = 8; // pen-up copy after a one-point sequence (any id, 0 too)
+
+struct NoeudPoint
+{
+    double X = 0;            // mm
+    double Y = 0;            // mm, upwards
+    int32_t Identifiant = 0; // sequence id; negative ids are short-lived markers
+    int32_t Drapeaux = 0;    // DRAPEAU_* bits, else 0
+    NoeudPoint *Suivant = nullptr;
+    NoeudPoint *Precedent = nullptr;
+};
+
+struct NoeudSequence
+{
+    NoeudSequence *Suivant = nullptr;
+    NoeudSequence *Precedent = nullptr;
+    NoeudSequence *Parent = nullptr;        // on the first node of a child list only
+    NoeudSequence *PremierEnfant = nullptr; // sequences nested directly inside this one
+    NoeudPoint *Tete = nullptr;             // first point
+    NoeudPoint *Queue = nullptr;            // last point
+    // Valid after CalculEncombrement only.
+    double Xmax = 0, Ymax = 0, Xmin = 0, Ymin = 0; // box of the points, mm
+    double Aire2 = 0;   // twice the signed area, mm2; > 0 counter-clockwise with y up
+    int32_t Fermee = 0; // 1 when the first and last points meet
+};
+
+// Allocates a point and links it right after the node under the cursor (or alone when the
+// cursor is null); the cursor then holds the new point.
+void InsererNoeudPoint(NoeudPoint **curseur, double x, double y, int32_t identifiant,
+                       int32_t drapeaux);
+// Unlinks and frees the point under the cursor (nothing when null); the cursor then holds its
+// former predecessor, else its former successor, else null.
+void SupprimerNoeudPoint(NoeudPoint **curseur);
+// Allocates a sequence node whose Tete is `premier` and links it after the node under the
+// cursor (or alone); the cursor then holds the new node.
+void InsererNoeudSequence(NoeudSequence **curseur, NoeudPoint *premier);
+// As SupprimerNoeudPoint for a sequence node; its points are not freed.
+void SupprimerNoeudSequence(NoeudSequence **curseur);
+
+// One sequence per run of records sharing their sequence mark (the low byte of the second
+// CodeSequence character; SeqNumber), in record order, each run with an id of its own
+// (0, 1, 2 ...); a record marking a corner ('C' command; Flags & 4) gives DRAPEAU_COIN.
+// n >= 1. Boxes are left for CalculEncombrement.
+NoeudSequence *ConstruireSequencesFichier(const PointFichier *enregistrements, std::size_t n);
+NoeudSequence *ConstruireSequencesSeq(const PointSeq *enregistrements, std::size_t n);
+
+// Frees a whole point chain reached from any of its nodes; the cursor ends null.
+void LibererChaine(NoeudPoint **curseur);
+// Frees a sequence list from its first node: the points of each sequence, its nested lists and
+// the nodes; the cursor ends null.
+void LibererSequences(NoeudSequence **curseur);
+
+// Owners that free what they hold when they go out of scope, on every path. Pass the member
+// as the cursor of the primitives; a routine that takes the nodes over sets it to null.
+struct ChainePoints
+{
+    NoeudPoint *tete = nullptr;
+    ChainePoints() = default;
+    ChainePoints(const ChainePoints &) = delete;
+    ChainePoints &operator=(const ChainePoints &) = delete;
+    ~ChainePoints() { LibererChaine(&tete); }
+};
+
+struct ListeSequences
+{
+    NoeudSequence *tete = nullptr;
+    ListeSequences() = default;
+    ListeSequences(const ListeSequences &) = delete;
+    ListeSequences &operator=(const ListeSequences &) = delete;
+    ~ListeSequences() { LibererSequences(&tete); }
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Puts profiles into cutting order: pieces whose ends meet are welded, each closed profile
+// starts at its rightmost (then lowest) point, outer profiles run counter-clockwise and the
+// profiles inside them clockwise, every profile comes after the profiles nested inside it, and
+// neighbours follow each other by shortest jumps.
+#include "geometry_library/src/listes.h"
+
+#include <functional>
+
+// Welding tolerance and the simplification tolerance of OrganiserSequences: the float 0.0001.
+constexpr double TOLERANCE_SOUDURE = static_cast<double>(0.0001f);
+
+// Rewrites a flat chain in place (cut into sequences at id changes, welded, simplified,
+// started and oriented, sorted, nested, ordered, flattened); the cursor receives the new first
+// point. An empty chain is left alone. Welded pieces take the id of the piece they join.
+void OrganiserSequences(NoeudPoint **curseur);
+
+// Welds the sequences of a list whose ends meet (|dx| and |dy| strictly below the float
+// 0.0001); both meeting points stay.
+void JoindreExtremites(NoeudSequence *liste);
+
+// Computes every box, sorts by box area (stable), nests and orders by nearest corner from the
+// smallest Xmin and Ymin; the cursor then holds the first node of the new top-level list.
+void TrierEtImbriquer(NoeudSequence **curseur);
+// The nesting step: each sequence of the sorted list goes into the first later sequence whose
+// box holds its box and whose polygon holds its first point.
+void ImbriquerContours(NoeudSequence **curseur);
+// The ordering step for one list of siblings and, recursively, their children (from each
+// parent's own (Xmin, Ymin) corner).
+void OrdonnerPlusProche(NoeudSequence **curseur, double x, double y);
+
+// What AplatirSequences runs on each sequence before emitting it, with its nesting depth
+// (0 at the top level). It may reverse or simplify the sequence.
+using EtapeAplatissement = std::function<void(NoeudSequence *, int profondeur)>;
+
+// Emits the tree of the list under the cursor as one flat chain (each sequence after the
+// sequences nested inside it, siblings in order) and frees the sequence nodes. Takes the list
+// over (the cursor ends null) and returns the first point of the chain.
+NoeudPoint *AplatirSequences(NoeudSequence **curseur, const EtapeAplatissement &etape = {});

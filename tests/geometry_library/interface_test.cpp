@@ -1,0 +1,154 @@
+// The library's C interface as the program sees it: loaded by name, exports bound with dlsym.
+#include "geometry_library/mordrix_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+
+using namespace mordrix_test;
+
+namespace {
+
+// Every name the library may export; nothing else may be visible.
+const std::set<std::string> &NomsAutorises()
+{
+    static const std::set<std::string> noms = {
+        "LireFichier",      "File2Seq",    "EcrireFichier",   "Seq2File",         "EcrireFichier3D",
+        "Pt2File3D",        "Texte",       "Txt2Seq",         "NettoyageFichier", "PtClean",
+        "NettoyageSynchro", "PtSyncClean", "LissageSequence", "PtSmooth",         "DecalSequence",
+        "SeqOffset",        "SeqOrganize", "Version",         "SoudeSequences"};
+    return noms;
+}
+
+std::set<std::string> SymbolesDefinis()
+{
+    std::set<std::string> symboles;
+    const std::string commande = "nm -D --defined-only '" TARVELO_BIN_DIR "/libMordrix.so'";
+    FILE *sortie = popen(commande.c_str(), "r");
+    if (sortie == nullptr) {
+        return symboles;
+    }
+    char ligne[512];
+    while (std::fgets(ligne, sizeof ligne, sortie) != nullptr) {
+        std::string texte(ligne);
+        while (!texte.empty() && (texte.back() == '\n' || texte.back() == '\r')) {
+            texte.pop_back();
+        }
+        const auto espace = texte.rfind(' ');
+        symboles.insert(espace == std::string::npos ? texte : texte.substr(espace + 1));
+    }
+    pclose(sortie);
+    return symboles;
+}
+
+} // namespace
+
+TEST(Interface, LibraryExportsOnlyItsCInterface)
+{
+    const std::set<std::string> symboles = SymbolesDefinis();
+    ASSERT_FALSE(symboles.empty()) << "nm gave nothing for libMordrix.so";
+    for (const std::string &symbole : symboles) {
+        EXPECT_TRUE(NomsAutorises().count(symbole)) << "unexpected export " << symbole;
+    }
+    for (const char *nom :
+         {"LireFichier", "File2Seq", "EcrireFichier", "Seq2File", "EcrireFichier3D", "Pt2File3D",
+          "SeqOrganize", "Version", "SoudeSequences"}) {
+        EXPECT_TRUE(symboles.count(nom)) << "missing export " << nom;
+    }
+}
+
+TEST(Interface, VersionAndNoOp)
+{
+    EXPECT_EQ(MORDRIX(Version)(), 64);
+    int a = 7;
+    Tableau t(sizeof(PointSeq), 2);
+    EXPECT_EQ(MORDRIX(SoudeSequences)(&a, t.Adresse()), 0);
+    EXPECT_EQ(MORDRIX(SoudeSequences)(nullptr, nullptr), 0);
+    EXPECT_EQ(a, 7);
+    EXPECT_EQ(t.Nombre(), 2u);
+}
+
+// Regression guard: an export given an array of the other family's records (or no usable
+// descriptor) used to take the element count at face value and, when resizing, wrote 16-byte
+// records into 12-byte slots. Every export now checks the descriptor first and returns -104
+// without touching the array or any file.
+TEST(Interface, EveryExportRefusesAnUnusableDescriptorUntouched)
+{
+    DossierTemporaire dossier;
+    const std::string dxf = dossier.Chemin("sortie.dxf");
+    const char *chemin = dxf.c_str();
+    char nomTexte[] = "nom";
+    char *nom = nomTexte;
+    float f[4] = {9, 9, 9, 9};
+    float epaisseur = 5;
+
+    struct Cas
+    {
+        const char *export_;
+        uint32_t tailleAttendue;
+        std::function<int32_t(MxSafeArray **)> appel;
+    };
+    const std::vector<Cas> cas = {
+        {"LireFichier", 16,
+         [&](MxSafeArray **a) {
+             return MORDRIX(LireFichier)(a, &chemin, &f[0], &f[1], &f[2], &f[3], &nom);
+         }},
+        {"File2Seq", 12,
+         [&](MxSafeArray **a) {
+             return MORDRIX(File2Seq)(a, &chemin, &f[0], &f[1], &f[2], &f[3], &nom);
+         }},
+        {"EcrireFichier", 16,
+         [&](MxSafeArray **a) { return MORDRIX(EcrireFichier)(a, &chemin, &nom); }},
+        {"Seq2File", 12,
+         [&](MxSafeArray **a) { return int32_t{MORDRIX(Seq2File)(a, &chemin, &nom)}; }},
+        {"EcrireFichier3D", 16,
+         [&](MxSafeArray **a) { return MORDRIX(EcrireFichier3D)(a, a, &chemin, &epaisseur); }},
+        {"Pt2File3D", 12,
+         [&](MxSafeArray **a) { return MORDRIX(Pt2File3D)(a, a, &chemin, &epaisseur); }},
+        {"SeqOrganize", 12, [&](MxSafeArray **a) { return MORDRIX(SeqOrganize)(a); }},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.export_);
+        const uint32_t autreTaille = c.tailleAttendue == 16 ? 12 : 16;
+        Tableau autreFamille(autreTaille, 3, 1);
+        void *donnees = autreFamille->pvData;
+        EXPECT_EQ(c.appel(autreFamille.Adresse()), MORDRIX_ERR_ACCES_TABLEAU);
+        EXPECT_EQ(autreFamille->pvData, donnees);
+        EXPECT_EQ(autreFamille.Nombre(), 3u);
+        EXPECT_EQ(autreFamille->cLocks, 0u);
+
+        Tableau deuxDimensions(c.tailleAttendue, 3);
+        deuxDimensions->cDims = 2;
+        EXPECT_EQ(c.appel(deuxDimensions.Adresse()), MORDRIX_ERR_ACCES_TABLEAU);
+        deuxDimensions->cDims = 1;
+
+        MxSafeArray *vide = nullptr;
+        EXPECT_EQ(c.appel(&vide), MORDRIX_ERR_ACCES_TABLEAU);
+        EXPECT_EQ(c.appel(nullptr), MORDRIX_ERR_ACCES_TABLEAU);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dxf));
+    EXPECT_EQ(f[0], 9);
+    EXPECT_STREQ(nom, "nom");
+}
+
+// Arrays whose data the library may not release are refused by the exports that rewrite them:
+// -102, array unchanged.
+TEST(Interface, ArrayThatCannotBeReleasedIsNotRewritten)
+{
+    for (uint16_t caracteristique :
+         {uint16_t{MX_FEATURE_FIXEDSIZE}, uint16_t{MX_FEATURE_STATIC}, uint16_t{MX_FEATURE_AUTO},
+          uint16_t{MX_FEATURE_EMBEDDED}, uint16_t{0}}) {
+        SCOPED_TRACE(caracteristique);
+        Tableau t = Tableau::De(std::vector<PointSeq>{Ps(0, 0, 0), Ps(0, 0, 0), Ps(5, 5, 1)});
+        t->fFeatures = caracteristique;
+        if (caracteristique == 0) {
+            t->cLocks = 1; // held by the caller
+        }
+        void *donnees = t->pvData;
+        EXPECT_EQ(MORDRIX(SeqOrganize)(t.Adresse()), MORDRIX_ERR_LIBERATION_TABLEAU);
+        EXPECT_EQ(t->pvData, donnees);
+        EXPECT_EQ(t.Nombre(), 3u);
+    }
+}
