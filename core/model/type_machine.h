@@ -131,7 +131,9 @@ inline constexpr int32_t ChargementRefuse = 0;
 // section name or a value does not fit its field.
 int32_t LireTableMachine(const QString &Nom, const LecteurCleIni &lire, TableMachine &table);
 
-// The settings-file reader used by ChargerTypeMachine; the settings layer installs it.
+// The settings-file reader used by ChargerTypeMachine, installed once by the settings layer
+// (a LireCleIni with an empty default). Until one is installed only the built-in types load:
+// any other name is refused rather than read as a table of zeros.
 void DefinirLecteurCleIni(LecteurCleIni lecteur);
 
 // Loads the table named Nom into TableMachineCourante (every field except Nom and NumeroMemoire)

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/profile_file.h"
+
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <array>
 #include <vector>
@@ -453,6 +457,37 @@ TEST(SectionMachine, NamesThatWouldBreakTheSectionHeaderAreRefused)
     }
 }
 
+TEST(SectionMachine, ReadFromASettingsFile)
+{
+    // A settings file as the program leaves it: CR LF, other sections around, the section
+    // header in another letter case, blanks around values.
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Tarvelo.ini"));
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write("[Parametres]\r\nMachineUtilisee=Atelier\r\n"
+                  "[Machine_Atelier2]\r\nCourseX=111.0\r\n"
+                  "[machine_atelier]\r\nSortieDirX1=2\r\nSortieStepX1=1\r\n"
+                  "InvSignalSortieStepX1=1\r\nCourseX = 600.0 \r\nCourseY=300,0\r\n"
+                  "ChauffeMaxiSur100=70\r\nOrientationX=1\r\n"
+                  "[Matiere_Par defaut]\r\nCourseX=5\r\n");
+    fichier.close();
+
+    const LecteurCleIni lire = [&](const QString &section, const QString &cle) {
+        return platform::profileReadString(chemin, section, cle, QString());
+    };
+    TableMachine t;
+    ASSERT_EQ(LireTableMachine(QStringLiteral("Atelier"), lire, t), ChargementReussi);
+    EXPECT_EQ(t.CourseX, 600);
+    EXPECT_EQ(t.CourseY, 300);
+    EXPECT_EQ(t.CodeDefinitionSortie[1], 129 + 64);
+    EXPECT_EQ(t.CodeDefinitionSortie[2], 1);
+    EXPECT_EQ(t.PWMmaxi0to255, 178);
+    EXPECT_EQ(t.OrientationX, 0);
+    EXPECT_EQ(t.Frequence, 0) << "a key missing from the section reads 0";
+    platform::profileCacheClear();
+}
+
 class ChargerTypeMachineTest : public ::testing::Test
 {
 protected:
@@ -495,6 +530,11 @@ TEST_F(ChargerTypeMachineTest, LoadsTheTableInForceAndItsImage)
     EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("Atelier")) << "the loader never renames";
     EXPECT_EQ(TableMachineCourante.PWMmaxi0to255, 178);
     EXPECT_EQ(TableInterpolateur.PWMmaxi0to255, 178);
+
+    // Without a settings reader another name is not taken for a table of zeros.
+    QString autre = QStringLiteral("Atelier");
+    EXPECT_EQ(ChargerTypeMachine(autre, QStringLiteral("Main")), ChargementRefuse);
+    EXPECT_EQ(TableMachineCourante.PWMmaxi0to255, 178);
 }
 
 } // namespace
