@@ -7,9 +7,12 @@
 
 #include <cerrno>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace platform {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -43,10 +46,12 @@ QString foldedName(const QString &name)
     return trimmedName(name).toCaseFolded();
 }
 
-bool containsAny(const QString &text, QStringView forbidden)
+// The forbidden characters are listed with their count: NUL is one of them, so the list cannot
+// be a NUL-terminated string.
+bool containsAny(const QString &text, std::u16string_view forbidden)
 {
     for (const QChar ch : text) {
-        if (forbidden.contains(ch))
+        if (forbidden.find(ch.unicode()) != std::u16string_view::npos)
             return true;
     }
     return false;
@@ -56,17 +61,17 @@ bool containsAny(const QString &text, QStringView forbidden)
 
 bool isValidProfileSection(const QString &section)
 {
-    return !containsAny(section, u"[]=\r\n\0");
+    return !containsAny(section, u"[]=\r\n\0"sv);
 }
 
 bool isValidProfileKey(const QString &key)
 {
-    return !containsAny(key, u"=\r\n\0");
+    return !containsAny(key, u"=\r\n\0"sv);
 }
 
 bool isValidProfileValue(const QString &value)
 {
-    return !containsAny(value, u"\r\n");
+    return !containsAny(value, u"\r\n"sv);
 }
 
 // ProfileDocument ---------------------------------------------------------------------------

@@ -5,13 +5,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -208,6 +213,308 @@ TEST_F(ProfileFileTest, EmptyingASectionKeepsItsHeader)
     // A key written afterwards goes under the kept header.
     EXPECT_EQ(write(path_, "A", "x", "2"), 1);
     EXPECT_EQ(bytes(), "[A]\r\nx=2\r\n[B]\r\ny=2\r\n");
+}
+
+TEST_F(ProfileFileTest, Windows1252FileIsReadAndRewrittenAsUtf8)
+{
+    // Made by the older Windows program: "è", "é" and "€" in Windows-1252.
+    put("[Matiere_Polystyr\xE8ne]\r\nNom=caf\xE9 \x80\r\n");
+    EXPECT_EQ(profileReadString(path_, QStringLiteral("matiere_polystyrène"), QStringLiteral("Nom"),
+                                kDefault),
+              QStringLiteral("café €"));
+    EXPECT_EQ(write(path_, "Matiere_Polystyrène", "x", "1"), 1);
+    // One encoding per file: the old lines are re-encoded with the same text.
+    EXPECT_EQ(bytes(), "[Matiere_Polystyr\xC3\xA8ne]\r\nNom=caf\xC3\xA9 \xE2\x82\xAC\r\nx=1\r\n");
+    EXPECT_EQ(profileReadString(path_, QStringLiteral("Matiere_Polystyrène"), QStringLiteral("Nom"),
+                                kDefault),
+              QStringLiteral("café €"));
+}
+
+struct RefusedCase
+{
+    const char *what;
+    std::u16string_view section;
+    std::u16string_view key;
+    std::u16string_view value;
+};
+
+QString text(std::u16string_view view)
+{
+    return QString::fromUtf16(view.data(), qsizetype(view.size()));
+}
+
+TEST_F(ProfileFileTest, NamesThatWouldBreakTheFileAreRefused)
+{
+    // Regression guard: NUL was let through once, because the list of forbidden characters was
+    // itself a NUL-terminated string.
+    const RefusedCase cases[] = {
+        {"[ in a section", u"Matiere_[x"sv, u"k"sv, u"v"sv},
+        {"] in a section", u"Matiere_x]"sv, u"k"sv, u"v"sv},
+        {"= in a section", u"Matiere_a=b"sv, u"k"sv, u"v"sv},
+        {"CR in a section", u"Matiere_a\rb"sv, u"k"sv, u"v"sv},
+        {"LF in a section", u"Matiere_a\nb"sv, u"k"sv, u"v"sv},
+        {"NUL in a section", u"Matiere_a\0b"sv, u"k"sv, u"v"sv},
+        {"= in a key", u"S"sv, u"a=b"sv, u"v"sv},
+        {"CR in a key", u"S"sv, u"a\rb"sv, u"v"sv},
+        {"LF in a key", u"S"sv, u"a\nb"sv, u"v"sv},
+        {"NUL in a key", u"S"sv, u"a\0b"sv, u"v"sv},
+        {"CR in a value", u"S"sv, u"k"sv, u"a\rb"sv},
+        {"LF in a value", u"S"sv, u"k"sv, u"a\nb"sv},
+    };
+    const QByteArray before = "[S]\r\nk=1\r\n";
+    for (const RefusedCase &c : cases) {
+        put(before);
+        EXPECT_EQ(profileWriteString(path_, text(c.section), text(c.key), text(c.value)), 0)
+            << c.what;
+        EXPECT_EQ(bytes(), before) << c.what;
+
+        ProfileBatch batch(path_);
+        EXPECT_FALSE(batch.write(text(c.section), text(c.key), text(c.value))) << c.what;
+        EXPECT_TRUE(batch.commit()) << c.what;
+        EXPECT_EQ(bytes(), before) << c.what;
+    }
+    EXPECT_FALSE(profileRemoveSection(path_, QStringLiteral("a]b")));
+    EXPECT_FALSE(profileClearSection(path_, QStringLiteral("a[b")));
+    EXPECT_EQ(bytes(), before);
+
+    // Its positive twin: the characters users do type are accepted.
+    EXPECT_EQ(profileWriteString(path_, QStringLiteral("Matiere_Dépron 6mm (bleu); #2"),
+                                 QStringLiteral("Saignée"), QStringLiteral("a=b;c\"d")),
+              1);
+    EXPECT_EQ(profileReadString(path_, QStringLiteral("matiere_dépron 6mm (bleu); #2"),
+                                QStringLiteral("saignée"), kDefault),
+              QStringLiteral("a=b;c\"d"));
+}
+
+TEST_F(ProfileFileTest, MissingFileOrFolder)
+{
+    // A read creates nothing.
+    EXPECT_EQ(profileReadString(path_, QStringLiteral("S"), QStringLiteral("k"), kDefault),
+              kDefault);
+    EXPECT_FALSE(QFile::exists(path_));
+    // A write into a folder that does not exist fails and creates nothing.
+    const QString deep = dir_.filePath(QStringLiteral("absent/Tarvelo.ini"));
+    EXPECT_EQ(
+        profileWriteString(deep, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("absent"))));
+    ProfileBatch batch(deep);
+    EXPECT_TRUE(batch.write(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_FALSE(batch.commit());
+}
+
+void expectNoRewrite(const QString &path, const char *what)
+{
+    EXPECT_EQ(profileReadString(path, QStringLiteral("S"), QStringLiteral("k"), kDefault), kDefault)
+        << what;
+    EXPECT_EQ(
+        profileWriteString(path, QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("2")), 0)
+        << what;
+    EXPECT_FALSE(profileClearSection(path, QStringLiteral("S"))) << what;
+    EXPECT_FALSE(profileRemoveSection(path, QStringLiteral("S"))) << what;
+    ProfileBatch batch(path);
+    EXPECT_FALSE(batch.isValid()) << what;
+    EXPECT_FALSE(batch.write(QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("2")))
+        << what;
+    EXPECT_FALSE(batch.commit()) << what;
+}
+
+TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNeverRewritten)
+{
+    // A read that fails must not be taken for an empty file: rewriting it would lose every key.
+    // A link loop fails for every user, root included.
+    const QString loop = dir_.filePath(QStringLiteral("loop.ini"));
+    const QString other = dir_.filePath(QStringLiteral("other.ini"));
+    ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(loop).constData()),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(loop).constData(), QFile::encodeName(other).constData()),
+              0);
+    expectNoRewrite(loop, "link loop");
+    EXPECT_EQ(QFileInfo(loop).symLinkTarget(), other);
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    const QByteArray before = "[S]\r\nk=1\r\n";
+    put(before);
+    ASSERT_EQ(::chmod(QFile::encodeName(path_).constData(), 0), 0);
+    expectNoRewrite(path_, "no read permission");
+    ASSERT_EQ(::chmod(QFile::encodeName(path_).constData(), 0600), 0);
+    EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(ProfileFileTest, NonRegularFilesAreFailuresNotHangs)
+{
+    // A folder or a FIFO in place of the file: reads give the default (a FIFO would block a
+    // plain read), writes fail and leave them alone.
+    const QString folder = dir_.filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString fifo = dir_.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {folder, fifo}) {
+        EXPECT_EQ(profileReadString(path, QStringLiteral("S"), QStringLiteral("k"), kDefault),
+                  kDefault);
+        EXPECT_EQ(
+            profileWriteString(path, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")),
+            0);
+        QStringList lines;
+        EXPECT_FALSE(profileReadLines(path, &lines));
+        QString text;
+        EXPECT_FALSE(readTextFile(path, &text));
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(ProfileFileTest, TheCacheSeesChangesMadeOutside)
+{
+    put("[S]\r\nk=1\r\n");
+    EXPECT_EQ(profileReadString(path_, QStringLiteral("S"), QStringLiteral("k"), kDefault),
+              QStringLiteral("1"));
+
+    // Rewritten in place with another size.
+    {
+        QFile file(path_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[S]\r\nk=22\r\n");
+    }
+    EXPECT_EQ(profileReadString(path_, QStringLiteral("S"), QStringLiteral("k"), kDefault),
+              QStringLiteral("22"));
+
+    // Replaced by another file of the same size.
+    put("[S]\r\nk=33\r\n");
+    EXPECT_EQ(profileReadString(path_, QStringLiteral("S"), QStringLiteral("k"), kDefault),
+              QStringLiteral("33"));
+
+    // A write after an outside change builds on the new content, not on the cached one.
+    put("[S]\r\nk=44\r\nnew=1\r\n");
+    EXPECT_EQ(write(path_, "S", "j", "5"), 1);
+    EXPECT_EQ(bytes(), "[S]\r\nk=44\r\nnew=1\r\nj=5\r\n");
+
+    // Deleted outside: the default again.
+    QFile::remove(path_);
+    EXPECT_EQ(profileReadString(path_, QStringLiteral("S"), QStringLiteral("k"), kDefault),
+              kDefault);
+}
+
+TEST_F(ProfileFileTest, ABatchGivesTheBytesOfKeyByKeyWrites)
+{
+    const QByteArray start = "; settings\n[Parametres]\nLangue=francais\n\n[Machine_A1]\r\n"
+                             "CourseX=980\r\n[Fichiers]\r\nDernierRepertoire=/x/";
+    struct Op
+    {
+        enum
+        {
+            Write,
+            Clear,
+            Remove
+        } kind;
+        const char *section;
+        const char *key;
+        const char *value;
+    };
+    const Op ops[] = {
+        {Op::Write, "Parametres", "langue", "deutsch"},
+        {Op::Write, "Parametres", "CoeffNett", "3000"},
+        {Op::Write, "Fichiers", "DernierProjet", "/x/p.zpj"},
+        {Op::Clear, "Machine_A1", "", ""},
+        {Op::Write, "Machine_A1", "CourseY", "510"},
+        {Op::Write, "Matiere_Par defaut", "ChauffeDecoupe", "65.0"},
+        {Op::Write, "Bad]", "k", "v"},
+        {Op::Remove, "Parametres", "", ""},
+        {Op::Write, "Sequence1", "1", "0.000000:25.000000:0"},
+    };
+    const QString keyByKey = dir_.filePath(QStringLiteral("a.ini"));
+    const QString batched = dir_.filePath(QStringLiteral("b.ini"));
+    put(start, keyByKey);
+    put(start, batched);
+    ProfileBatch batch(batched);
+    ASSERT_TRUE(batch.isValid());
+    for (const Op &op : ops) {
+        const QString section = QString::fromUtf8(op.section);
+        const QString key = QString::fromUtf8(op.key);
+        const QString value = QString::fromUtf8(op.value);
+        switch (op.kind) {
+        case Op::Write:
+            EXPECT_EQ(profileWriteString(keyByKey, section, key, value) == 1,
+                      batch.write(section, key, value));
+            break;
+        case Op::Clear:
+            EXPECT_EQ(profileClearSection(keyByKey, section), batch.clearSection(section));
+            break;
+        case Op::Remove:
+            EXPECT_EQ(profileRemoveSection(keyByKey, section), batch.removeSection(section));
+            break;
+        }
+    }
+    // Nothing reaches the disk before the commit.
+    EXPECT_EQ(bytes(batched), start);
+    ASSERT_TRUE(batch.commit());
+    EXPECT_EQ(bytes(batched), bytes(keyByKey));
+    EXPECT_EQ(
+        profileReadString(batched, QStringLiteral("sequence1"), QStringLiteral("1"), kDefault),
+        QStringLiteral("0.000000:25.000000:0"));
+}
+
+TEST_F(ProfileFileTest, AnEmptyBatchReplacesTheWholeFile)
+{
+    put("[Sequence1]\r\nNombrePoints=3\r\n[Sequence2]\r\nNombrePoints=4\r\n");
+    ProfileBatch batch(path_, ProfileBatch::Start::Empty);
+    batch.write(QStringLiteral("ParametresSequences"), QStringLiteral("NombreSequences"),
+                QStringLiteral("0"));
+    ASSERT_TRUE(batch.commit());
+    EXPECT_EQ(bytes(), "[ParametresSequences]\r\nNombreSequences=0\r\n");
+    EXPECT_EQ(profileReadString(path_, QStringLiteral("Sequence1"), QStringLiteral("NombrePoints"),
+                                kDefault),
+              kDefault);
+}
+
+TEST_F(ProfileFileTest, RawLinesForListBuilders)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray file;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"CR LF", "[Matiere_PS]\r\nA=1\r\n", {"[Matiere_PS]", "A=1"}},
+        {"edited on Linux",
+         "[Matiere_PS]\nA=1\n[Machine_A1]\n",
+         {"[Matiere_PS]", "A=1", "[Machine_A1]"}},
+        {"byte-order mark", "\xEF\xBB\xBF[Machine_A1]\r\n", {"[Machine_A1]"}},
+        {"last line without break", "[a]\r\n[Machine_B2]", {"[a]", "[Machine_B2]"}},
+        {"only one CR is taken", "x\r\r\n", {"x\r"}},
+        {"Windows-1252", "[Matiere_Poly\xE8]\r\n", {QStringLiteral("[Matiere_Polyè]")}},
+        {"empty file", "", {}},
+    };
+    for (const Case &c : cases) {
+        put(c.file);
+        QStringList lines;
+        EXPECT_TRUE(profileReadLines(path_, &lines)) << c.what;
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
+    QFile::remove(path_);
+    QStringList lines{"stale"};
+    EXPECT_FALSE(profileReadLines(path_, &lines));
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(ProfileFileTest, WholeFileText)
+{
+    put("\xEF\xBB\xBF"
+        "a\r\nb\xC3\xA9");
+    QString text;
+    ASSERT_TRUE(readTextFile(path_, &text));
+    EXPECT_EQ(text, QStringLiteral("a\r\nbé"));
+    put("caf\xE9");
+    ASSERT_TRUE(readTextFile(path_, &text));
+    EXPECT_EQ(text, QStringLiteral("café"));
+    QFile::remove(path_);
+    QString error;
+    EXPECT_FALSE(readTextFile(path_, &text, &error));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_FALSE(error.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,296 @@
+// Folders and files under a temporary home: documents folder, the library walk, copies into the
+// library, the trash and the single-instance lock.
+#include "platform/core/dialogs.h"
+#include "platform/core/files.h"
+#include "platform/core/single_instance.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <QSysInfo>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+TEST(DocumentsFolder, CreatedWhenMissing)
+{
+    TempHome home;
+    const QString documents = home.file(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    EXPECT_EQ(documentsFolder(), documents);
+    EXPECT_TRUE(QFileInfo(documents).isDir());
+}
+
+TEST(DocumentsFolder, HomeWhenItCannotBeMade)
+{
+    TempHome home;
+    const QString documents = home.file(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    writeFile(documents, "a file where the folder should be");
+    EXPECT_EQ(documentsFolder(), QDir::cleanPath(home.path()));
+    EXPECT_NE(documentsFolder(), QDir::currentPath());
+}
+
+TEST(Existence, FoldersAndFiles)
+{
+    TempHome home;
+    const QString file = home.file(QStringLiteral("a.dxf"));
+    writeFile(file, "0");
+    const QString linkToFolder = home.file(QStringLiteral("linked"));
+    ASSERT_EQ(::symlink(QFile::encodeName(home.path()).constData(),
+                        QFile::encodeName(linkToFolder).constData()),
+              0);
+    struct Case
+    {
+        QString path;
+        bool folder;
+        bool file;
+    };
+    const Case cases[] = {
+        {home.path(), true, false},
+        {home.path() + QLatin1Char('/'), true, false},
+        {file, false, true},
+        {linkToFolder, true, false},
+        {home.file(QStringLiteral("absent")), false, false},
+        {file + QStringLiteral("/below"), false, false},
+        {QString(), false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(folderExists(c.path), c.folder) << c.path.toStdString();
+        EXPECT_EQ(fileExists(c.path), c.file) << c.path.toStdString();
+    }
+}
+
+TEST(FolderWalk, FoldersFirstSortedByNameWithoutEnteringLinks)
+{
+    TempHome home;
+    const QString root = home.file(QStringLiteral("Bibliotheque"));
+    writeFile(root + QStringLiteral("/b/z.dxf"), "");
+    writeFile(root + QStringLiteral("/b/deeper/x.dat"), "");
+    QDir().mkpath(root + QStringLiteral("/A"));
+    QDir().mkpath(root + QStringLiteral("/Mes Decoupes"));
+    writeFile(root + QStringLiteral("/rectangles.txt"), "");
+    writeFile(root + QStringLiteral("/Cercle.dxf"), "");
+    writeFile(root + QStringLiteral("/.cache.dat"), "");
+    // A link back to the library: listed, never entered (it would loop forever).
+    ASSERT_EQ(::symlink(QFile::encodeName(root).constData(),
+                        QFile::encodeName(root + QStringLiteral("/b/retour")).constData()),
+              0);
+
+    QStringList seen;
+    walkFolder(root, [&](const FolderEntry &entry, const QString &parent) {
+        seen.append(QDir(root).relativeFilePath(entry.path) + (entry.isFolder ? "/" : "") + " in " +
+                    QDir(root).relativeFilePath(parent));
+    });
+    const QStringList expected = {
+        "A/ in .",
+        "b/ in .",
+        "b/deeper/ in b",
+        "b/deeper/x.dat in b/deeper",
+        "b/retour/ in b",
+        "b/z.dxf in b",
+        "Mes Decoupes/ in .",
+        "Cercle.dxf in .",
+        "rectangles.txt in .",
+    };
+    EXPECT_EQ(seen, expected);
+
+    const QList<FolderEntry> top = listFolder(root);
+    ASSERT_EQ(top.size(), 5);
+    EXPECT_TRUE(top[0].isFolder);
+    EXPECT_EQ(top[0].name, QStringLiteral("A"));
+    EXPECT_TRUE(listFolder(home.file(QStringLiteral("absent"))).isEmpty());
+}
+
+class CopyFileTest : public ::testing::Test
+{
+protected:
+    TempHome home_;
+    QString source_ = home_.file(QStringLiteral("import/profil.dat"));
+    QString target_ = home_.file(QStringLiteral("Bibliotheque/profil.dat"));
+    void SetUp() override
+    {
+        writeFile(source_, "NACA 0012\n1.0 0.0\n");
+        QDir().mkpath(home_.file(QStringLiteral("Bibliotheque")));
+    }
+};
+
+TEST_F(CopyFileTest, ReplacesAnExistingFile)
+{
+    writeFile(target_, "old content that is longer than the new one");
+    ASSERT_TRUE(
+        QFile::setPermissions(source_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    EXPECT_TRUE(copyFile(source_, target_));
+    EXPECT_EQ(readFile(target_), readFile(source_));
+    EXPECT_EQ(QFileInfo(target_).permissions() & 0x0FFF, QFileInfo(source_).permissions() & 0x0FFF);
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(home_.file(QStringLiteral("Bibliotheque"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("profil.dat")});
+}
+
+TEST_F(CopyFileTest, OntoItselfKeepsTheFile)
+{
+    // Regression guard: a copy that opens the target for writing first would empty a file
+    // imported from the folder it already lies in.
+    const QByteArray before = readFile(source_);
+    EXPECT_TRUE(copyFile(source_, source_));
+    EXPECT_TRUE(copyFile(source_, home_.file(QStringLiteral("import/../import/profil.dat"))));
+    const QString hardLink = home_.file(QStringLiteral("import/lien.dat"));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(source_).constData(), QFile::encodeName(hardLink).constData()), 0);
+    EXPECT_TRUE(copyFile(source_, hardLink));
+    EXPECT_EQ(readFile(source_), before);
+}
+
+TEST_F(CopyFileTest, FailuresLeaveTheTargetAlone)
+{
+    writeFile(target_, "kept");
+    struct Case
+    {
+        const char *what;
+        QString source;
+        QString target;
+    };
+    const Case cases[] = {
+        {"missing source", home_.file(QStringLiteral("import/absent.dat")), target_},
+        {"source is a folder", home_.file(QStringLiteral("import")), target_},
+        {"target folder missing", source_, home_.file(QStringLiteral("absent/profil.dat"))},
+        {"target is a folder", source_, home_.file(QStringLiteral("Bibliotheque"))},
+        {"empty names", QString(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(copyFile(c.source, c.target)) << c.what;
+    EXPECT_EQ(readFile(target_), "kept");
+    EXPECT_FALSE(QFileInfo::exists(home_.file(QStringLiteral("absent"))));
+}
+
+class TrashTest : public ::testing::Test
+{
+protected:
+    TempHome home_;
+    ScriptedDialogService dialogs_;
+    QString file_ = home_.file(QStringLiteral("Documents/Tarvelo/Bibliotheque/cercle.dxf"));
+    void SetUp() override { writeFile(file_, "0\r\nEOF\r\n"); }
+    bool trash(const QString &path, QString *where = nullptr)
+    {
+        return moveToTrash(path, dialogs_, QStringLiteral("Placer « %1 » dans la corbeille ?"),
+                           QStringLiteral("Suppression"), where);
+    }
+};
+
+TEST_F(TrashTest, AskedFirstAndMovedIntoTheTrash)
+{
+    dialogs_.queueAnswer(MessageAnswer::Yes);
+    QString where;
+    EXPECT_TRUE(trash(file_, &where));
+    EXPECT_FALSE(QFileInfo::exists(file_));
+    EXPECT_EQ(QFileInfo(where).absolutePath(),
+              home_.file(QStringLiteral(".local/share/Trash/files")));
+    EXPECT_EQ(readFile(where), "0\r\nEOF\r\n");
+    ASSERT_EQ(dialogs_.messages().size(), 1);
+    const MessageRequest asked = dialogs_.messages()[0];
+    EXPECT_EQ(asked.text, QStringLiteral("Placer « %1 » dans la corbeille ?").arg(file_));
+    EXPECT_EQ(asked.buttons, MessageButtons::YesNo);
+    // A second attempt on the same path fails without asking.
+    EXPECT_FALSE(trash(file_));
+    EXPECT_EQ(dialogs_.messages().size(), 1);
+}
+
+TEST_F(TrashTest, NoKeepsTheFile)
+{
+    dialogs_.queueAnswer(MessageAnswer::No);
+    EXPECT_FALSE(trash(file_));
+    EXPECT_EQ(readFile(file_), "0\r\nEOF\r\n");
+}
+
+TEST_F(TrashTest, WorksWithoutTheUserDataFolder)
+{
+    // Without ~/.local/share Qt would report success and drop the file into "files" under the
+    // current folder; the folder is made first.
+    ASSERT_TRUE(QDir(home_.file(QStringLiteral(".local"))).removeRecursively());
+    const QString work = home_.file(QStringLiteral("work"));
+    QDir().mkpath(work);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work);
+    dialogs_.queueAnswer(MessageAnswer::Yes);
+    QString where;
+    const bool moved = trash(file_, &where);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(where.startsWith(home_.file(QStringLiteral(".local/share/Trash/files/"))))
+        << where.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("/files")));
+}
+
+TEST_F(TrashTest, FoldersToo)
+{
+    const QString folder = home_.file(QStringLiteral("Documents/Tarvelo/Bibliotheque"));
+    dialogs_.queueAnswer(MessageAnswer::Yes);
+    EXPECT_TRUE(trash(folder));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST(SingleInstance, SecondCopyIsRefusedUntilTheFirstEnds)
+{
+    TempHome home;
+    auto first = std::make_unique<SingleInstance>(QStringLiteral("tarvelo.lock"));
+    EXPECT_TRUE(first->lockPath().startsWith(home.file(QStringLiteral("runtime"))));
+    EXPECT_TRUE(first->acquire());
+    EXPECT_TRUE(first->acquire());
+    SingleInstance second(QStringLiteral("tarvelo.lock"));
+    EXPECT_FALSE(second.acquire());
+    EXPECT_FALSE(second.isHeld());
+    first.reset();
+    EXPECT_TRUE(second.acquire());
+}
+
+TEST(SingleInstance, LockLeftByADeadCopyIsTakenOver)
+{
+    TempHome home;
+    const QString folder = home.file(QStringLiteral("runtime"));
+    // The lock file of a copy that crashed: its process no longer exists.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    writeFile(folder + QStringLiteral("/tarvelo.lock"), QByteArray::number(child) + "\ntarvelo\n" +
+                                                            QSysInfo::machineHostName().toUtf8() +
+                                                            "\n");
+    SingleInstance instance(QStringLiteral("tarvelo.lock"), folder);
+    EXPECT_TRUE(instance.acquire());
+}
+
+TEST(SingleInstance, UnwritableFolderIsARefusalNotACrash)
+{
+    TempHome home;
+    SingleInstance instance(QStringLiteral("tarvelo.lock"),
+                            home.file(QStringLiteral("absent/deeper")));
+    EXPECT_FALSE(instance.acquire());
+}
+
+} // namespace
