@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <immintrin.h>
+
 bool CalculerEncombrementSequence(Sequence &s)
 {
     if (s.Points.empty()) {
@@ -63,32 +65,108 @@ int32_t TrouverSequenceSousPoint(const std::vector<Sequence> &chaine, float x, f
 
 namespace {
 
-// Squared distance (mm², rounded to float) from q to the chord a-e, the chord given by its
-// components dx, dy and squared length g. A chord not longer than the tolerance (g <= t2) is
-// treated as its anchor alone.
-inline float DistanceCorde2(const PointFichier &a, const PointFichier &q, float dx, float dy,
-                            float g, float t2)
+// Squared distance (mm², rounded to float) from q to the chord from a with components dx, dy
+// and squared length g: to the segment, not the line, u being the position of the projection
+// along the chord. Used when the chord is longer than the tolerance.
+inline float DistanceSegment2(float qx, float qy, float ax, float ay, float dx, float dy, float g)
 {
-    if (g > t2) {
-        float u = ((q.X - a.X) * dx + (q.Y - a.Y) * dy) / g;
-        u = std::clamp(u, 0.0f, 1.0f);
-        const double ex = double(a.X) + double(u) * double(dx) - double(q.X);
-        const double ey = double(a.Y) + double(u) * double(dy) - double(q.Y);
-        return static_cast<float>(ex * ex + ey * ey);
-    }
-    const double ex = double(q.X) - double(a.X);
-    const double ey = double(q.Y) - double(a.Y);
+    const float u = std::clamp(((qx - ax) * dx + (qy - ay) * dy) / g, 0.0f, 1.0f);
+    const double ex = double(ax) + double(u) * double(dx) - double(qx);
+    const double ey = double(ay) + double(u) * double(dy) - double(qy);
     return static_cast<float>(ex * ex + ey * ey);
 }
 
-// True when every point strictly between a and e lies within the corridor (d2 <= t2).
-bool CordePasse(const std::vector<PointFichier> &p, std::size_t a, std::size_t e, float t2)
+// A chord not longer than the tolerance is taken as its anchor alone.
+inline float DistanceAncre2(float qx, float qy, float ax, float ay)
 {
-    const float dx = p[e].X - p[a].X;
-    const float dy = p[e].Y - p[a].Y;
+    const double ex = double(qx) - double(ax);
+    const double ey = double(qy) - double(ay);
+    return static_cast<float>(ex * ex + ey * ey);
+}
+
+// The 256-bit values below never cross an interface (internal functions only), so the note that
+// passing them depends on AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// The corridor test is the hot spot of the simplification (a straight run of n points costs
+// about n²/2 distance tests). On processors with AVX it runs eight points at a time with the
+// very operations of DistanceSegment2, in the same order, rounded the same way (IEEE, no
+// contraction), so both paths give the same bits and the same kept points.
+// Four lanes of the double part: (ax + u dx - qx)² + (ay + u dy - qy)², rounded to float.
+__attribute__((target("avx"))) inline __m128
+Distance4Avx(__m128 u, __m128 qx, __m128 qy, __m256d ax, __m256d ay, __m256d dx, __m256d dy)
+{
+    const __m256d ud = _mm256_cvtps_pd(u);
+    const __m256d ex = _mm256_sub_pd(_mm256_add_pd(ax, _mm256_mul_pd(ud, dx)), _mm256_cvtps_pd(qx));
+    const __m256d ey = _mm256_sub_pd(_mm256_add_pd(ay, _mm256_mul_pd(ud, dy)), _mm256_cvtps_pd(qy));
+    return _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(ex, ex), _mm256_mul_pd(ey, ey)));
+}
+
+__attribute__((target("avx"))) bool SegmentsDansCorridorAvx(const float *xs, const float *ys,
+                                                            std::size_t &q, std::size_t fin,
+                                                            float ax, float ay, float dx, float dy,
+                                                            float g, float t2)
+{
+    const __m256 vax = _mm256_set1_ps(ax), vay = _mm256_set1_ps(ay);
+    const __m256 vdx = _mm256_set1_ps(dx), vdy = _mm256_set1_ps(dy);
+    const __m256 vg = _mm256_set1_ps(g), vt2 = _mm256_set1_ps(t2);
+    const __m256 zero = _mm256_setzero_ps(), un = _mm256_set1_ps(1.0f);
+    const __m256d dax = _mm256_set1_pd(ax), day = _mm256_set1_pd(ay);
+    const __m256d ddx = _mm256_set1_pd(dx), ddy = _mm256_set1_pd(dy);
+    const auto distance4 = [&](__m128 u, __m128 qx, __m128 qy) {
+        return Distance4Avx(u, qx, qy, dax, day, ddx, ddy);
+    };
+    for (; q + 8 <= fin; q += 8) {
+        const __m256 qx = _mm256_loadu_ps(xs + q);
+        const __m256 qy = _mm256_loadu_ps(ys + q);
+        const __m256 produit = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(qx, vax), vdx),
+                                             _mm256_mul_ps(_mm256_sub_ps(qy, vay), vdy));
+        __m256 u = _mm256_div_ps(produit, vg);
+        // std::clamp(u, 0, 1) to the bit: max(a, b) is a > b ? a : b and min(a, b) is
+        // a < b ? a : b, so max(0, u) is u < 0 ? 0 : u (a -0 or a NaN stays) and min(1, u)
+        // is 1 < u ? 1 : u.
+        u = _mm256_min_ps(un, _mm256_max_ps(zero, u));
+        const __m128 d2bas = distance4(_mm256_castps256_ps128(u), _mm256_castps256_ps128(qx),
+                                       _mm256_castps256_ps128(qy));
+        const __m128 d2haut = distance4(_mm256_extractf128_ps(u, 1), _mm256_extractf128_ps(qx, 1),
+                                        _mm256_extractf128_ps(qy, 1));
+        const __m256 d2 = _mm256_insertf128_ps(_mm256_castps128_ps256(d2bas), d2haut, 1);
+        if (_mm256_movemask_ps(_mm256_cmp_ps(d2, vt2, _CMP_GT_OQ)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ProcesseurAvx()
+{
+    static const bool avx = [] {
+        __builtin_cpu_init(); // may run before the library's own start-up code
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return avx;
+}
+
+// True when every point debut <= q < fin (coordinates xs, ys) lies in the corridor (d2 <= t2)
+// of the chord from (ax, ay) to (ax + dx, ay + dy). Which point fails first does not matter.
+bool PointsDansCorridor(const float *xs, const float *ys, std::size_t debut, std::size_t fin,
+                        float ax, float ay, float dx, float dy, float t2)
+{
     const float g = dx * dx + dy * dy;
-    for (std::size_t q = a + 1; q < e; ++q) {
-        if (DistanceCorde2(p[a], p[q], dx, dy, g, t2) > t2) {
+    std::size_t q = debut;
+    if (g > t2) {
+        if (ProcesseurAvx() && !SegmentsDansCorridorAvx(xs, ys, q, fin, ax, ay, dx, dy, g, t2)) {
+            return false;
+        }
+        for (; q < fin; ++q) {
+            if (DistanceSegment2(xs[q], ys[q], ax, ay, dx, dy, g) > t2) {
+                return false;
+            }
+        }
+        return true;
+    }
+    for (; q < fin; ++q) {
+        if (DistanceAncre2(xs[q], ys[q], ax, ay) > t2) {
             return false;
         }
     }
@@ -107,6 +185,14 @@ int32_t SimplifierPoints(std::vector<PointFichier> &points, float tolerance)
     if (n < 4) {
         return static_cast<int32_t>(n);
     }
+    // Coordinates read from a copy: the compaction only writes at indexes not above the current
+    // anchor, and every read is at or beyond it, so the copy always matches the records read.
+    std::vector<float> xs(n);
+    std::vector<float> ys(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        xs[i] = points[i].X;
+        ys[i] = points[i].Y;
+    }
     const std::size_t u = n - 1;
     const float t2 = tolerance * tolerance;
     std::size_t k = 1;
@@ -116,7 +202,8 @@ int32_t SimplifierPoints(std::vector<PointFichier> &points, float tolerance)
         bool echec = false;
         for (;;) {
             const std::size_t e = a + s + 1;
-            echec = !CordePasse(points, a, e, t2);
+            echec = !PointsDansCorridor(xs.data(), ys.data(), a + 1, e, xs[a], ys[a], xs[e] - xs[a],
+                                        ys[e] - ys[a], t2);
             if (echec || e + 1 > u) {
                 break;
             }

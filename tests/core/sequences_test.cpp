@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -235,6 +237,74 @@ TEST(SimplifierPoints, MovesWholeRecords)
     EXPECT_EQ(points[1].X, 10.0f);
     EXPECT_EQ(points[1].Commande[1], 'C');
     EXPECT_EQ(points[1].CodeSequence[0], 'Z');
+}
+
+// The corridor test runs several points at a time on processors that allow it. This plain
+// transcription of the method, one distance at a time, must keep exactly the same points on
+// random walks whose distances fall on both sides of the tolerance.
+std::vector<PointXY> SimplifierReference(std::vector<PointXY> p, float tolerance)
+{
+    const std::size_t u = p.size() - 1;
+    const float t2 = tolerance * tolerance;
+    const auto passe = [&](std::size_t a, std::size_t e) {
+        const float dx = p[e].X - p[a].X, dy = p[e].Y - p[a].Y, g = dx * dx + dy * dy;
+        for (std::size_t q = a + 1; q < e; ++q) {
+            double ex = double(p[q].X) - p[a].X, ey = double(p[q].Y) - p[a].Y;
+            if (g > t2) {
+                const float v =
+                    std::clamp(((p[q].X - p[a].X) * dx + (p[q].Y - p[a].Y) * dy) / g, 0.0f, 1.0f);
+                ex = double(p[a].X) + double(v) * dx - p[q].X;
+                ey = double(p[a].Y) + double(v) * dy - p[q].Y;
+            }
+            if (static_cast<float>(ex * ex + ey * ey) > t2) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::size_t k = 1, a = 0;
+    do {
+        std::size_t s = 1;
+        bool echec;
+        while (!(echec = !passe(a, a + s + 1)) && a + s + 2 <= u) {
+            ++s;
+        }
+        a += s;
+        if (echec) {
+            p[k++] = p[a];
+        }
+    } while (a + 2 <= u);
+    p[k] = p[u];
+    p.resize(k + 1);
+    return p;
+}
+
+TEST(SimplifierPoints, SameResultAsThePlainMethod)
+{
+    uint32_t graine = 12345;
+    const auto hasard = [&graine] { // small linear congruential generator, reproducible
+        graine = graine * 1664525u + 1013904223u;
+        return float(graine >> 8) / float(1u << 24) - 0.5f;
+    };
+    for (int essai = 0; essai < 40; ++essai) {
+        const std::size_t n = 4 + std::size_t(essai) * 37;
+        std::vector<PointXY> marche(n);
+        float x = 100.0f * hasard(), y = 100.0f * hasard(), cap = 0.0f;
+        for (PointXY &p : marche) {
+            cap += 0.3f * hasard() * float(essai % 5);
+            x += std::cos(cap) * (0.5f + hasard());
+            y += std::sin(cap) * (0.5f + hasard());
+            p = {x, y};
+        }
+        const float tolerance = 0.02f + 0.1f * float(essai % 7);
+        std::vector<PointFichier> points;
+        for (const PointXY &p : marche) {
+            points.push_back(Enregistrement(p.X, p.Y));
+        }
+        SimplifierPoints(points, tolerance);
+        EXPECT_EQ(CoordonneesDe(points), SimplifierReference(marche, tolerance))
+            << "walk " << essai << ", " << n << " points, tolerance " << tolerance;
+    }
 }
 
 TEST(ReechantillonnerPolyligne, PointsOneStepApart)
