@@ -35,6 +35,24 @@ void TexteEnNombreTypique(benchmark::State &state)
 }
 BENCHMARK(TexteEnNombreTypique);
 
+// Lines of coordinate files end with a carriage return, which ends the number.
+void TexteEnNombreFinDeLigne(benchmark::State &state)
+{
+    std::vector<QString> textes = TextesTypiques();
+    for (QString &t : textes) {
+        t.append(u'\r');
+    }
+    double somme = 0;
+    for (auto _ : state) {
+        for (const QString &t : textes) {
+            somme += TexteEnNombre(t);
+        }
+    }
+    benchmark::DoNotOptimize(somme);
+    state.SetItemsProcessed(state.iterations() * int64_t(textes.size()));
+}
+BENCHMARK(TexteEnNombreFinDeLigne);
+
 void FormaterNombreFichier(benchmark::State &state)
 {
     int64_t n = 0;

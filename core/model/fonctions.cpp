@@ -14,10 +14,15 @@ namespace {
 constexpr char16_t EspaceInsecable = 0xA0;
 
 // True when the text at position i starts with the locale's decimal separator; sets its length.
-// Only asked for characters that are neither digits, signs, "," nor ".", so the common texts
-// never pay for the locale lookup.
+// Only asked for characters that are neither digits, signs, "," nor "."; control characters
+// (the carriage return that ends a line of a coordinate file) and Latin letters are never a
+// decimal separator, so they end the number without the locale lookup.
 bool CommenceParSeparateurLocal(QStringView texte, qsizetype i, qsizetype &longueur)
 {
+    const char16_t c = texte[i].unicode();
+    if (c < u' ' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
+        return false;
+    }
     const QString separateur = QLocale().decimalPoint();
     if (separateur.isEmpty() || !texte.sliced(i).startsWith(separateur)) {
         return false;

@@ -8,7 +8,10 @@
 // number returned by TrouverSequenceSousPoint, 0 meaning none), element n - 1 is meant.
 #pragma once
 
+#include "geometry_library/include/mordrix.h"
+
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // One point of a profile. Lengths in mm, machine frame, X to the right, Y upwards.
@@ -54,20 +57,12 @@ struct Sequence
     friend bool operator==(const Sequence &, const Sequence &) = default;
 };
 
-// The 16-byte point record exchanged with the geometry library and read from drawing files.
-// Binary layout shared with the library (do not reorder): X at 0, Y at 4 (float, mm, Y up),
-// Commande at 8 and CodeSequence at 12, two UTF-16 code units each with a zero high byte.
-// Commande: "P" then "D" (ordinary point), "U" (copy after the single point of a one-point
-// profile) or "C" (corner kept by the cleaning). Consecutive records with the same CodeSequence
-// form one profile.
-struct PointFichier
-{
-    float X = 0.0f;
-    float Y = 0.0f;
-    uint16_t Commande[2] = {0, 0};
-    uint16_t CodeSequence[2] = {0, 0};
-};
+// PointFichier: the 16-byte point record exchanged with the geometry library and read from
+// drawing files (X, Y floats in mm at 0 and 4; Commande and CodeSequence, two UTF-16 code units
+// each, at 8 and 12). It is one binary format, so the program uses the library's own C
+// definition rather than a second one: one type, one layout, in every file.
 static_assert(sizeof(PointFichier) == 16, "PointFichier is a 16-byte binary record");
+static_assert(std::is_trivially_copyable_v<PointFichier>);
 
 // A point of the polyline resampled for the cut simulation, mm.
 struct PointXY

@@ -31,7 +31,7 @@ Sequence Profil(std::initializer_list<PointXY> points, int16_t etat = 0)
 
 PointFichier Enregistrement(float x, float y)
 {
-    PointFichier p;
+    PointFichier p{};
     p.X = x;
     p.Y = y;
     p.Commande[0] = 'P';
