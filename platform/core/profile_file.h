@@ -20,7 +20,8 @@
 //   the call returns. A file that exists but cannot be read is never rewritten.
 // - Each file is parsed once and kept in a cache keyed by path, checked against the file's size,
 //   modification and change times and inode at every access, so a change made outside (another
-//   program, a raw rewrite) is seen at the next call.
+//   program, a raw rewrite) is seen at the next call. (An outside rewrite in place that keeps the
+//   size and falls within the file system's timestamp tick is the one change it cannot see.)
 //
 // Results follow the calls these functions replace: writes return 1 on success, 0 on failure.
 #include <QByteArray>

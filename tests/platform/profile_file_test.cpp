@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,6 +179,19 @@ TEST_F(ProfileFileTest, WritesChangeOnlyTheirLine)
         EXPECT_TRUE(c.write(path_)) << c.what;
         EXPECT_EQ(bytes(), c.after) << c.what;
     }
+}
+
+TEST_F(ProfileFileTest, ALinkedFileIsWrittenThroughItsLink)
+{
+    // A settings file kept elsewhere and linked into the data folder stays linked: the atomic
+    // rewrite replaces the file the link points to, not the link.
+    const QString real = dir_.filePath(QStringLiteral("real.ini"));
+    put("[S]\r\nk=1\r\n", real);
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(path_).constData()),
+              0);
+    EXPECT_EQ(write(path_, "S", "k", "2"), 1);
+    EXPECT_TRUE(QFileInfo(path_).isSymLink());
+    EXPECT_EQ(bytes(real), "[S]\r\nk=2\r\n");
 }
 
 TEST_F(ProfileFileTest, RemovingASectionKeepsEveryOtherByte)
@@ -467,6 +482,47 @@ TEST_F(ProfileFileTest, AnEmptyBatchReplacesTheWholeFile)
     EXPECT_EQ(profileReadString(path_, QStringLiteral("Sequence1"), QStringLiteral("NombrePoints"),
                                 kDefault),
               kDefault);
+}
+
+TEST(ProfileDocument, AnyBytesRoundTripAndWritesReadBack)
+{
+    // Random files built from the characters that matter to the parser (brackets, "=", ";",
+    // quotes, CR, LF, NUL, blanks, a Windows-1252 byte and a UTF-8 sequence): parsing and
+    // writing back must give the same bytes, and a key written must read back while every other
+    // key keeps its value.
+    const std::string_view pieces[] = {"[",  "]", "=", ";", "\"", "\r",   "\n",       "\r\n", " ",
+                                       "\t", "a", "B", "k", "S",  "\xE9", "\xC3\xA9", "\0"sv};
+    std::mt19937 random(20260417);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes = round % 7 == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        const int length = int(random() % 60);
+        for (int i = 0; i < length; ++i) {
+            const std::string_view piece = pieces[random() % std::size(pieces)];
+            bytes.append(piece.data(), qsizetype(piece.size()));
+        }
+        ProfileDocument doc = ProfileDocument::fromBytes(bytes);
+        ASSERT_EQ(doc.toBytes(), bytes) << bytes.toHex().toStdString();
+
+        const QString sections[] = {QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("B")};
+        const QString keys[] = {QStringLiteral("k"), QStringLiteral("a"), QStringLiteral("B")};
+        QMap<QPair<QString, QString>, QString> before;
+        for (const QString &section : sections) {
+            for (const QString &key : keys)
+                before.insert({section, key}, doc.value(section, key, kDefault));
+        }
+        const QString section = sections[random() % 3];
+        const QString key = keys[random() % 3];
+        ASSERT_TRUE(doc.setValue(section, key, QStringLiteral("vé")));
+        const ProfileDocument reread = ProfileDocument::fromBytes(doc.toBytes());
+        EXPECT_EQ(reread.value(section, key, kDefault), QStringLiteral("vé"))
+            << bytes.toHex().toStdString();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (it.key() != qMakePair(section, key)) {
+                EXPECT_EQ(reread.value(it.key().first, it.key().second, kDefault), it.value())
+                    << bytes.toHex().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ProfileFileTest, RawLinesForListBuilders)
