@@ -10,20 +10,22 @@
 
 namespace {
 
-std::vector<QString> TextesTypiques()
+// Typical texts of the settings and project files: six decimals with a point, one decimal with
+// a comma; `fin` is appended to each (a carriage return ends the lines of coordinate files).
+std::vector<QString> TextesTypiques(QStringView fin)
 {
     std::vector<QString> textes;
     for (int i = 0; i < 1000; ++i) {
         const double v = (i - 500) * 1.2345678;
-        textes.push_back(FormaterNombre(v, u"#####0.000000"));
-        textes.push_back(FormaterNombre(v / 7, u"##0.0", u","));
+        textes.push_back(FormaterNombre(v, u"#####0.000000").append(fin));
+        textes.push_back(FormaterNombre(v / 7, u"##0.0", u",").append(fin));
     }
     return textes;
 }
 
-void TexteEnNombreTypique(benchmark::State &state)
+void LireTextes(benchmark::State &state, QStringView fin)
 {
-    const std::vector<QString> textes = TextesTypiques();
+    const std::vector<QString> textes = TextesTypiques(fin);
     double somme = 0;
     for (auto _ : state) {
         for (const QString &t : textes) {
@@ -33,23 +35,16 @@ void TexteEnNombreTypique(benchmark::State &state)
     benchmark::DoNotOptimize(somme);
     state.SetItemsProcessed(state.iterations() * int64_t(textes.size()));
 }
+
+void TexteEnNombreTypique(benchmark::State &state)
+{
+    LireTextes(state, u"");
+}
 BENCHMARK(TexteEnNombreTypique);
 
-// Lines of coordinate files end with a carriage return, which ends the number.
 void TexteEnNombreFinDeLigne(benchmark::State &state)
 {
-    std::vector<QString> textes = TextesTypiques();
-    for (QString &t : textes) {
-        t.append(u'\r');
-    }
-    double somme = 0;
-    for (auto _ : state) {
-        for (const QString &t : textes) {
-            somme += TexteEnNombre(t);
-        }
-    }
-    benchmark::DoNotOptimize(somme);
-    state.SetItemsProcessed(state.iterations() * int64_t(textes.size()));
+    LireTextes(state, u"\r");
 }
 BENCHMARK(TexteEnNombreFinDeLigne);
 
