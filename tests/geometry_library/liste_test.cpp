@@ -1,0 +1,146 @@
+// The working lists: cursor rules of the primitives and the two builders from caller records.
+#include "geometry_library/listes_outils.h"
+#include "geometry_library/mordrix_loader.h"
+
+#include <gtest/gtest.h>
+
+using namespace mordrix_test;
+
+TEST(Listes, InsertingLinksAfterTheCursorAndMovesIt)
+{
+    ChainePoints chaine;
+    NoeudPoint *curseur = nullptr;
+    InsererNoeudPoint(&curseur, 1, 1, 0, 0);
+    chaine.tete = curseur;
+    ASSERT_NE(curseur, nullptr);
+    EXPECT_EQ(curseur->Precedent, nullptr);
+    EXPECT_EQ(curseur->Suivant, nullptr);
+    InsererNoeudPoint(&curseur, 3, 3, 0, 0);
+    // Insert between the first and the second point.
+    NoeudPoint *milieu = chaine.tete;
+    InsererNoeudPoint(&milieu, 2, 2, 0, DRAPEAU_COIN);
+    EXPECT_EQ(Coordonnees(chaine.tete),
+              (std::vector<std::pair<double, double>>{{1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_TRUE(LiensCoherents(chaine.tete));
+    EXPECT_EQ(milieu->Drapeaux, DRAPEAU_COIN);
+}
+
+TEST(Listes, RemovingLeavesThePredecessorElseTheSuccessorElseNull)
+{
+    ChainePoints chaine;
+    chaine.tete = Chaine({{0, 0}, {1, 0}, {2, 0}});
+    NoeudPoint *deuxieme = chaine.tete->Suivant;
+    NoeudPoint *troisieme = deuxieme->Suivant;
+
+    NoeudPoint *curseur = deuxieme;
+    SupprimerNoeudPoint(&curseur);
+    EXPECT_EQ(curseur, chaine.tete) << "a middle node leaves its predecessor";
+    EXPECT_EQ(chaine.tete->Suivant, troisieme);
+    EXPECT_EQ(troisieme->Precedent, chaine.tete);
+
+    curseur = chaine.tete;
+    SupprimerNoeudPoint(&curseur);
+    EXPECT_EQ(curseur, troisieme) << "the first node leaves the new first node";
+    EXPECT_EQ(troisieme->Precedent, nullptr);
+
+    SupprimerNoeudPoint(&curseur);
+    EXPECT_EQ(curseur, nullptr) << "the only node leaves nothing";
+    chaine.tete = nullptr;
+    SupprimerNoeudPoint(&curseur); // an empty cursor is left alone
+}
+
+TEST(Listes, SequenceNodesFollowTheSameCursorRules)
+{
+    ListeSequences liste;
+    NoeudSequence *curseur = nullptr;
+    InsererNoeudSequence(&curseur, nullptr);
+    liste.tete = curseur;
+    InsererNoeudSequence(&curseur, nullptr);
+    NoeudSequence *second = curseur;
+    EXPECT_EQ(liste.tete->Suivant, second);
+    EXPECT_EQ(second->Precedent, liste.tete);
+    EXPECT_EQ(second->Parent, nullptr);
+    EXPECT_EQ(second->PremierEnfant, nullptr);
+    SupprimerNoeudSequence(&curseur);
+    EXPECT_EQ(curseur, liste.tete);
+    EXPECT_EQ(liste.tete->Suivant, nullptr);
+}
+
+namespace {
+
+struct Suite
+{
+    std::size_t points;
+    int32_t id;
+};
+
+std::vector<Suite> Runs(const NoeudSequence *liste)
+{
+    std::vector<Suite> runs;
+    for (const NoeudSequence *s = liste; s != nullptr; s = s->Suivant) {
+        std::size_t n = 0;
+        for (const NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant) {
+            ++n;
+            EXPECT_EQ(p->Identifiant, s->Tete->Identifiant) << "one id per run";
+        }
+        EXPECT_EQ(s->Tete->Precedent, nullptr) << "each run's chain is cut";
+        EXPECT_EQ(s->Queue->Suivant, nullptr) << "each run's chain is cut";
+        runs.push_back({n, s->Tete->Identifiant});
+    }
+    return runs;
+}
+
+} // namespace
+
+TEST(Listes, RecordsSplitIntoRunsOnTheSecondCodeCharacter)
+{
+    // A run that comes back to an earlier code is a new sequence; "AA" after " A" is not.
+    const std::vector<PointFichier> enregistrements = {
+        Pf(0, 0, " A"), Pf(1, 0, " A"), Pf(2, 0, " B"), Pf(3, 0, " B"),
+        Pf(4, 0, " A"), Pf(5, 0, "AA"), Pf(6, 0, "ZA")};
+    ListeSequences liste;
+    liste.tete = ConstruireSequencesFichier(enregistrements.data(), enregistrements.size());
+    const std::vector<Suite> runs = Runs(liste.tete);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].points, 2u);
+    EXPECT_EQ(runs[1].points, 2u);
+    EXPECT_EQ(runs[2].points, 3u);
+    EXPECT_NE(runs[0].id, runs[1].id);
+    EXPECT_NE(runs[1].id, runs[2].id);
+    EXPECT_NE(runs[0].id, runs[2].id);
+    EXPECT_EQ(liste.tete->Tete->X, 0);
+    EXPECT_EQ(liste.tete->Suivant->Suivant->Queue->X, 6);
+}
+
+TEST(Listes, RecordsOfTheOtherLayoutSplitOnSequenceNumbers)
+{
+    const std::vector<PointSeq> enregistrements = {Ps(0, 0, 7), Ps(1, 0, 7), Ps(2, 0, -1),
+                                                   Ps(3, 0, 7)};
+    ListeSequences liste;
+    liste.tete = ConstruireSequencesSeq(enregistrements.data(), enregistrements.size());
+    const std::vector<Suite> runs = Runs(liste.tete);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].points, 2u);
+    EXPECT_EQ(runs[2].points, 1u);
+}
+
+TEST(Listes, CornerMarksOfBothLayouts)
+{
+    const std::vector<PointFichier> fichier = {Pf(0, 0, " A", "PC"), Pf(1, 0, " A", "PD"),
+                                               Pf(2, 0, " A", "PU"), Pf(3, 0, " A", "XC")};
+    const std::vector<PointSeq> seq = {Ps(0, 0, 0, 5), Ps(1, 0, 0, 4), Ps(2, 0, 0, 3),
+                                       Ps(3, 0, 0, 0)};
+    ListeSequences a, b;
+    a.tete = ConstruireSequencesFichier(fichier.data(), fichier.size());
+    b.tete = ConstruireSequencesSeq(seq.data(), seq.size());
+    std::vector<int32_t> drapeauxA, drapeauxB;
+    for (const NoeudPoint *p = a.tete->Tete; p != nullptr; p = p->Suivant) {
+        drapeauxA.push_back(p->Drapeaux);
+    }
+    for (const NoeudPoint *p = b.tete->Tete; p != nullptr; p = p->Suivant) {
+        drapeauxB.push_back(p->Drapeaux);
+    }
+    // Only the second command character counts; Flags 5 holds the corner bit.
+    EXPECT_EQ(drapeauxA, (std::vector<int32_t>{4, 0, 0, 4}));
+    EXPECT_EQ(drapeauxB, (std::vector<int32_t>{4, 4, 0, 0}));
+}
