@@ -1,0 +1,145 @@
+// The board's own files: memories kept across runs, the optional settings file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/temp_home.h"
+#include "virtual_board/board_helpers.h"
+
+using namespace vexlor_sim;
+using namespace board_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeText(const fs::path &path, const std::string &text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(BoardFiles, PathsFollowTheUserFolders)
+{
+    TempHome home;
+    const fs::path root = home.path().toStdString();
+    EXPECT_EQ(settingsFilePath(), (root / ".config/VexlorSim/board.ini").string());
+    EXPECT_EQ(memoryFilePath(), (root / ".local/share/VexlorSim/memories.bin").string());
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(memoryFilePath(), (root / ".local/share/VexlorSim/memories.bin").string());
+    EXPECT_EQ(settingsFilePath(), (root / ".config/VexlorSim/board.ini").string());
+}
+
+TEST(BoardFiles, MemoriesSurviveANewInstance)
+{
+    TempHome home;
+    std::array<uint8_t, kBlockSize> header{};
+    header.fill('x');
+    {
+        VirtualBoard board = VirtualBoard::fromUserFolders();
+        EXPECT_EQ(board.memory(0), defaultTableImage());
+        ASSERT_EQ(writeBlock(board, 4, 2, header).status, 1);
+        EXPECT_TRUE(board.state().memoryFileError.empty());
+    }
+    const fs::path folder = fs::path(memoryFilePath()).parent_path();
+    int files = 0;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename(), "memories.bin") << "no temporary file left behind";
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+
+    VirtualBoard again = VirtualBoard::fromUserFolders();
+    EXPECT_EQ(again.memory(2).header, header);
+    EXPECT_EQ(again.memory(0), defaultTableImage());
+    EXPECT_EQ(again.memory(1), emptyMemory());
+    again.powerCycle();
+    EXPECT_EQ(again.memory(2).header, header);
+}
+
+TEST(BoardFiles, BrokenMemoryFileGivesTheFactoryMemories)
+{
+    for (const std::string &content :
+         {std::string("garbage"), std::string(275, '\0'), std::string()}) {
+        TempHome home;
+        writeText(memoryFilePath(), content);
+        VirtualBoard board = VirtualBoard::fromUserFolders();
+        EXPECT_EQ(board.memory(0), defaultTableImage());
+        EXPECT_EQ(board.memory(2), emptyMemory());
+    }
+}
+
+TEST(BoardFiles, UnwritableMemoryFolderIsReportedAndTheWriteStillHolds)
+{
+    TempHome home;
+    // A plain file where the folder should be: the memories cannot be written.
+    writeText(fs::path(memoryFilePath()).parent_path(), "not a folder");
+    VirtualBoard board = VirtualBoard::fromUserFolders();
+    EXPECT_EQ(writeBlock(board, 4, 1, headerWithSwitches()).status, 1);
+    EXPECT_EQ(board.memory(1).header, headerWithSwitches());
+    EXPECT_FALSE(board.state().memoryFileError.empty());
+}
+
+TEST(BoardFiles, SettingsFile)
+{
+    TempHome home;
+    EXPECT_EQ(readSettingsFile(settingsFilePath()).version, 16) << "missing file: defaults";
+
+    writeText(settingsFilePath(), "[board]\r\n"
+                                  "version = 15\r\n"
+                                  "connected=0\n"
+                                  "clock_scale=2.5\n"
+                                  "queue_capacity=8\n"
+                                  "latency_us=250\n"
+                                  "heat_switch_on=0\n"
+                                  "heat_switch_pc=0\n"
+                                  "origin_x1=-10\n"
+                                  "limit_y2=20\n"
+                                  "; a comment\n");
+    const BoardSettings s = readSettingsFile(settingsFilePath());
+    EXPECT_EQ(s.version, 15);
+    EXPECT_FALSE(s.connected);
+    EXPECT_DOUBLE_EQ(s.clockScale, 2.5);
+    EXPECT_EQ(s.capacity, 8);
+    EXPECT_EQ(s.latencyUs, 250);
+    EXPECT_FALSE(s.heatSwitchOn);
+    EXPECT_FALSE(s.heatSwitchPc);
+    EXPECT_EQ(s.switches[0].originAt, -10);
+    EXPECT_EQ(s.switches[0].limitAt, BoardSettings::defaultSwitches()[0].limitAt);
+    EXPECT_EQ(s.switches[3].limitAt, 20);
+
+    VirtualBoard board = VirtualBoard::fromUserFolders();
+    EXPECT_EQ(board.version(), 15);
+    EXPECT_EQ(board.isConnected(), 0);
+    EXPECT_EQ(board.clockMode(), ClockMode::RealTime);
+    EXPECT_EQ(board.state().capacity, 8u);
+    EXPECT_EQ(board.state().loops, kLoopManual | kLoopHeatOff);
+}
+
+TEST(BoardFiles, MalformedSettingsKeepTheDefaults)
+{
+    TempHome home;
+    writeText(settingsFilePath(), "version=abc\n"
+                                  "connected=maybe\n"
+                                  "clock_scale=-1\n"
+                                  "clock_scale=nan\n"
+                                  "queue_capacity=0\n"
+                                  "queue_capacity=99999999999\n"
+                                  "latency_us=-5\n"
+                                  "origin_x1=12x\n"
+                                  "no equal sign\n"
+                                  "=3\n"
+                                  "unknown=1\n"
+                                  "\x01\x02\xff\n");
+    const BoardSettings s = readSettingsFile(settingsFilePath());
+    const BoardSettings defaults;
+    EXPECT_EQ(s.version, defaults.version);
+    EXPECT_EQ(s.connected, defaults.connected);
+    EXPECT_EQ(s.clockScale, defaults.clockScale);
+    EXPECT_EQ(s.capacity, defaults.capacity);
+    EXPECT_EQ(s.latencyUs, defaults.latencyUs);
+    EXPECT_EQ(s.switches, defaults.switches);
+}
+
+} // namespace
