@@ -1,0 +1,145 @@
+#include "core/model/gestion_ini.h"
+
+#include "core/model/fonctions.h"
+#include "core/model/format.h"
+#include "core/model/type_machine.h"
+#include "platform/core/profile_file.h"
+
+QString CheminFichierIni;
+std::vector<LigneMatiere> Matieres(1);
+LigneMatiere MatiereCourante;
+QStringList NomsMachines;
+
+QString LireCleIni(const QString &section, const QString &cle, const QString &defaut)
+{
+    return LireCleFichierIni(section, cle, CheminFichierIni, defaut);
+}
+
+int32_t EcrireCleIni(const QString &section, const QString &cle, const QString &valeur)
+{
+    return EcrireCleFichierIni(section, cle, valeur, CheminFichierIni);
+}
+
+bool EffacerSectionIni(const QString &section)
+{
+    return platform::profileClearSection(CheminFichierIni, section);
+}
+
+bool SupprimerSectionIni(const QString &section)
+{
+    return platform::profileRemoveSection(CheminFichierIni, section);
+}
+
+QString LireFichierEntier(const QString &chemin, int16_t &numeroErreur, QString &descriptionErreur)
+{
+    QString texte;
+    QString erreur;
+    if (!platform::readTextFile(chemin, &texte, &erreur)) {
+        numeroErreur = 53; // file not found or unreadable
+        descriptionErreur = erreur;
+        return QString();
+    }
+    numeroErreur = 0;
+    descriptionErreur.clear();
+    return texte;
+}
+
+namespace {
+
+QString NombreIni(double valeur, const char16_t *masque)
+{
+    QString texte = FormaterNombre(valeur, masque);
+    return VirguleEnPoint(texte);
+}
+
+// The names of the sections whose header starts exactly with "[" + prefix (letter case
+// counts), in file order: the text after the prefix up to, not including, the last character of
+// the line. A file edited on Linux (LF line ends) lists its sections too.
+QStringList NomsSectionsPrefixees(const QString &prefixe)
+{
+    QStringList noms;
+    QStringList lignes;
+    if (!platform::profileReadLines(CheminFichierIni, &lignes))
+        return noms;
+    const QString debut = QLatin1Char('[') + prefixe;
+    for (const QString &ligne : lignes) {
+        if (ligne.startsWith(debut))
+            noms.append(ligne.mid(debut.size(), ligne.size() - debut.size() - 1));
+    }
+    return noms;
+}
+
+} // namespace
+
+bool EcrireMatiereIni(const LigneMatiere &ligne)
+{
+    const QString section = QLatin1String(PrefixeSectionMatiere) + ligne.Nom;
+    platform::ProfileBatch lot(CheminFichierIni);
+    const bool ecrit = lot.write(section, QStringLiteral("ChauffeDecoupe"),
+                                 NombreIni(ligne.ChauffeDecoupe, u"###0.0")) &&
+                       lot.write(section, QStringLiteral("VitesseDecoupeExpert"),
+                                 NombreIni(ligne.VitesseDecoupeExpert, u"###0.0")) &&
+                       lot.write(section, QStringLiteral("SaigneeExpert"),
+                                 NombreIni(ligne.SaigneeExpert, u"##0.0"));
+    return ecrit && lot.commit();
+}
+
+void EcrireMachineUtiliseeIni(const QString &nom)
+{
+    EcrireCleIni(QStringLiteral("Parametres"), QStringLiteral("MachineUtilisee"), nom);
+}
+
+void ChargerMatieresDuIni()
+{
+    Matieres.assign(1, LigneMatiere{});
+    for (const QString &nom : NomsSectionsPrefixees(QLatin1String(PrefixeSectionMatiere))) {
+        LigneMatiere *ligne = nullptr;
+        if (nom == QLatin1String(NomMatiereParDefaut)) {
+            ligne = &Matieres[0];
+        } else {
+            Matieres.emplace_back();
+            ligne = &Matieres.back();
+        }
+        const QString section = QLatin1String(PrefixeSectionMatiere) + nom;
+        const auto lire = [&](const char *cle) {
+            const double valeur = TexteEnNombre(LireCleIni(section, QLatin1String(cle), QString()));
+            return CSng(valeur).value_or(0.0f);
+        };
+        ligne->Nom = nom;
+        ligne->ChauffeDecoupe = lire("ChauffeDecoupe");
+        ligne->VitesseDecoupeExpert = lire("VitesseDecoupeExpert");
+        ligne->SaigneeExpert = lire("SaigneeExpert");
+    }
+}
+
+void ChargerMachinesDuIniDansTableau()
+{
+    NomsMachines.clear();
+    for (const char *nom : NomsTypesMachineIntegres)
+        NomsMachines.append(QString::fromUtf8(nom));
+    NomsMachines.append(NomsSectionsPrefixees(QLatin1String(PrefixeSectionMachine)));
+    for (const QString &nom : std::as_const(NomsMachines)) {
+        QString copie = nom;
+        if (ChargerTypeMachine(copie, QStringLiteral("ChargerMachinesDuIniDansTableau")) !=
+            ChargementReussi)
+            break;
+    }
+}
+
+QString LireCleFichierIni(const QString &section, const QString &cle, const QString &fichier,
+                          const QString &defaut)
+{
+    return platform::profileReadString(fichier, section, cle, defaut);
+}
+
+int32_t EcrireCleFichierIni(const QString &section, const QString &cle, const QString &valeur,
+                            const QString &fichier)
+{
+    return platform::profileWriteString(fichier, section, cle, valeur);
+}
+
+void InitialiserAccesIni()
+{
+    DefinirLecteurCleIni(
+        [](const QString &section, const QString &cle) { return LireCleIni(section, cle, {}); });
+}
