@@ -1,5 +1,21 @@
 // The board's own files: an optional settings file for manual runs and the memory file that keeps
 // the three table memories across runs, like the flash memory of a real board.
+//
+// Settings file (VexlorSim/board.ini in the user's config folder), one "key=value" a line; lines
+// starting with ";", "#" or "[" are skipped, unknown keys and unreadable values are ignored:
+//
+//   version=16            value of the version entry
+//   connected=1           board present at start (1/0)
+//   clock_scale=1         board seconds per real second
+//   queue_capacity=64     salvos the board queues (1..1,000,000)
+//   latency_us=0          extra time each exchange takes (0..10,000,000)
+//   heat_switch_on=1      machine heat switch ON (1) or OFF (0)
+//   heat_switch_pc=1      machine heat switch PC (1) or MANU (0)
+//   origin_x1=-32000      origin switch trip point of X1 in steps; also y1, x2, y2
+//   limit_x1=288000       limit switch trip point of X1 in steps; also y1, x2, y2
+//
+// Memory file (VexlorSim/memories.bin in the user's data folder), 275 bytes: "VXSM", format 1,
+// then for memories 0, 1, 2 the header, speed block and origin block, 30 bytes each.
 #include "virtual_board/include/virtual_board.h"
 
 #include <cerrno>
