@@ -25,14 +25,15 @@ class TexteSortie
 public:
     void Ecrire(std::string_view morceau)
     {
-        for (char c : morceau) {
-            if (c == '\n') {
-                texte_ += "\r\n";
-            } else {
-                texte_ += c;
-            }
+        for (auto fin = morceau.find('\n'); fin != std::string_view::npos;
+             fin = morceau.find('\n')) {
+            texte_.append(morceau.substr(0, fin));
+            texte_ += "\r\n";
+            morceau.remove_prefix(fin + 1);
         }
+        texte_.append(morceau);
     }
+    void Reserver(std::size_t octets) { texte_.reserve(octets); }
     // "%f": fixed point with six decimals, '.' as the separator.
     void Nombre(double valeur)
     {
@@ -154,6 +155,7 @@ int32_t EcrireFichierDXF(const char *chemin, const typename Modele::Enregistreme
                          std::size_t n, char **nom)
 {
     TexteSortie dxf;
+    dxf.Reserver(n * 80 + 256);
     dxf.Ecrire("   0\nSECTION\n   2\nENTITIES\n");
     int32_t precedente = Modele::SequenceAvantPremier;
     for (std::size_t i = 0; i < n; ++i) {
@@ -203,6 +205,7 @@ int32_t EcrireFichierDat(const char *chemin, const typename Modele::Enregistreme
                          std::size_t n, char **nom)
 {
     TexteSortie dat;
+    dat.Reserver(n * 24 + 256);
     const std::string_view texte = CouperNom(nom);
     if (!texte.empty()) {
         dat.Ecrire(texte);

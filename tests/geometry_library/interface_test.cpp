@@ -7,6 +7,8 @@
 #include <functional>
 #include <set>
 
+#include <sys/resource.h>
+
 using namespace mordrix_test;
 
 namespace {
@@ -151,4 +153,45 @@ TEST(Interface, ArrayThatCannotBeReleasedIsNotRewritten)
         EXPECT_EQ(t->pvData, donnees);
         EXPECT_EQ(t.Nombre(), 3u);
     }
+}
+
+namespace {
+
+// Child side of the test below: fills an array, caps the address space just above what the
+// process uses, calls the export and exits 0 when it gave -107 and left the array whole.
+[[noreturn]] void OrganiserSansMemoire(TypeSeqOrganize *organiser)
+{
+    // Every record its own sequence: about 200 bytes of nodes per 12-byte record.
+    const uint32_t n = 1000000;
+    Tableau t(sizeof(PointSeq), n);
+    auto *e = static_cast<PointSeq *>(t->pvData);
+    for (uint32_t i = 0; i < n; ++i) {
+        e[i] = Ps(static_cast<float>(i % 1000), static_cast<float>(i / 1000),
+                  static_cast<int16_t>(i % 2));
+    }
+    long pages = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) {
+            pages = 0;
+        }
+        std::fclose(statm);
+    }
+    const rlim_t plafond = static_cast<rlim_t>(pages) * 4096 + (48u << 20);
+    const rlimit limite{plafond, plafond};
+    setrlimit(RLIMIT_AS, &limite);
+    const int32_t resultat = organiser(t.Adresse());
+    const bool intact = t.Nombre() == n && t->cLocks == 0 && e[n - 1].SeqNumber == 1;
+    std::_Exit(resultat == MORDRIX_ERR_MEMOIRE && intact ? 0 : 1);
+}
+
+} // namespace
+
+// Regression guard: a C++ exception (here std::bad_alloc from the working lists) must not
+// cross the C interface. The export frees its lists and returns -107 with the caller's array
+// untouched. Run in a child process whose address space is capped.
+TEST(InterfaceDeathTest, ExhaustedMemoryGivesMinus107AndLeavesTheArray)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TypeSeqOrganize *organiser = MORDRIX(SeqOrganize);
+    EXPECT_EXIT(OrganiserSansMemoire(organiser), ::testing::ExitedWithCode(0), "");
 }
