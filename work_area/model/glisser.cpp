@@ -1,0 +1,305 @@
+// Move, rotate and stretch drags of the work area onto itself.
+//
+//   press (selection.cpp) --> GlisserEnCours = Deplacer | Tourner | Etirer
+//   each pointer event    --> GlisserSurZone: feedback on the temporary layer, running totals
+//   release over the area --> DeposerSurZone: apply, fit and centre, redraw with a snapshot
+//   release elsewhere     --> FinGlisserHorsZone: boxes recomputed, redraw with a snapshot
+//
+// The rotation is written into the points at each event; the move and the stretch only at
+// the drop. Totals run across successive drags of the same selection.
+#include "texts/model/textes.h"
+#include "work_area/model/interne.h"
+#include "work_area/model/zone_travail.h"
+
+#include <cmath>
+
+using namespace zone;
+
+namespace {
+
+// Draws the selected profiles transformed by f, with the links to their neighbours.
+template <typename F>
+void TracerSelection(ListeTrace &liste, const std::vector<Sequence> &chaine, F f)
+{
+    Plume plume(liste, Calque::Temporaire);
+    plume.Couleur = RGB(0, 0, 255);
+    const size_t n = chaine.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Sequence &s = chaine[i];
+        if (!s.EstSelectionnee() || s.Points.empty()) {
+            continue;
+        }
+        float x0, y0, xn, yn;
+        f(Premier(s), x0, y0);
+        f(Dernier(s), xn, yn);
+        if (n > 1) {
+            if (i > 0 && !chaine[i - 1].Points.empty()) {
+                const Sequence &avant = chaine[i - 1];
+                float xa = Dernier(avant).X, ya = Dernier(avant).Y;
+                if (avant.EstSelectionnee()) {
+                    f(Dernier(avant), xa, ya);
+                }
+                plume.Ligne(xa, ya, x0, y0);
+            }
+            if (i + 1 < n && !chaine[i + 1].EstSelectionnee() && !chaine[i + 1].Points.empty()) {
+                const PointSequence &b = Premier(chaine[i + 1]);
+                plume.Ligne(xn, yn, b.X, b.Y);
+            }
+        }
+        if (s.Points.size() == 1) {
+            plume.Croix(x0, y0, 4);
+            continue;
+        }
+        float xp = x0, yp = y0;
+        for (size_t k = 1; k < s.Points.size(); ++k) {
+            float xq, yq;
+            f(s.Points[k], xq, yq);
+            plume.Ligne(xp, yp, xq, yq);
+            xp = xq;
+            yp = yq;
+        }
+    }
+}
+
+// A factor that would flatten the selection or is not a number keeps the previous one.
+float FacteurUtilisable(float f, float precedent)
+{
+    return (std::isfinite(f) && f != 0) ? f : precedent;
+}
+
+bool EstCoin(const QString &code)
+{
+    return code == QLatin1String("HG") || code == QLatin1String("HD") ||
+           code == QLatin1String("BD") || code == QLatin1String("BG");
+}
+
+} // namespace
+
+void ZoneTravail::AncrageEtirement(bool ctrl, float &ax, float &ay) const
+{
+    const QString &c = PoigneeSaisie;
+    const float mx = (SelectionXmin + SelectionXmax) / 2;
+    const float my = (SelectionYmin + SelectionYmax) / 2;
+    ax = 0;
+    ay = 0;
+    // Row H (top) anchors at the bottom, row B at the top; column G (left) anchors at the
+    // right, column D at the left; the middle row or column leaves that axis alone.
+    if (c[0] == QLatin1Char('H')) {
+        ay = ctrl ? my : SelectionYmin;
+    } else if (c[0] == QLatin1Char('B')) {
+        ay = ctrl ? my : SelectionYmax;
+    }
+    if (c[1] == QLatin1Char('G')) {
+        ax = ctrl ? mx : SelectionXmax;
+    } else if (c[1] == QLatin1Char('D')) {
+        ax = ctrl ? mx : SelectionXmin;
+    }
+}
+
+void ZoneTravail::GlisserSurZone(float x, float y, int modificateurs)
+{
+    switch (GlisserEnCours) {
+    case GlisserOutil::Deplacer:
+        GlisserDeplacer(x, y);
+        break;
+    case GlisserOutil::Tourner:
+        GlisserTourner(x, y);
+        break;
+    case GlisserOutil::Etirer:
+        GlisserEtirer(x, y, modificateurs);
+        break;
+    case GlisserOutil::Aucun:
+        break;
+    }
+}
+
+void ZoneTravail::GlisserDeplacer(float x, float y)
+{
+    SauverEtatAuTrace = StockeEtatAnnulation(RaisonTrace::RetourGlisser);
+    TraceTransf(-1);
+    EffacerTemporaire();
+    DeplacementCumuleX -= DeltaGlisserX;
+    DeplacementCumuleY -= DeltaGlisserY;
+    DeltaGlisserX = x - DepartGlisserX;
+    DeltaGlisserY = y - DepartGlisserY;
+    const float dx = DeltaGlisserX, dy = DeltaGlisserY;
+    TracerSelection(TraceTemporaire, SequencesTransf,
+                    [dx, dy](const PointSequence &p, float &px, float &py) {
+                        px = p.X + dx;
+                        py = p.Y + dy;
+                    });
+    DeplacementCumuleX += DeltaGlisserX;
+    DeplacementCumuleY += DeltaGlisserY;
+    txtMesures[0].Texte = Fmt(DeplacementCumuleX, "##0.0");
+    txtMesures[1].Texte = Fmt(DeplacementCumuleY, "##0.0");
+}
+
+void ZoneTravail::GlisserTourner(float x, float y)
+{
+    SauverEtatAuTrace = StockeEtatAnnulation(RaisonTrace::RetourGlisser);
+    TraceTransf(-1);
+    EffacerTemporaire();
+    AngleCumule -= AngleGlisser;
+    const float angle = AnglePointeur(x, y, CentreRotationX, CentreRotationY);
+    IncrementAngle = angle - AngleCourant;
+    AngleCourant = angle;
+    const double c = std::cos(double(IncrementAngle));
+    const double s = std::sin(double(IncrementAngle));
+    const double cx = CentreRotationX, cy = CentreRotationY;
+    for (Sequence &q : SequencesTransf) {
+        if (!q.EstSelectionnee()) {
+            continue;
+        }
+        for (PointSequence &p : q.Points) {
+            const double px = p.X - cx, py = p.Y - cy;
+            p.X = static_cast<float>(cx + px * c - py * s);
+            p.Y = static_cast<float>(cy + px * s + py * c);
+        }
+    }
+    TracerSelection(TraceTemporaire, SequencesTransf,
+                    [](const PointSequence &p, float &px, float &py) {
+                        px = p.X;
+                        py = p.Y;
+                    });
+    Plume plume(TraceTemporaire, Calque::Temporaire);
+    plume.Couleur = RGB(0, 0, 255);
+    plume.Style = StyleTrait::TiretPoint;
+    plume.Ligne(CentreRotationX - DemiLargeurSelection, CentreRotationY,
+                CentreRotationX + DemiLargeurSelection, CentreRotationY);
+    plume.Ligne(CentreRotationX, CentreRotationY - DemiHauteurSelection, CentreRotationX,
+                CentreRotationY + DemiHauteurSelection);
+    plume.Style = StyleTrait::Plein;
+    plume.Ligne(CentreRotationX, CentreRotationY, x, y);
+    AngleGlisser = AngleCourant - AngleDepart;
+    AngleCumule += AngleGlisser;
+    txtMesures[0].Texte = TexteAngleCumule(AngleCumule);
+}
+
+void ZoneTravail::GlisserEtirer(float x, float y, int modificateurs)
+{
+    const bool ctrl = (modificateurs & Touches::Ctrl) != 0;
+    const bool alt = (modificateurs & Touches::Alt) != 0;
+    const bool shift = (modificateurs & Touches::Shift) != 0;
+    float ax, ay;
+    AncrageEtirement(ctrl, ax, ay);
+    const float hx = DepartPoigneeX, hy = DepartPoigneeY;
+    const float fxLibre = (x - ax) / (hx - ax);
+    const float fyLibre = (y - ay) / (hy - ay);
+    float fx = 1, fy = 1;
+    const QString &c = PoigneeSaisie;
+    if (EstCoin(c)) {
+        if (alt) {
+            fx = fy = -1;
+        } else if (shift) {
+            fx = fy = std::fabs(y - hy) < std::fabs(x - hx) ? fxLibre : fyLibre;
+        } else {
+            fx = fxLibre;
+            fy = fyLibre;
+        }
+    } else if (c == QLatin1String("HM") || c == QLatin1String("BM")) {
+        fy = alt ? -1 : fyLibre;
+    } else if (c == QLatin1String("MD") || c == QLatin1String("MG")) {
+        fx = alt ? -1 : fxLibre;
+    } else {
+        return;
+    }
+    FacteurEtirementX = FacteurUtilisable(fx, FacteurEtirementX);
+    FacteurEtirementY = FacteurUtilisable(fy, FacteurEtirementY);
+    fx = FacteurEtirementX;
+    fy = FacteurEtirementY;
+    // Totals come from the values at the press, never by dividing out the previous factors.
+    FacteurCumuleX = FacteurCumuleDepartX_ * fx;
+    FacteurCumuleY = FacteurCumuleDepartY_ * fy;
+    txtMesures[0].Texte = Fmt(double(FacteurCumuleX) * 100, "##0.0");
+    txtMesures[1].Texte = Fmt(double(FacteurCumuleY) * 100, "##0.0");
+    lblDimensionSelection.Texte = Libelles(5) + Fmt(LargeurSelection * fx, "##0.0") +
+                                  QStringLiteral(" mm x ") + Fmt(HauteurSelection * fy, "##0.0") +
+                                  QStringLiteral(" mm");
+    EffacerTemporaire();
+    TracerSelection(TraceTemporaire, SequencesTransf,
+                    [ax, ay, fx, fy](const PointSequence &p, float &px, float &py) {
+                        px = ax + fx * (p.X - ax);
+                        py = ay + fy * (p.Y - ay);
+                    });
+}
+
+void ZoneTravail::DeposerSurZone(float x, float y, int modificateurs)
+{
+    (void)x;
+    (void)y;
+    switch (GlisserEnCours) {
+    case GlisserOutil::Deplacer:
+        for (Sequence &s : SequencesTransf) {
+            if (!s.EstSelectionnee()) {
+                continue;
+            }
+            for (PointSequence &p : s.Points) {
+                p.X += DeltaGlisserX;
+                p.Y += DeltaGlisserY;
+            }
+        }
+        RecalculerBoitesSelection();
+        break;
+    case GlisserOutil::Tourner:
+        RecalculerBoites();
+        break;
+    case GlisserOutil::Etirer: {
+        float ax, ay;
+        AncrageEtirement((modificateurs & Touches::Ctrl) != 0, ax, ay);
+        const float fx = FacteurEtirementX, fy = FacteurEtirementY;
+        for (Sequence &s : SequencesTransf) {
+            if (!s.EstSelectionnee()) {
+                continue;
+            }
+            for (PointSequence &p : s.Points) {
+                p.X = (p.X - ax) * fx + ax;
+                p.Y = (p.Y - ay) * fy + ay;
+            }
+        }
+        RecalculerBoitesSelection();
+        break;
+    }
+    case GlisserOutil::Aucun:
+        return;
+    }
+    FinirGlisser(true);
+}
+
+void ZoneTravail::FinGlisserHorsZone()
+{
+    switch (GlisserEnCours) {
+    case GlisserOutil::Deplacer:
+        // Nothing moved: the totals go back to what they were before this drag.
+        DeplacementCumuleX -= DeltaGlisserX;
+        DeplacementCumuleY -= DeltaGlisserY;
+        DeltaGlisserX = 0;
+        DeltaGlisserY = 0;
+        txtMesures[0].Texte = Fmt(DeplacementCumuleX, "##0.0");
+        txtMesures[1].Texte = Fmt(DeplacementCumuleY, "##0.0");
+        break;
+    case GlisserOutil::Etirer:
+        FacteurCumuleX = FacteurCumuleDepartX_;
+        FacteurCumuleY = FacteurCumuleDepartY_;
+        FacteurEtirementX = 1;
+        FacteurEtirementY = 1;
+        txtMesures[0].Texte = Fmt(double(FacteurCumuleX) * 100, "##0.0");
+        txtMesures[1].Texte = Fmt(double(FacteurCumuleY) * 100, "##0.0");
+        break;
+    case GlisserOutil::Tourner:
+        break; // the points already hold the rotation
+    case GlisserOutil::Aucun:
+        return;
+    }
+    RecalculerBoites();
+    FinirGlisser(false);
+}
+
+void ZoneTravail::FinirGlisser(bool depose)
+{
+    GlisserEnCours = GlisserOutil::Aucun;
+    EffacerTemporaire();
+    if (depose) {
+        AjusterEtCentrerDansBloc();
+    }
+    Redessiner();
+}
