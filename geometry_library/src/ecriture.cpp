@@ -110,7 +110,11 @@ std::string_view CouperNom(char **nom)
         return {};
     }
     char *texte = *nom;
-    texte[std::strcspn(texte, "\r\n")] = '\0';
+    char *coupure = texte + std::strcspn(texte, "\r\n");
+    // Written only where there is a line break: a name without one may be read-only text.
+    if (*coupure != '\0') {
+        *coupure = '\0';
+    }
     return texte;
 }
 

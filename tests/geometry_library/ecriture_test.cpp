@@ -278,3 +278,16 @@ TEST(Ecriture, RuledSurfaceErrors)
     EXPECT_EQ(a->cLocks, 0u) << "both locks released on every path";
     EXPECT_TRUE(std::filesystem::is_empty(dossier.Racine()));
 }
+
+// Regression guard: the name was cut by always writing a terminator, which faults on a name in
+// read-only memory (a caller passing a literal). Only a real line break is overwritten.
+TEST(Ecriture, NameWithoutLineBreakIsNotWritten)
+{
+    DossierTemporaire dossier;
+    Tableau t = Tableau::De(std::vector<PointFichier>{Pf(0, 0), Pf(1, 0)});
+    const std::string chemin = dossier.Chemin("a.dat");
+    const char *c = chemin.c_str();
+    char *nom = const_cast<char *>("Lecture seule");
+    ASSERT_EQ(MORDRIX(EcrireFichier)(t.Adresse(), &c, &nom), MORDRIX_OK);
+    EXPECT_EQ(LireOctets(chemin).substr(0, 15), "Lecture seule\r\n");
+}
