@@ -26,7 +26,8 @@ bool EstCoin(const NoeudPoint *p)
 // otherwise let a zero-length segment through, whose offset line does not exist).
 bool Coincident(const NoeudPoint *p, const NoeudPoint *q, double t)
 {
-    return (p->X == q->X && p->Y == q->Y) || (std::fabs(p->X - q->X) < t && std::fabs(p->Y - q->Y) < t);
+    return (p->X == q->X && p->Y == q->Y) ||
+           (std::fabs(p->X - q->X) < t && std::fabs(p->Y - q->Y) < t);
 }
 
 // The line a x + b y + c = 0 through p and p1, moved by d to the right of p -> p1.
@@ -270,8 +271,8 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             candidatsDe = i;
             candidats.clear();
             grille.Parcourir(boites[i], [&](std::size_t j) {
-                if (j >= i + 2 && (!boites[j].Finie() || !boites[i].Finie() ||
-                                   boites[j].Rencontre(boites[i])))
+                if (j >= i + 2 &&
+                    (!boites[j].Finie() || !boites[i].Finie() || boites[j].Rencontre(boites[i])))
                     candidats.push_back(j);
                 return false;
             });
@@ -279,8 +280,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         }
         for (std::size_t j : candidats) {
             NoeudPoint *const fin = j + 1 < m ? debuts[j + 1] : nullptr;
-            for (b = debuts[j]; b != nullptr && b != fin && b->Suivant != nullptr;
-                 b = b->Suivant)
+            for (b = debuts[j]; b != nullptr && b != fin && b->Suivant != nullptr; b = b->Suivant)
                 croiser(a, b);
         }
     }
@@ -322,8 +322,7 @@ struct EntreeIndexee
     explicit EntreeIndexee(NoeudSequence *s) : sequence(s)
     {
         std::vector<Boite> boitesSegments, boitesDebuts;
-        for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
-             p = p->Suivant) {
+        for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr; p = p->Suivant) {
             segments.push_back(p);
             boitesSegments.push_back(BoiteSegment(p));
             boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
@@ -386,8 +385,7 @@ void SupprimerMorceau(ListeSequences &morceaux, NoeudSequence *&morceau)
 // crossings, filtered (box of the first input, side of each closed input, distance to every
 // input), and welded.
 void DecalageListeSequences(int32_t id, std::vector<std::unique_ptr<EntreeIndexee>> &entrees,
-                            double d, double t, ListeSequences &morceaux,
-                            BudgetDecalage &budget)
+                            double d, double t, ListeSequences &morceaux, BudgetDecalage &budget)
 {
     if (entrees.empty() || entrees.front()->sequence->Tete == nullptr)
         return;
@@ -422,7 +420,8 @@ void DecalageListeSequences(int32_t id, std::vector<std::unique_ptr<EntreeIndexe
         for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
             bool garder = s->Tete != nullptr;
             if (garder && in->Fermee) {
-                const bool interieur = PointDansPolygone(s->Tete->X, s->Tete->Y, in->Tete, in->Queue);
+                const bool interieur =
+                    PointDansPolygone(s->Tete->X, s->Tete->Y, in->Tete, in->Queue);
                 garder = interieur ? in->Aire2 * d < 0 : in->Aire2 * d > 0;
             }
             if (garder)

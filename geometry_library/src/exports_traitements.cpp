@@ -190,9 +190,9 @@ template <class Famille> int32_t EcrireDecalage(MxSafeArray *tableau, const Noeu
                                                                            : MORDRIX_PLUME_BAS);
             CodeSequencePourNumero(static_cast<uint32_t>(numero), e.CodeSequence);
             sortie.push_back(e);
-            const bool seul = (p->Precedent == nullptr ||
-                               p->Precedent->Identifiant != p->Identifiant) &&
-                              (p->Suivant == nullptr || p->Suivant->Identifiant != p->Identifiant);
+            const bool seul =
+                (p->Precedent == nullptr || p->Precedent->Identifiant != p->Identifiant) &&
+                (p->Suivant == nullptr || p->Suivant->Identifiant != p->Identifiant);
             if (seul) {
                 EcrireCommande(e, MORDRIX_PLUME_LEVEE);
                 sortie.push_back(e);

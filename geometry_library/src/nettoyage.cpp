@@ -165,8 +165,9 @@ std::vector<PointGarde> NettoyerChemin(const CheminPlan &chemin, double toleranc
     std::vector<PointGarde> gardes;
     gardes.push_back({0, false});
     const double carre = tolerance * tolerance;
-    Balayer<true>(chemin, carre, std::fabs(tolerance),
-                  [&](std::size_t i, bool coin) { gardes.push_back({i, coin}); });
+    Balayer<true>(chemin, carre, std::fabs(tolerance), [&](std::size_t i, bool coin) {
+        gardes.push_back({i, coin});
+    });
     const std::size_t dernier = chemin.n - 1;
     const std::size_t k = gardes.back().indice;
     const double seuil = static_cast<double>(1e-6f);

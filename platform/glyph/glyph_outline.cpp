@@ -263,8 +263,8 @@ struct OutlineFont::Impl
 {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    double scale = 1;  // output units per font unit
-    double shear = 0;  // synthetic slant, x += shear * y
+    double scale = 1;    // output units per font unit
+    double shear = 0;    // synthetic slant, x += shear * y
     FT_Pos strength = 0; // synthetic emboldening in font units
     ~Impl()
     {
@@ -319,8 +319,8 @@ std::unique_ptr<OutlineFont> OutlineFont::open(const char *family, int cellHeigh
             FcPattern *f = sorted.s->fonts[i];
             if (patternBool(f, FC_OUTLINE, false) &&
                 patternString(f, FC_FONTFORMAT) == "TrueType" &&
-                (!nameFound || strcasecmp(patternString(f, FC_FAMILY).c_str(),
-                                          bestFamily.c_str()) == 0)) {
+                (!nameFound ||
+                 strcasecmp(patternString(f, FC_FAMILY).c_str(), bestFamily.c_str()) == 0)) {
                 chosen = f;
                 break;
             }

@@ -1,0 +1,244 @@
+// Offset and pocketing through the C interface.
+#include "geometry_library/mordrix_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace mordrix_test;
+
+namespace {
+
+std::vector<PointFichier> CarreAntihoraire(float cote = 10)
+{
+    return {Pf(0, 0), Pf(cote, 0), Pf(cote, cote), Pf(0, cote), Pf(0, 0)};
+}
+
+// Sequences of the records, split on the code.
+std::vector<std::vector<PointFichier>> Sequences(const std::vector<PointFichier> &r)
+{
+    std::vector<std::vector<PointFichier>> s;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        if (i == 0 || Texte2(r[i].CodeSequence) != Texte2(r[i - 1].CodeSequence))
+            s.emplace_back();
+        s.back().push_back(r[i]);
+    }
+    return s;
+}
+
+double Aire2(const std::vector<PointFichier> &s)
+{
+    double a = 0;
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+        a += static_cast<double>(s[i].X) * s[i + 1].Y - static_cast<double>(s[i].Y) * s[i + 1].X;
+    return a;
+}
+
+// Distance from a point to the boundary of the square [0, c] x [0, c].
+double DistanceAuCarre(double x, double y, double c)
+{
+    const double dx = std::max({0.0 - x, 0.0, x - c});
+    const double dy = std::max({0.0 - y, 0.0, y - c});
+    if (dx > 0 || dy > 0)
+        return std::hypot(dx, dy);
+    return std::min({x, c - x, y, c - y});
+}
+
+int32_t Decaler(Tableau &t, float tolerance, float distance, int32_t recouvrement)
+{
+    return MORDRIX(DecalSequence)(t.Adresse(), &tolerance, &distance, &recouvrement);
+}
+
+} // namespace
+
+TEST(Decalage, CounterClockwiseSquareOutwardsGetsRoundCorners)
+{
+    Tableau t = Tableau::De(CarreAntihoraire(), 1);
+    ASSERT_EQ(Decaler(t, 0.001f, 1, -1), 1);
+    const auto r = t.Enregistrements<PointFichier>();
+    ASSERT_EQ(r.size(), 57u) << "4 sides, 4 quarter arcs of 12 inner points, closing copy";
+    EXPECT_EQ(t->rgsabound[0].lLbound, 1);
+    EXPECT_EQ(r.front().X, 0);
+    EXPECT_EQ(r.front().Y, -1);
+    EXPECT_EQ(r.back().X, r.front().X);
+    EXPECT_EQ(r.back().Y, r.front().Y);
+    for (const PointFichier &p : r) {
+        EXPECT_EQ(Texte2(p.CodeSequence), " B");
+        EXPECT_EQ(Texte2(p.Commande), "PD");
+        EXPECT_NEAR(DistanceAuCarre(p.X, p.Y, 10), 1, 1e-5) << "at " << p.X << ", " << p.Y;
+    }
+    EXPECT_GT(Aire2(r), 0) << "stays counter-clockwise";
+}
+
+TEST(Decalage, CounterClockwiseSquareInwardsGetsSharpCorners)
+{
+    Tableau t = Tableau::De(CarreAntihoraire());
+    ASSERT_EQ(Decaler(t, 0.001f, -1, -1), 1);
+    const auto r = t.Enregistrements<PointFichier>();
+    const float attendu[5][2] = {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {1, 1}};
+    ASSERT_EQ(r.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(r[i].X, attendu[i][0], 1e-5) << i;
+        EXPECT_NEAR(r[i].Y, attendu[i][1], 1e-5) << i;
+        EXPECT_EQ(Texte2(r[i].CodeSequence), " B");
+    }
+}
+
+TEST(Decalage, PocketingRunsInnermostFirstAllClockwise)
+{
+    Tableau t = Tableau::De(CarreAntihoraire());
+    ASSERT_EQ(Decaler(t, 0.001f, 1.2f, 50), 4);
+    const auto s = Sequences(t.Enregistrements<PointFichier>());
+    ASSERT_EQ(s.size(), 4u);
+    const char *codes[4] = {" B", " C", " D", " E"};
+    const float retraits[4] = {4.8f, 3.6f, 2.4f, 1.2f};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Texte2(s[k][0].CodeSequence), codes[k]);
+        EXPECT_LT(Aire2(s[k]), 0) << "clockwise";
+        for (const PointFichier &p : s[k])
+            EXPECT_NEAR(DistanceAuCarre(p.X, p.Y, 10), retraits[k], 1e-4);
+    }
+}
+
+TEST(Decalage, SeqOffsetNumbersFromZeroAndCountsSequences)
+{
+    std::vector<PointSeq> carre = {Ps(0, 0), Ps(10, 0), Ps(10, 10), Ps(0, 10), Ps(0, 0)};
+    Tableau t = Tableau::De(carre);
+    float tolerance = 0.001f, distance = 1.2f;
+    int32_t recouvrement = 50;
+    ASSERT_EQ(MORDRIX(SeqOffset)(t.Adresse(), &tolerance, &distance, &recouvrement), 4);
+    const auto r = t.Enregistrements<PointSeq>();
+    ASSERT_EQ(r.size(), 20u);
+    EXPECT_EQ(r.front().SeqNumber, 0);
+    EXPECT_EQ(r.back().SeqNumber, 3);
+}
+
+TEST(Decalage, SingleSegmentGivesAParallelSegment)
+{
+    // A single segment gives a parallel segment to its right.
+    Tableau segment = Tableau::De(std::vector<PointFichier>{Pf(0, 0), Pf(10, 0)});
+    ASSERT_EQ(Decaler(segment, 0.001f, 1, -1), 1);
+    auto r = segment.Enregistrements<PointFichier>();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].Y, -1);
+    EXPECT_EQ(r[1].Y, -1);
+}
+
+// A U whose slot (2 mm) is narrower than twice the distance: the loops the moved sides make in
+// the slot are cut off, and the inside of each arm is what remains.
+TEST(Decalage, NarrowSlotLoopsAreCutAway)
+{
+    Tableau t = Tableau::De(std::vector<PointFichier>{Pf(0, 0), Pf(30, 0), Pf(30, 20), Pf(16, 20),
+                                                      Pf(16, 5), Pf(14, 5), Pf(14, 20), Pf(0, 20),
+                                                      Pf(0, 0)});
+    ASSERT_EQ(Decaler(t, 0.001f, -3, -1), 2);
+    for (const PointFichier &p : t.Enregistrements<PointFichier>()) {
+        EXPECT_TRUE(p.Y <= 5.0001f || p.X <= 11.0001f || p.X >= 18.9999f)
+            << "a point in the slot at " << p.X << ", " << p.Y;
+        EXPECT_GE(p.Y, 2.9999f);
+        EXPECT_LE(p.Y, 17.0001f);
+    }
+}
+
+TEST(Decalage, NothingToDoLeavesTheArrayUntouched)
+{
+    struct Cas
+    {
+        const char *quoi;
+        std::vector<PointFichier> entree;
+        float distance;
+        float tolerance;
+        int32_t attendu;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Cas> cas = {
+        {"one record", {Pf(0, 0)}, 1, 0.001f, 1},
+        {"zero distance", CarreAntihoraire(), 0, 0.001f, 1},
+        {"distance not a number", CarreAntihoraire(), nan, 0.001f, 1},
+        {"infinite distance", CarreAntihoraire(), inf, 0.001f, 1},
+        {"tolerance not a number", CarreAntihoraire(), 1, nan, 1},
+        {"the inward offset eats the square", CarreAntihoraire(), -6, 0.001f, 0},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Tableau t = Tableau::De(c.entree);
+        void *avant = t->pvData;
+        EXPECT_EQ(Decaler(t, c.tolerance, c.distance, -1), c.attendu);
+        EXPECT_EQ(t->pvData, avant);
+        EXPECT_EQ(t.Nombre(), c.entree.size());
+        EXPECT_EQ(t->cLocks, 0u);
+    }
+}
+
+// Regression guard: a zero-length segment has no offset line, and the foot of the perpendicular
+// on it came out as garbage or NaN. Two cases reach it: equal neighbours with a tolerance of 0
+// (they did not "coincide"), and a doubled corner point, which the walk stops on whatever the
+// tolerance. Equal neighbours always coincide now, and a line without direction keeps the last
+// offset position.
+TEST(Decalage, ZeroLengthSegmentsGiveFinitePoints)
+{
+    for (float tolerance : {0.0f, 0.001f}) {
+        for (const char *commande : {"PD", "PC"}) {
+            SCOPED_TRACE(std::string(commande) + " tolerance " + std::to_string(tolerance));
+            Tableau t = Tableau::De(std::vector<PointFichier>{
+                Pf(0, 0), Pf(0, 0), Pf(10, 0, " A", commande), Pf(10, 0, " A", commande),
+                Pf(10, 10), Pf(0, 10), Pf(0, 0)});
+            const int32_t n = Decaler(t, tolerance, 1, -1);
+            ASSERT_GE(n, 0);
+            for (const PointFichier &p : t.Enregistrements<PointFichier>())
+                ASSERT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
+            if (commande[1] == 'C')
+                continue; // a sharp corner may cut too close to the source and be dropped
+            EXPECT_EQ(n, 1);
+            for (const PointFichier &p : t.Enregistrements<PointFichier>())
+                EXPECT_NEAR(DistanceAuCarre(p.X, p.Y, 10), 1, 1e-4) << p.X << ", " << p.Y;
+        }
+    }
+}
+
+// A distance out of all proportion to the drawing would ask for millions of arc points: the call
+// fails with -107 and leaves the array alone instead of exhausting the machine.
+TEST(Decalage, AbsurdDistanceIsRefusedUntouched)
+{
+    Tableau t = Tableau::De(CarreAntihoraire());
+    void *avant = t->pvData;
+    EXPECT_EQ(Decaler(t, 0.001f, 1e8f, -1), MORDRIX_ERR_MEMOIRE);
+    EXPECT_EQ(t->pvData, avant);
+    EXPECT_EQ(t.Nombre(), 5u);
+}
+
+// Invariant on a shape with many vertices: no point of an outward offset comes nearer the
+// source than the distance (a circle of 2,000 vertices, so that the crossing search and the
+// filters run on thousands of segments).
+TEST(Decalage, ManyVertexProfileKeepsItsDistance)
+{
+    std::vector<PointFichier> cercle;
+    const int n = 2000;
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2 * M_PI * (i % n) / n;
+        // A wavy circle: radius 40 +- 3 with 7 lobes, so inner corners appear too.
+        const double r = 40 + 3 * std::sin(7 * a);
+        cercle.push_back(
+            Pf(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))));
+    }
+    for (float d : {2.0f, -2.0f}) {
+        Tableau t = Tableau::De(cercle);
+        ASSERT_EQ(Decaler(t, 0.0001f, d, -1), 1) << d;
+        for (const PointFichier &p : t.Enregistrements<PointFichier>()) {
+            double best = 1e9;
+            for (int i = 0; i < n; ++i) {
+                const double ax = cercle[i].X, ay = cercle[i].Y;
+                const double bx = cercle[i + 1].X, by = cercle[i + 1].Y;
+                const double l = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+                double u = ((p.X - ax) * (bx - ax) + (p.Y - ay) * (by - ay)) / l;
+                u = std::clamp(u, 0.0, 1.0);
+                best =
+                    std::min(best, std::hypot(ax + u * (bx - ax) - p.X, ay + u * (by - ay) - p.Y));
+            }
+            EXPECT_GT(best, std::fabs(d) * 0.98 - 0.001) << "at " << p.X << ", " << p.Y;
+        }
+    }
+}
