@@ -1,0 +1,62 @@
+// Drawing-file readers: each turns the text of one file into points handed to a sink, in reading
+// order, every point tagged with the sequence (profile) it belongs to. The readers keep no state
+// between calls and never throw; they report through the library's status codes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mordrix {
+
+// Status codes of the readers (the library's common codes).
+constexpr int32_t kLecturePoints = 1;     // points were read
+constexpr int32_t kLectureVide = 0;       // nothing usable
+constexpr int32_t kErreurOuverture = -105;
+constexpr int32_t kErreurTaille = -106;
+constexpr int32_t kErreurMemoire = -107;  // also: the call's point or work budget is spent
+constexpr int32_t kErreurLecture = -108;
+
+// Most points one reading may produce (about 0.5 GB of list nodes); beyond it the read fails
+// with kErreurMemoire instead of exhausting the machine.
+constexpr int64_t kBudgetPoints = 10'000'000;
+
+// Receives the points of a file. x and y in mm, y up; equal sequence numbers on consecutive
+// points make one sequence.
+class PuitsPoints {
+public:
+    virtual ~PuitsPoints() = default;
+    virtual void Point(double x, double y, int32_t sequence) = 0;
+};
+
+// Counts what a reading produces against the call's point budget.
+class BudgetPoints {
+public:
+    explicit BudgetPoints(int64_t limite = kBudgetPoints) : reste_(limite) {}
+    // Takes n points from the budget; false (and nothing taken) when fewer are left.
+    bool Prendre(int64_t n)
+    {
+        if (n < 0 || n > reste_) {
+            return false;
+        }
+        reste_ -= n;
+        return true;
+    }
+
+private:
+    int64_t reste_;
+};
+
+// Loads a whole file: kErreurOuverture when it cannot be opened, kErreurTaille when it has no
+// size (a folder, a pipe, a device), kErreurMemoire, kErreurLecture; 1 on success.
+int32_t ChargerFichier(const char *chemin, std::string &texte);
+
+// The readers. `nom` is the caller's name buffer (may be null): the .dat and DXF readers may
+// write a name into it when it starts with 255 spaces, and never beyond those 255 characters.
+int32_t LireFichierDat(std::string_view texte, char *nom, PuitsPoints &puits);
+int32_t LireFichierEPS(std::string_view texte, PuitsPoints &puits);
+int32_t LireFichierHPGL(std::string_view texte, PuitsPoints &puits);
+int32_t LireFichierPercage(std::string_view texte, PuitsPoints &puits);
+int32_t LireFichierDXF(std::string_view texte, char *nom, PuitsPoints &puits);
+
+} // namespace mordrix

@@ -1,0 +1,1059 @@
+// ASCII DXF drawings. One pass notes the switched-off layers and the block definitions; the
+// ENTITIES section is then turned into points, every entity a sequence of its own. Curves are
+// sampled at fixed counts; an INSERT reads its block again from the block's place in the text
+// and transforms what it gives.
+//
+// Frames: an entity is built in its own frame (arcs and bulges counter-clockwise there) and, when
+// its extrusion direction is (0, 0, -1), all its points are mirrored (x negated) once the entity
+// is complete, whatever the order of its group codes.
+#include "geometry_library/src/lecture_dxf.h"
+#include "geometry_library/src/lecture.h"
+#include "geometry_library/src/lecture_texte.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace mordrix {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeuxPi = 2.0 * kPi;
+constexpr int kEchantillons = 100;       // a curve gives kEchantillons + 1 points
+constexpr size_t kTableMax = 99;         // layers and blocks noted per drawing
+constexpr int kProfondeurInsertion = 16; // nested INSERT levels read; deeper ones add nothing
+// Lines that block insertions may read again in one call: a block inserted many times over
+// nested levels cannot make a small file take hours.
+constexpr int64_t kBudgetLignesBlocs = 32'000'000;
+constexpr int32_t kDegreMax = 25;
+constexpr int32_t kPointsControleMax = 100'000;
+
+struct DefinitionBloc {
+    std::string_view Nom;
+    uint64_t Position; // offset of the line after the header's closing code 0
+    double BaseX, BaseY;
+};
+
+struct Point2 {
+    double X, Y;
+    int32_t Sequence;
+};
+
+// Scratch state of one reading: the tables live as long as the call, never longer.
+struct ContexteDXF {
+    std::string_view Texte;
+    std::vector<std::string_view> CalquesEteints;
+    std::vector<DefinitionBloc> DefinitionsBlocs;
+    int32_t Compteur = 0; // sequence counter, shared by block readings
+    char *Nom = nullptr;
+    BudgetPoints Budget;
+    int64_t LignesBlocs = kBudgetLignesBlocs;
+    int32_t Statut = 0; // kErreurMemoire once a budget is spent
+    bool PointLu = false;
+
+    bool CalqueEteint(std::string_view calque) const
+    {
+        return std::find(CalquesEteints.begin(), CalquesEteints.end(), calque) !=
+               CalquesEteints.end();
+    }
+    bool Prendre(int64_t n)
+    {
+        if (!Budget.Prendre(n)) {
+            Statut = kErreurMemoire;
+            return false;
+        }
+        return true;
+    }
+    int32_t NouvelleSequence()
+    {
+        if (Compteur < INT32_MAX) {
+            ++Compteur;
+        }
+        return Compteur;
+    }
+};
+
+// Applies an INSERT's placement to the points its block gives, then hands them on.
+class PuitsInsertion : public PuitsPoints {
+public:
+    PuitsInsertion(PuitsPoints &suite, double baseX, double baseY, double sx, double sy,
+                   double ix, double iy, double rotation)
+        : suite_(suite), baseX_(baseX), baseY_(baseY), sx_(sx), sy_(sy), ix_(ix), iy_(iy),
+          cos_(std::cos(rotation)), sin_(std::sin(rotation))
+    {
+    }
+    void Point(double x, double y, int32_t sequence) override
+    {
+        const double xb = (x - baseX_) * sx_;
+        const double yb = (y - baseY_) * sy_;
+        suite_.Point(ix_ + xb * cos_ - yb * sin_, iy_ + xb * sin_ + yb * cos_, sequence);
+    }
+
+private:
+    PuitsPoints &suite_;
+    double baseX_, baseY_, sx_, sy_, ix_, iy_, cos_, sin_;
+};
+
+// Points of one entity (or one polyline) in its own frame, mirrored when complete if needed.
+struct TraceEntite {
+    std::vector<Point2> Points;
+    int Signe = 1; // extrusion z: -1 mirrors
+
+    void Emettre(PuitsPoints &puits)
+    {
+        for (const Point2 &p : Points) {
+            puits.Point(Signe < 0 ? -p.X : p.X, p.Y, p.Sequence);
+        }
+        Points.clear();
+    }
+};
+
+void AjouterArc(std::vector<Point2> &points, double cx, double cy, double rayon, double debut,
+                double fin, int32_t sequence)
+{
+    for (int i = 0; i <= kEchantillons; ++i) {
+        const double angle = debut + (fin - debut) * i / kEchantillons;
+        points.push_back({cx + rayon * std::cos(angle), cy + rayon * std::sin(angle), sequence});
+    }
+}
+
+double Normaliser(double angle)
+{
+    double a = std::fmod(angle, kDeuxPi);
+    if (a < 0.0) {
+        a += kDeuxPi;
+    }
+    return a;
+}
+
+// Vertex chain shared by LWPOLYLINE, LINE, POINT and the VERTEX entities of a POLYLINE: a
+// pending bulge turns the segment that ends at the next vertex into an arc.
+struct ChaineSommets {
+    bool PremierExiste = false;
+    double PremierX = 0.0, PremierY = 0.0;
+    bool PrecedentExiste = false;
+    double PrecedentX = 0.0, PrecedentY = 0.0;
+    double Renflement = 0.0;
+    int64_t Sommets = 0;
+
+    void Reinitialiser() { *this = ChaineSommets{}; }
+
+    // Appends (x, y), or the arc that replaces the segment to it; false when over budget.
+    bool Ajouter(ContexteDXF &ctx, std::vector<Point2> &points, double x, double y,
+                 int32_t sequence)
+    {
+        if (Renflement != 0.0 && PrecedentExiste) {
+            if (!ctx.Prendre(kEchantillons + 1)) {
+                return false;
+            }
+            const ArcRenflement arc = ArcDepuisRenflement(PrecedentX, PrecedentY, x, y, Renflement);
+            AjouterArc(points, arc.CentreX, arc.CentreY, arc.Rayon, arc.Debut, arc.Fin, sequence);
+        } else {
+            if (!ctx.Prendre(1)) {
+                return false;
+            }
+            points.push_back({x, y, sequence});
+        }
+        Renflement = 0.0;
+        if (!PremierExiste) {
+            PremierExiste = true;
+            PremierX = x;
+            PremierY = y;
+        }
+        PrecedentExiste = true;
+        PrecedentX = x;
+        PrecedentY = y;
+        ++Sommets;
+        return true;
+    }
+
+    // Closing side back to the first vertex, bulged or not.
+    bool Fermer(ContexteDXF &ctx, std::vector<Point2> &points, int32_t sequence)
+    {
+        return Ajouter(ctx, points, PremierX, PremierY, sequence);
+    }
+};
+
+enum class TypeEntite {
+    Aucune,
+    Line,
+    LwPolyline,
+    Point,
+    Polyline,
+    Vertex,
+    Circle,
+    Arc,
+    Ellipse,
+    Spline,
+    Insert,
+    Text,
+    Fin, // ENDBLK or ENDSEC
+};
+
+TypeEntite Reconnaitre(std::string_view nom)
+{
+    struct Nom {
+        std::string_view Texte;
+        TypeEntite Type;
+    };
+    static constexpr Nom kNoms[] = {
+        {"LINE", TypeEntite::Line},     {"LWPOLYLINE", TypeEntite::LwPolyline},
+        {"POINT", TypeEntite::Point},   {"POLYLINE", TypeEntite::Polyline},
+        {"VERTEX", TypeEntite::Vertex}, {"CIRCLE", TypeEntite::Circle},
+        {"ARC", TypeEntite::Arc},       {"ELLIPSE", TypeEntite::Ellipse},
+        {"SPLINE", TypeEntite::Spline}, {"INSERT", TypeEntite::Insert},
+        {"TEXT", TypeEntite::Text},     {"ENDBLK", TypeEntite::Fin},
+        {"ENDSEC", TypeEntite::Fin},
+    };
+    if (nom.size() < 3 || nom.size() > 10) {
+        return TypeEntite::Aucune;
+    }
+    for (const Nom &n : kNoms) {
+        if (EgalSansCasse(nom, n.Texte)) {
+            return n.Type;
+        }
+    }
+    return TypeEntite::Aucune;
+}
+
+// Reads the entities of the ENTITIES section or of one block.
+class LecteurEntites {
+public:
+    LecteurEntites(ContexteDXF &ctx, size_t position, PuitsPoints &puits, int profondeur)
+        : ctx_(ctx), curseur_(ctx.Texte, position), puits_(puits), profondeur_(profondeur)
+    {
+    }
+
+    // Reads up to ENDBLK, ENDSEC or the end of the text; leaves the cursor after the last line.
+    void Lire()
+    {
+        Ligne ligne;
+        bool precedentVertex = false;
+        while (ctx_.Statut == 0 && LireLigne(ligne)) {
+            const TypeEntite type = Reconnaitre(ligne.Contenu);
+            if (precedentVertex && type != TypeEntite::Vertex) {
+                TerminerPolyligne(true);
+            }
+            precedentVertex = type == TypeEntite::Vertex;
+            switch (type) {
+            case TypeEntite::Aucune:
+                break;
+            case TypeEntite::Fin:
+                TerminerPolyligne(false);
+                return;
+            case TypeEntite::Vertex:
+                LireVertex();
+                break;
+            default:
+                ctx_.NouvelleSequence();
+                LireEntite(type);
+                break;
+            }
+        }
+        TerminerPolyligne(false);
+    }
+
+    uint64_t Position() const { return curseur_.Position(); }
+
+private:
+    bool LireLigne(Ligne &ligne)
+    {
+        if (profondeur_ > 0 && --ctx_.LignesBlocs < 0) {
+            ctx_.Statut = kErreurMemoire;
+            return false;
+        }
+        return curseur_.Lire(ligne);
+    }
+
+    // One code/value pair; false at the closing code 0 or at the end of the text. The value of
+    // the code 0 is not read: it is the next entity's name.
+    bool LirePaire(int32_t &code, Ligne &valeur)
+    {
+        Ligne ligneCode;
+        if (ctx_.Statut != 0 || !LireLigne(ligneCode)) {
+            return false;
+        }
+        code = ValeurEntiere(ligneCode.Contenu);
+        if (code == 0) {
+            return false;
+        }
+        if (!LireLigne(valeur)) {
+            valeur = Ligne{};
+        }
+        return true;
+    }
+
+    // Codes 8 (layer), 66 and 67 (attributes follow, paper space) that hide an entity.
+    bool Masque(int32_t code, const Ligne &valeur) const
+    {
+        if (code == 8) {
+            return ctx_.CalqueEteint(valeur.Contenu);
+        }
+        if (code == 66 || code == 67) {
+            return ValeurEntiere(valeur.Contenu) != 0;
+        }
+        return false;
+    }
+
+    static bool ExtrusionInverse(int32_t code, const Ligne &valeur)
+    {
+        return code == 230 && ValeurDecimale(valeur.Contenu) == -1.0;
+    }
+
+    void LireEntite(TypeEntite type)
+    {
+        switch (type) {
+        case TypeEntite::Line:
+        case TypeEntite::LwPolyline:
+        case TypeEntite::Point:
+            LireSommets(type);
+            break;
+        case TypeEntite::Polyline:
+            LirePolyline();
+            break;
+        case TypeEntite::Circle:
+        case TypeEntite::Arc:
+        case TypeEntite::Ellipse:
+            LireCourbe(type);
+            break;
+        case TypeEntite::Spline:
+            LireSpline();
+            break;
+        case TypeEntite::Insert:
+            LireInsert();
+            break;
+        case TypeEntite::Text:
+            LireTexte();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // LINE, LWPOLYLINE and POINT: codes 10/11 set x, 20/21 set y and append the vertex.
+    void LireSommets(TypeEntite type)
+    {
+        const int32_t sequence = ctx_.Compteur;
+        TraceEntite trace;
+        ChaineSommets chaine;
+        bool ferme = false;
+        int32_t code = 0;
+        Ligne valeur;
+        double x = 0.0;
+        while (LirePaire(code, valeur)) {
+            if (Masque(code, valeur)) {
+                return; // hidden: the rest is read as lines of no known name
+            }
+            switch (code) {
+            case 10:
+            case 11:
+                x = ValeurDecimale(valeur.Contenu);
+                break;
+            case 20:
+            case 21:
+                if (!chaine.Ajouter(ctx_, trace.Points, x, ValeurDecimale(valeur.Contenu),
+                                    sequence)) {
+                    return;
+                }
+                break;
+            case 42:
+                chaine.Renflement = ValeurDecimale(valeur.Contenu);
+                break;
+            case 70:
+                ferme = (ValeurEntiere(valeur.Contenu) & 1) != 0;
+                break;
+            case 230:
+                if (ExtrusionInverse(code, valeur)) {
+                    trace.Signe = -1;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if (ctx_.Statut != 0) {
+            return;
+        }
+        if (type == TypeEntite::LwPolyline) {
+            if (chaine.Sommets == 1) {
+                trace.Points.clear();
+            } else if (ferme && chaine.Sommets >= 2) {
+                if (!chaine.Fermer(ctx_, trace.Points, sequence)) {
+                    return;
+                }
+            }
+        } else if (type == TypeEntite::Line && trace.Points.size() == 2 &&
+                   std::fabs(trace.Points[1].X - trace.Points[0].X) < 0.0001 &&
+                   std::fabs(trace.Points[1].Y - trace.Points[0].Y) < 0.0001) {
+            trace.Points.pop_back();
+        }
+        Emettre(trace);
+    }
+
+    void Emettre(TraceEntite &trace)
+    {
+        if (!trace.Points.empty()) {
+            ctx_.PointLu = true;
+        }
+        trace.Emettre(puits_);
+    }
+
+    // POLYLINE header: its own point is skipped; the vertices follow as VERTEX entities.
+    void LirePolyline()
+    {
+        TerminerPolyligne(false);
+        polyligne_.Signe = 1;
+        polyligneMasquee_ = false;
+        polyligneFermee_ = false;
+        sommets_.Reinitialiser();
+        int32_t code = 0;
+        Ligne valeur;
+        while (LirePaire(code, valeur)) {
+            if ((code == 8 && ctx_.CalqueEteint(valeur.Contenu)) ||
+                (code == 67 && ValeurEntiere(valeur.Contenu) != 0)) {
+                polyligneMasquee_ = true;
+                return;
+            }
+            if (code == 70) {
+                polyligneFermee_ = (ValeurEntiere(valeur.Contenu) & 1) != 0;
+            } else if (ExtrusionInverse(code, valeur)) {
+                polyligne_.Signe = -1;
+            }
+        }
+    }
+
+    void LireVertex()
+    {
+        double x = 0.0, y = 0.0, renflement = 0.0;
+        int32_t drapeaux = 0;
+        int32_t code = 0;
+        Ligne valeur;
+        while (LirePaire(code, valeur)) {
+            if (Masque(code, valeur)) {
+                return;
+            }
+            switch (code) {
+            case 10:
+                x = ValeurDecimale(valeur.Contenu);
+                break;
+            case 20:
+                y = ValeurDecimale(valeur.Contenu);
+                break;
+            case 42:
+                renflement = ValeurDecimale(valeur.Contenu);
+                break;
+            case 70:
+                drapeaux = ValeurEntiere(valeur.Contenu);
+                break;
+            default:
+                break;
+            }
+        }
+        if (ctx_.Statut != 0 || polyligneMasquee_ || (drapeaux & 16) != 0) {
+            return; // spline frame control points are not part of the outline
+        }
+        if (sommets_.Ajouter(ctx_, polyligne_.Points, x, y, ctx_.Compteur)) {
+            sommets_.Renflement = renflement;
+        }
+    }
+
+    // End of a polyline's vertices: the closing side when it is closed, then its points.
+    void TerminerPolyligne(bool fermer)
+    {
+        if (fermer && polyligneFermee_ && sommets_.Sommets > 0) {
+            if (!sommets_.Fermer(ctx_, polyligne_.Points, ctx_.Compteur)) {
+                return;
+            }
+        }
+        if (fermer) {
+            sommets_.Reinitialiser();
+            polyligneFermee_ = false;
+        }
+        Emettre(polyligne_);
+    }
+
+    // CIRCLE, ARC and ELLIPSE: built each time all their values have been read.
+    void LireCourbe(TypeEntite type)
+    {
+        enum : unsigned {
+            kCx = 1,
+            kCy = 2,
+            kRayon = 4,
+            kDebut = 8,
+            kFin = 16,
+            kAxeX = 32,
+            kAxeY = 64,
+        };
+        unsigned requis = kCx | kCy | kRayon;
+        if (type == TypeEntite::Arc) {
+            requis |= kDebut | kFin;
+        } else if (type == TypeEntite::Ellipse) {
+            requis |= kDebut | kFin | kAxeX | kAxeY;
+        }
+        const int32_t sequence = ctx_.Compteur;
+        TraceEntite trace;
+        double cx = 0.0, cy = 0.0, rayon = 0.0, debut = 0.0, fin = 0.0, ax = 0.0, ay = 0.0;
+        unsigned lus = 0;
+        int32_t code = 0;
+        Ligne valeur;
+        while (LirePaire(code, valeur)) {
+            if (Masque(code, valeur)) {
+                return;
+            }
+            const double v = ValeurDecimale(valeur.Contenu);
+            switch (code) {
+            case 10:
+                cx = v;
+                lus |= kCx;
+                break;
+            case 20:
+                cy = v;
+                lus |= kCy;
+                break;
+            case 11:
+                ax = v;
+                lus |= kAxeX;
+                break;
+            case 21:
+                ay = v;
+                lus |= kAxeY;
+                break;
+            case 40:
+                rayon = v;
+                lus |= kRayon;
+                break;
+            case 41:
+            case 50:
+                if ((code == 41) == (type == TypeEntite::Ellipse)) {
+                    debut = v;
+                    lus |= kDebut;
+                }
+                break;
+            case 42:
+            case 51:
+                if ((code == 42) == (type == TypeEntite::Ellipse)) {
+                    fin = v;
+                    lus |= kFin;
+                }
+                break;
+            case 230:
+                if (ExtrusionInverse(code, valeur)) {
+                    trace.Signe = -1;
+                }
+                break;
+            default:
+                break;
+            }
+            if ((lus & requis) == requis) {
+                lus = 0;
+                if (!ctx_.Prendre(kEchantillons + 1)) {
+                    return;
+                }
+                ConstruireCourbe(type, trace.Points, cx, cy, rayon, debut, fin, ax, ay, sequence);
+            }
+        }
+        if (ctx_.Statut == 0) {
+            Emettre(trace);
+        }
+    }
+
+    static void ConstruireCourbe(TypeEntite type, std::vector<Point2> &points, double cx,
+                                 double cy, double rayon, double debut, double fin, double ax,
+                                 double ay, int32_t sequence)
+    {
+        if (type == TypeEntite::Circle) {
+            AjouterArc(points, cx, cy, rayon, 0.0, kDeuxPi, sequence);
+            return;
+        }
+        if (type == TypeEntite::Arc) {
+            debut = debut * kPi / 180.0;
+            fin = fin * kPi / 180.0;
+        }
+        // An end below the start wraps once round: the arc always runs counter-clockwise.
+        if (fin < debut) {
+            fin += kDeuxPi;
+        }
+        if (type == TypeEntite::Arc) {
+            AjouterArc(points, cx, cy, rayon, debut, fin, sequence);
+            return;
+        }
+        const double a = std::sqrt(ax * ax + ay * ay);
+        const double b = rayon * a;
+        const double r = std::atan2(ay, ax);
+        const double cr = std::cos(r), sr = std::sin(r);
+        for (int i = 0; i <= kEchantillons; ++i) {
+            const double theta = debut + (fin - debut) * i / kEchantillons;
+            const double ct = std::cos(theta), st = std::sin(theta);
+            points.push_back({cx + a * ct * cr - b * st * sr, cy + a * ct * sr + b * st * cr,
+                              sequence});
+        }
+    }
+
+    void LireSpline();
+    void LireInsert();
+    void LireTexte();
+
+    ContexteDXF &ctx_;
+    CurseurLignes curseur_;
+    PuitsPoints &puits_;
+    int profondeur_;
+    // The polyline under way, from its POLYLINE header to its closing.
+    TraceEntite polyligne_;
+    ChaineSommets sommets_;
+    bool polyligneMasquee_ = false;
+    bool polyligneFermee_ = false;
+};
+
+// Bézier pieces of a SPLINE read without its knots (degree 1 to 3, planar flag clear).
+void AjouterPiece(std::vector<Point2> &points, const double (*p)[2], int degre, int32_t sequence)
+{
+    auto ajouter = [&](double x, double y) { points.push_back({x, y, sequence}); };
+    if (degre == 1) {
+        ajouter(p[0][0], p[0][1]);
+        ajouter(p[1][0], p[1][1]);
+        return;
+    }
+    if (degre == 2) {
+        if (p[0][0] == p[1][0] && p[0][1] == p[1][1]) {
+            ajouter(p[0][0], p[0][1]);
+            ajouter(p[2][0], p[2][1]);
+            return;
+        }
+        for (int i = 0; i <= kEchantillons; ++i) {
+            const double t = static_cast<double>(i) / kEchantillons;
+            const double u = 1.0 - t;
+            ajouter(u * u * p[0][0] + 2.0 * t * u * p[1][0] + t * t * p[2][0],
+                    u * u * p[0][1] + 2.0 * t * u * p[1][1] + t * t * p[2][1]);
+        }
+        return;
+    }
+    if (p[0][0] == p[1][0] && p[0][1] == p[1][1] && p[2][0] == p[3][0] && p[2][1] == p[3][1]) {
+        ajouter(p[0][0], p[0][1]);
+        ajouter(p[3][0], p[3][1]);
+        return;
+    }
+    for (int i = 0; i <= kEchantillons; ++i) {
+        const double t = static_cast<double>(i) / kEchantillons;
+        const double u = 1.0 - t;
+        ajouter(u * u * u * p[0][0] + 3.0 * t * u * u * p[1][0] + 3.0 * t * t * u * p[2][0] +
+                    t * t * t * p[3][0],
+                u * u * u * p[0][1] + 3.0 * t * u * u * p[1][1] + 3.0 * t * t * u * p[2][1] +
+                    t * t * t * p[3][1]);
+    }
+}
+
+void LecteurEntites::LireSpline()
+{
+    const int32_t sequence = ctx_.Compteur;
+    TraceEntite trace;
+    int32_t drapeaux = 0;
+    int32_t degre = 3;
+    std::vector<double> noeuds;
+    std::vector<double> controleX, controleY;
+    bool noeudsAlloues = false, controlesAlloues = false;
+    size_t noeudsLus = 0, controlesLus = 0;
+    bool premierExiste = false;
+    double premierX = 0.0, premierY = 0.0;
+    double x = 0.0;
+    double piece[4][2] = {};
+    int remplis = 0;
+
+    int32_t code = 0;
+    Ligne valeur;
+    while (LirePaire(code, valeur)) {
+        if (Masque(code, valeur)) {
+            return;
+        }
+        switch (code) {
+        case 70:
+            drapeaux = ValeurEntiere(valeur.Contenu);
+            break;
+        case 71:
+            degre = ValeurEntiere(valeur.Contenu);
+            remplis = 0;
+            break;
+        case 72: {
+            const int32_t n = ValeurEntiere(valeur.Contenu);
+            noeudsAlloues = n >= 1 && n <= kPointsControleMax + kDegreMax + 1;
+            noeuds.assign(noeudsAlloues ? static_cast<size_t>(n) : 0, 0.0);
+            noeudsLus = 0;
+            break;
+        }
+        case 73: {
+            const int32_t n = ValeurEntiere(valeur.Contenu);
+            controlesAlloues = n >= 1 && n <= kPointsControleMax;
+            controleX.assign(controlesAlloues ? static_cast<size_t>(n) : 0, 0.0);
+            controleY.assign(controleX.size(), 0.0);
+            controlesLus = 0;
+            break;
+        }
+        case 40:
+            if (noeudsLus < noeuds.size()) {
+                noeuds[noeudsLus++] = ValeurDecimale(valeur.Contenu);
+            }
+            break;
+        case 10:
+            x = ValeurDecimale(valeur.Contenu);
+            break;
+        case 20: {
+            const double y = ValeurDecimale(valeur.Contenu);
+            if (!premierExiste) {
+                premierExiste = true;
+                premierX = x;
+                premierY = y;
+            }
+            if (controlesLus < controleX.size()) {
+                controleX[controlesLus] = x;
+                controleY[controlesLus] = y;
+                ++controlesLus;
+            }
+            if ((drapeaux & 8) == 0 && degre >= 1 && degre <= 3) {
+                piece[remplis][0] = x;
+                piece[remplis][1] = y;
+                if (++remplis == degre + 1) {
+                    if (!ctx_.Prendre(kEchantillons + 1)) {
+                        return;
+                    }
+                    AjouterPiece(trace.Points, piece, degre, sequence);
+                    piece[0][0] = piece[degre][0];
+                    piece[0][1] = piece[degre][1];
+                    // Shared end points: the next piece starts from this one's end.
+                    remplis = (drapeaux & 4) ? 1 : 0;
+                }
+            }
+            break;
+        }
+        case 230:
+            if (ExtrusionInverse(code, valeur)) {
+                trace.Signe = -1;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (ctx_.Statut != 0) {
+        return;
+    }
+    const int64_t n = static_cast<int64_t>(controleX.size());
+    if ((drapeaux & 8) != 0 && noeudsAlloues && controlesAlloues && degre >= 1 &&
+        degre <= kDegreMax && static_cast<int64_t>(noeuds.size()) == n + degre + 1 &&
+        std::is_sorted(noeuds.begin(), noeuds.end())) {
+        const int32_t k = degre + 1;
+        const int64_t echantillons = kEchantillons * n;
+        if (!ctx_.Prendre(echantillons + 1)) {
+            return;
+        }
+        trace.Points.reserve(trace.Points.size() + static_cast<size_t>(echantillons) + 1);
+        const double dernierNoeud = noeuds.back();
+        std::vector<double> valeurs, travail;
+        for (int64_t j = 0; j < echantillons; ++j) {
+            double t = static_cast<double>(j) * dernierNoeud / static_cast<double>(echantillons - 1);
+            if (j == echantillons - 1) {
+                t -= 0.0001;
+            }
+            const int64_t premier =
+                FonctionsBaseBSpline(noeuds, static_cast<int32_t>(n), k, t, valeurs, travail);
+            double sx = 0.0, sy = 0.0, baseDernier = 0.0;
+            if (premier >= 0) {
+                for (size_t d = 0; d < valeurs.size(); ++d) {
+                    const size_t i = static_cast<size_t>(premier) + d;
+                    sx += valeurs[d] * controleX[i];
+                    sy += valeurs[d] * controleY[i];
+                    if (static_cast<int64_t>(i) == n - 1) {
+                        baseDernier = valeurs[d];
+                    }
+                }
+            }
+            if (sx == 0.0 && sy == 0.0 && baseDernier == 0.0) {
+                sx = controleX[0];
+                sy = controleY[0];
+            }
+            trace.Points.push_back({sx, sy, sequence});
+        }
+        trace.Points.push_back({controleX.back(), controleY.back(), sequence});
+    }
+    if ((drapeaux & 1) != 0 && premierExiste) {
+        if (!ctx_.Prendre(1)) {
+            return;
+        }
+        trace.Points.push_back({premierX, premierY, sequence});
+    }
+    Emettre(trace);
+}
+
+void LecteurEntites::LireInsert()
+{
+    std::string_view nom;
+    double ix = 0.0, iy = 0.0, sx = 1.0, sy = 1.0, rotation = 0.0;
+    int32_t code = 0;
+    Ligne valeur;
+    while (LirePaire(code, valeur)) {
+        if (Masque(code, valeur)) {
+            return; // hidden, or followed by attributes
+        }
+        switch (code) {
+        case 2:
+            nom = valeur.Contenu;
+            break;
+        case 10:
+            ix = ValeurDecimale(valeur.Contenu);
+            break;
+        case 20:
+            iy = ValeurDecimale(valeur.Contenu);
+            break;
+        case 41:
+            sx = ValeurDecimale(valeur.Contenu);
+            break;
+        case 42:
+            sy = ValeurDecimale(valeur.Contenu);
+            break;
+        case 50:
+            rotation = ValeurDecimale(valeur.Contenu) * kPi / 180.0;
+            break;
+        default:
+            break;
+        }
+    }
+    if (ctx_.Statut != 0 || nom.empty() || profondeur_ >= kProfondeurInsertion) {
+        return; // a block nested too deep (one that inserts itself) adds nothing
+    }
+    for (const DefinitionBloc &bloc : ctx_.DefinitionsBlocs) {
+        if (bloc.Nom == nom) {
+            PuitsInsertion transformation(puits_, bloc.BaseX, bloc.BaseY, sx, sy, ix, iy,
+                                          rotation);
+            LecteurEntites lecteur(ctx_, static_cast<size_t>(bloc.Position), transformation,
+                                   profondeur_ + 1);
+            lecteur.Lire();
+            return;
+        }
+    }
+}
+
+// The first TEXT of the drawing names it, when the caller's name buffer is blank.
+void LecteurEntites::LireTexte()
+{
+    int32_t code = 0;
+    Ligne valeur;
+    while (LirePaire(code, valeur)) {
+        if (code == 1 && NomVierge(ctx_.Nom)) {
+            // The value line as stored, line end included, at most 254 characters, then a zero.
+            std::string_view texte = valeur.Brut;
+            if (const void *nul = std::memchr(texte.data(), '\0', texte.size())) {
+                texte = texte.substr(0, static_cast<size_t>(static_cast<const char *>(nul) -
+                                                            texte.data()));
+            }
+            const size_t n = std::min(texte.size(), kLongueurNom - 1);
+            std::memcpy(ctx_.Nom, texte.data(), n);
+            ctx_.Nom[n] = '\0';
+        }
+    }
+}
+
+// Pre-pass entries: a LAYER table entry, a BLOCK header. Both read their pairs up to a code 0.
+class LecteurEntetes {
+public:
+    explicit LecteurEntetes(ContexteDXF &ctx) : ctx_(ctx), curseur_(ctx.Texte) {}
+
+    void Lire()
+    {
+        Ligne ligne;
+        while (ctx_.Statut == 0 && curseur_.Lire(ligne)) {
+            const std::string_view s = ligne.Contenu;
+            if (EgalSansCasse(s, "LAYER")) {
+                LireCalque();
+            } else if (EgalSansCasse(s, "BLOCK")) {
+                LireBloc();
+            } else if (EgalSansCasse(s, "ENTITIES")) {
+                LecteurEntites entites(ctx_, static_cast<size_t>(curseur_.Position()),
+                                       *puits_, 0);
+                entites.Lire();
+                curseur_ = CurseurLignes(ctx_.Texte, static_cast<size_t>(entites.Position()));
+            }
+        }
+    }
+
+    void Puits(PuitsPoints &puits) { puits_ = &puits; }
+
+private:
+    bool LirePaire(int32_t &code, Ligne &valeur)
+    {
+        Ligne ligneCode;
+        if (!curseur_.Lire(ligneCode)) {
+            return false;
+        }
+        code = ValeurEntiere(ligneCode.Contenu);
+        if (code == 0) {
+            return false;
+        }
+        if (!curseur_.Lire(valeur)) {
+            valeur = Ligne{};
+        }
+        return true;
+    }
+
+    void LireCalque()
+    {
+        bool nomLu = false, eteint = false;
+        std::string_view nom;
+        int32_t code = 0;
+        Ligne valeur;
+        while (LirePaire(code, valeur)) {
+            if (code == 2) {
+                nom = valeur.Contenu;
+                nomLu = true;
+            } else if (code == 62 && ValeurEntiere(valeur.Contenu) < 0) {
+                eteint = true;
+            }
+        }
+        if (nomLu && eteint && ctx_.CalquesEteints.size() < kTableMax) {
+            ctx_.CalquesEteints.push_back(nom);
+        }
+    }
+
+    void LireBloc()
+    {
+        DefinitionBloc bloc{{}, 0, 0.0, 0.0};
+        bool utilisable = true;
+        int32_t code = 0;
+        Ligne valeur;
+        while (LirePaire(code, valeur)) {
+            switch (code) {
+            case 2:
+                // "$" names are the drawing's own spaces, never inserted.
+                bloc.Nom = valeur.Contenu.substr(0, 1) == "$" ? std::string_view{} : valeur.Contenu;
+                break;
+            case 8:
+                if (ctx_.CalqueEteint(valeur.Contenu)) {
+                    utilisable = false;
+                }
+                break;
+            case 10:
+                bloc.BaseX = ValeurDecimale(valeur.Contenu);
+                break;
+            case 20:
+                bloc.BaseY = ValeurDecimale(valeur.Contenu);
+                break;
+            case 66:
+            case 67:
+                if (ValeurEntiere(valeur.Contenu) != 0) {
+                    utilisable = false;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if (!bloc.Nom.empty() && utilisable && ctx_.DefinitionsBlocs.size() < kTableMax) {
+            bloc.Position = curseur_.Position();
+            ctx_.DefinitionsBlocs.push_back(bloc);
+        }
+    }
+
+    ContexteDXF &ctx_;
+    CurseurLignes curseur_;
+    PuitsPoints *puits_ = nullptr;
+};
+
+} // namespace
+
+ArcRenflement ArcDepuisRenflement(double x1, double y1, double x2, double y2, double renflement)
+{
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double corde = std::sqrt(dx * dx + dy * dy);
+    const double angle = 4.0 * std::atan(renflement);
+    const double rayon = std::fabs(corde / (2.0 * std::sin(angle / 2.0)));
+    const double mx = (x1 + x2) / 2.0, my = (y1 + y2) / 2.0;
+    double cx = mx, cy = my;
+    if (corde > 0.0 && std::isfinite(rayon)) {
+        const double h = std::sqrt(std::max(0.0, rayon * rayon - corde * corde / 4.0));
+        // Left of the chord (seen from the start) for the minor counter-clockwise arcs and the
+        // major clockwise ones.
+        const bool gauche = (renflement > 0.0 && renflement <= 1.0) || renflement < -1.0;
+        const double s = gauche ? 1.0 : -1.0;
+        cx = mx - s * h * dy / corde;
+        cy = my + s * h * dx / corde;
+    }
+    double debut = Normaliser(std::atan2(y1 - cy, x1 - cx));
+    double fin = Normaliser(debut + angle);
+    if (renflement > 0.0 && fin < debut) {
+        fin += kDeuxPi;
+    } else if (renflement < 0.0 && fin > debut) {
+        fin -= kDeuxPi;
+    }
+    return {cx, cy, std::isfinite(rayon) ? rayon : 0.0, debut, fin};
+}
+
+int64_t FonctionsBaseBSpline(const std::vector<double> &noeuds, int32_t n, int32_t k, double t,
+                             std::vector<double> &valeurs, std::vector<double> &travail)
+{
+    valeurs.clear();
+    const int64_t m = static_cast<int64_t>(noeuds.size());
+    if (n < 1 || k < 1 || m != static_cast<int64_t>(n) + k) {
+        return -1;
+    }
+    // The one span [u_s, u_s+1) holding t is the only order-1 function that is 1.
+    const auto haut = std::upper_bound(noeuds.begin(), noeuds.end(), t);
+    const int64_t s = (haut - noeuds.begin()) - 1;
+    if (s < 0 || s > m - 2) {
+        return -1;
+    }
+    // travail[d] holds N(s - d, ordre) for d = 0 … ordre - 1 (the non-zero triangle).
+    travail.assign(static_cast<size_t>(k), 0.0);
+    travail[0] = 1.0;
+    for (int32_t ordre = 2; ordre <= k; ++ordre) {
+        for (int32_t d = ordre - 1; d >= 0; --d) {
+            const int64_t j = s - d;
+            double valeur = 0.0;
+            if (j >= 0 && j + ordre <= m - 1) {
+                const double nj = d <= ordre - 2 ? travail[static_cast<size_t>(d)] : 0.0;
+                const double nj1 = d >= 1 ? travail[static_cast<size_t>(d - 1)] : 0.0;
+                const size_t ju = static_cast<size_t>(j);
+                const size_t o = static_cast<size_t>(ordre);
+                double gauche = 0.0, droite = 0.0;
+                const double den1 = noeuds[ju + o - 1] - noeuds[ju];
+                if (den1 > 0.0) {
+                    gauche = (t - noeuds[ju]) / den1 * nj;
+                }
+                const double den2 = noeuds[ju + o] - noeuds[ju + 1];
+                if (den2 > 0.0) {
+                    droite = (noeuds[ju + o] - t) / den2 * nj1;
+                }
+                valeur = gauche + droite;
+            }
+            travail[static_cast<size_t>(d)] = valeur;
+        }
+    }
+    // N(i, k) for i = s - k + 1 … s, kept within 0 … n - 1.
+    const int64_t premier = std::max<int64_t>(0, s - k + 1);
+    const int64_t dernier = std::min<int64_t>(s, n - 1);
+    if (premier > dernier) {
+        return -1;
+    }
+    for (int64_t i = premier; i <= dernier; ++i) {
+        valeurs.push_back(travail[static_cast<size_t>(s - i)]);
+    }
+    return premier;
+}
+
+int32_t LireFichierDXF(std::string_view texte, char *nom, PuitsPoints &puits)
+{
+    ContexteDXF ctx;
+    ctx.Texte = texte;
+    ctx.Nom = nom;
+    try {
+        LecteurEntetes lecteur(ctx);
+        lecteur.Puits(puits);
+        lecteur.Lire();
+    } catch (const std::bad_alloc &) {
+        return kErreurMemoire;
+    }
+    if (ctx.Statut != 0) {
+        return ctx.Statut;
+    }
+    return ctx.PointLu ? kLecturePoints : kLectureVide;
+}
+
+} // namespace mordrix
