@@ -10,27 +10,39 @@
 namespace mordrix {
 
 // Status codes of the readers (the library's common codes).
-constexpr int32_t kLecturePoints = 1;     // points were read
-constexpr int32_t kLectureVide = 0;       // nothing usable
+constexpr int32_t kLecturePoints = 1; // points were read
+constexpr int32_t kLectureVide = 0;   // nothing usable
 constexpr int32_t kErreurOuverture = -105;
 constexpr int32_t kErreurTaille = -106;
-constexpr int32_t kErreurMemoire = -107;  // also: the call's point or work budget is spent
+constexpr int32_t kErreurMemoire = -107; // also: the call's point or work budget is spent
 constexpr int32_t kErreurLecture = -108;
 
 // Most points one reading may produce (about 0.5 GB of list nodes); beyond it the read fails
 // with kErreurMemoire instead of exhausting the machine.
 constexpr int64_t kBudgetPoints = 10'000'000;
+// Most lines that DXF block insertions may read again in one call: a block inserted many times
+// over nested levels cannot make a small file take hours.
+constexpr int64_t kBudgetLignesBlocs = 16'000'000;
+
+// What one reading may spend. The defaults are the library's; tests and fuzzers may lower them.
+struct LimitesLecture
+{
+    int64_t Points = kBudgetPoints;
+    int64_t LignesBlocs = kBudgetLignesBlocs;
+};
 
 // Receives the points of a file. x and y in mm, y up; equal sequence numbers on consecutive
 // points make one sequence.
-class PuitsPoints {
+class PuitsPoints
+{
 public:
     virtual ~PuitsPoints() = default;
     virtual void Point(double x, double y, int32_t sequence) = 0;
 };
 
 // Counts what a reading produces against the call's point budget.
-class BudgetPoints {
+class BudgetPoints
+{
 public:
     explicit BudgetPoints(int64_t limite = kBudgetPoints) : reste_(limite) {}
     // Takes n points from the budget; false (and nothing taken) when fewer are left.
@@ -53,10 +65,15 @@ int32_t ChargerFichier(const char *chemin, std::string &texte);
 
 // The readers. `nom` is the caller's name buffer (may be null): the .dat and DXF readers may
 // write a name into it when it starts with 255 spaces, and never beyond those 255 characters.
-int32_t LireFichierDat(std::string_view texte, char *nom, PuitsPoints &puits);
-int32_t LireFichierEPS(std::string_view texte, PuitsPoints &puits);
-int32_t LireFichierHPGL(std::string_view texte, PuitsPoints &puits);
-int32_t LireFichierPercage(std::string_view texte, PuitsPoints &puits);
-int32_t LireFichierDXF(std::string_view texte, char *nom, PuitsPoints &puits);
+int32_t LireFichierDat(std::string_view texte, char *nom, PuitsPoints &puits,
+                       const LimitesLecture &limites = {});
+int32_t LireFichierEPS(std::string_view texte, PuitsPoints &puits,
+                       const LimitesLecture &limites = {});
+int32_t LireFichierHPGL(std::string_view texte, PuitsPoints &puits,
+                        const LimitesLecture &limites = {});
+int32_t LireFichierPercage(std::string_view texte, PuitsPoints &puits,
+                           const LimitesLecture &limites = {});
+int32_t LireFichierDXF(std::string_view texte, char *nom, PuitsPoints &puits,
+                       const LimitesLecture &limites = {});
 
 } // namespace mordrix

@@ -7,9 +7,10 @@
 
 namespace mordrix {
 
-int32_t LireFichierDat(std::string_view texte, char *nom, PuitsPoints &puits)
+int32_t LireFichierDat(std::string_view texte, char *nom, PuitsPoints &puits,
+                       const LimitesLecture &limites)
 {
-    BudgetPoints budget;
+    BudgetPoints budget(limites.Points);
     CurseurLignes curseur(texte);
     Ligne ligne;
     // The name comes from the first line that starts with no number, unless a point came first.
@@ -27,7 +28,8 @@ int32_t LireFichierDat(std::string_view texte, char *nom, PuitsPoints &puits)
                     texteNom = texteNom.substr(0, fin);
                 }
                 // At most 254 characters, no terminating zero: the rest keeps its spaces.
-                const size_t n = texteNom.size() < kLongueurNom ? texteNom.size() : kLongueurNom - 1;
+                const size_t n =
+                    texteNom.size() < kLongueurNom ? texteNom.size() : kLongueurNom - 1;
                 std::memcpy(nom, texteNom.data(), n);
                 nomAttendu = false;
             }

@@ -24,32 +24,36 @@ constexpr double kDeuxPi = 2.0 * kPi;
 constexpr int kEchantillons = 100;       // a curve gives kEchantillons + 1 points
 constexpr size_t kTableMax = 99;         // layers and blocks noted per drawing
 constexpr int kProfondeurInsertion = 16; // nested INSERT levels read; deeper ones add nothing
-// Lines that block insertions may read again in one call: a block inserted many times over
-// nested levels cannot make a small file take hours.
-constexpr int64_t kBudgetLignesBlocs = 32'000'000;
 constexpr int32_t kDegreMax = 25;
 constexpr int32_t kPointsControleMax = 100'000;
 
-struct DefinitionBloc {
+struct DefinitionBloc
+{
     std::string_view Nom;
     uint64_t Position; // offset of the line after the header's closing code 0
     double BaseX, BaseY;
 };
 
-struct Point2 {
+struct Point2
+{
     double X, Y;
     int32_t Sequence;
 };
 
 // Scratch state of one reading: the tables live as long as the call, never longer.
-struct ContexteDXF {
+struct ContexteDXF
+{
+    explicit ContexteDXF(const LimitesLecture &limites)
+        : Budget(limites.Points), LignesBlocs(limites.LignesBlocs)
+    {
+    }
     std::string_view Texte;
     std::vector<std::string_view> CalquesEteints;
     std::vector<DefinitionBloc> DefinitionsBlocs;
     int32_t Compteur = 0; // sequence counter, shared by block readings
     char *Nom = nullptr;
     BudgetPoints Budget;
-    int64_t LignesBlocs = kBudgetLignesBlocs;
+    int64_t LignesBlocs;
     int32_t Statut = 0; // kErreurMemoire once a budget is spent
     bool PointLu = false;
 
@@ -76,10 +80,11 @@ struct ContexteDXF {
 };
 
 // Applies an INSERT's placement to the points its block gives, then hands them on.
-class PuitsInsertion : public PuitsPoints {
+class PuitsInsertion : public PuitsPoints
+{
 public:
-    PuitsInsertion(PuitsPoints &suite, double baseX, double baseY, double sx, double sy,
-                   double ix, double iy, double rotation)
+    PuitsInsertion(PuitsPoints &suite, double baseX, double baseY, double sx, double sy, double ix,
+                   double iy, double rotation)
         : suite_(suite), baseX_(baseX), baseY_(baseY), sx_(sx), sy_(sy), ix_(ix), iy_(iy),
           cos_(std::cos(rotation)), sin_(std::sin(rotation))
     {
@@ -97,7 +102,8 @@ private:
 };
 
 // Points of one entity (or one polyline) in its own frame, mirrored when complete if needed.
-struct TraceEntite {
+struct TraceEntite
+{
     std::vector<Point2> Points;
     int Signe = 1; // extrusion z: -1 mirrors
 
@@ -130,7 +136,8 @@ double Normaliser(double angle)
 
 // Vertex chain shared by LWPOLYLINE, LINE, POINT and the VERTEX entities of a POLYLINE: a
 // pending bulge turns the segment that ends at the next vertex into an arc.
-struct ChaineSommets {
+struct ChaineSommets
+{
     bool PremierExiste = false;
     double PremierX = 0.0, PremierY = 0.0;
     bool PrecedentExiste = false;
@@ -176,7 +183,8 @@ struct ChaineSommets {
     }
 };
 
-enum class TypeEntite {
+enum class TypeEntite
+{
     Aucune,
     Line,
     LwPolyline,
@@ -194,7 +202,8 @@ enum class TypeEntite {
 
 TypeEntite Reconnaitre(std::string_view nom)
 {
-    struct Nom {
+    struct Nom
+    {
         std::string_view Texte;
         TypeEntite Type;
     };
@@ -219,7 +228,8 @@ TypeEntite Reconnaitre(std::string_view nom)
 }
 
 // Reads the entities of the ENTITIES section or of one block.
-class LecteurEntites {
+class LecteurEntites
+{
 public:
     LecteurEntites(ContexteDXF &ctx, size_t position, PuitsPoints &puits, int profondeur)
         : ctx_(ctx), curseur_(ctx.Texte, position), puits_(puits), profondeur_(profondeur)
@@ -477,7 +487,8 @@ private:
     // CIRCLE, ARC and ELLIPSE: built each time all their values have been read.
     void LireCourbe(TypeEntite type)
     {
-        enum : unsigned {
+        enum : unsigned
+        {
             kCx = 1,
             kCy = 2,
             kRayon = 4,
@@ -559,9 +570,9 @@ private:
         }
     }
 
-    static void ConstruireCourbe(TypeEntite type, std::vector<Point2> &points, double cx,
-                                 double cy, double rayon, double debut, double fin, double ax,
-                                 double ay, int32_t sequence)
+    static void ConstruireCourbe(TypeEntite type, std::vector<Point2> &points, double cx, double cy,
+                                 double rayon, double debut, double fin, double ax, double ay,
+                                 int32_t sequence)
     {
         if (type == TypeEntite::Circle) {
             AjouterArc(points, cx, cy, rayon, 0.0, kDeuxPi, sequence);
@@ -586,8 +597,8 @@ private:
         for (int i = 0; i <= kEchantillons; ++i) {
             const double theta = debut + (fin - debut) * i / kEchantillons;
             const double ct = std::cos(theta), st = std::sin(theta);
-            points.push_back({cx + a * ct * cr - b * st * sr, cy + a * ct * sr + b * st * cr,
-                              sequence});
+            points.push_back(
+                {cx + a * ct * cr - b * st * sr, cy + a * ct * sr + b * st * cr, sequence});
         }
     }
 
@@ -737,9 +748,14 @@ void LecteurEntites::LireSpline()
     if (ctx_.Statut != 0) {
         return;
     }
+    // A B-spline is sampled 100 times per control point, then ends on its last control point.
+    // It is drawn only when the file gave every knot and control point it announced, the knots
+    // in non-decreasing order: a short or shuffled list is a damaged entity, and announced
+    // counts alone must not make a few bytes cost millions of points.
     const int64_t n = static_cast<int64_t>(controleX.size());
     if ((drapeaux & 8) != 0 && noeudsAlloues && controlesAlloues && degre >= 1 &&
         degre <= kDegreMax && static_cast<int64_t>(noeuds.size()) == n + degre + 1 &&
+        noeudsLus == noeuds.size() && controlesLus == controleX.size() &&
         std::is_sorted(noeuds.begin(), noeuds.end())) {
         const int32_t k = degre + 1;
         const int64_t echantillons = kEchantillons * n;
@@ -750,7 +766,8 @@ void LecteurEntites::LireSpline()
         const double dernierNoeud = noeuds.back();
         std::vector<double> valeurs, travail;
         for (int64_t j = 0; j < echantillons; ++j) {
-            double t = static_cast<double>(j) * dernierNoeud / static_cast<double>(echantillons - 1);
+            double t =
+                static_cast<double>(j) * dernierNoeud / static_cast<double>(echantillons - 1);
             if (j == echantillons - 1) {
                 t -= 0.0001;
             }
@@ -822,8 +839,7 @@ void LecteurEntites::LireInsert()
     }
     for (const DefinitionBloc &bloc : ctx_.DefinitionsBlocs) {
         if (bloc.Nom == nom) {
-            PuitsInsertion transformation(puits_, bloc.BaseX, bloc.BaseY, sx, sy, ix, iy,
-                                          rotation);
+            PuitsInsertion transformation(puits_, bloc.BaseX, bloc.BaseY, sx, sy, ix, iy, rotation);
             LecteurEntites lecteur(ctx_, static_cast<size_t>(bloc.Position), transformation,
                                    profondeur_ + 1);
             lecteur.Lire();
@@ -842,8 +858,8 @@ void LecteurEntites::LireTexte()
             // The value line as stored, line end included, at most 254 characters, then a zero.
             std::string_view texte = valeur.Brut;
             if (const void *nul = std::memchr(texte.data(), '\0', texte.size())) {
-                texte = texte.substr(0, static_cast<size_t>(static_cast<const char *>(nul) -
-                                                            texte.data()));
+                texte = texte.substr(
+                    0, static_cast<size_t>(static_cast<const char *>(nul) - texte.data()));
             }
             const size_t n = std::min(texte.size(), kLongueurNom - 1);
             std::memcpy(ctx_.Nom, texte.data(), n);
@@ -853,7 +869,8 @@ void LecteurEntites::LireTexte()
 }
 
 // Pre-pass entries: a LAYER table entry, a BLOCK header. Both read their pairs up to a code 0.
-class LecteurEntetes {
+class LecteurEntetes
+{
 public:
     explicit LecteurEntetes(ContexteDXF &ctx) : ctx_(ctx), curseur_(ctx.Texte) {}
 
@@ -867,8 +884,7 @@ public:
             } else if (EgalSansCasse(s, "BLOCK")) {
                 LireBloc();
             } else if (EgalSansCasse(s, "ENTITIES")) {
-                LecteurEntites entites(ctx_, static_cast<size_t>(curseur_.Position()),
-                                       *puits_, 0);
+                LecteurEntites entites(ctx_, static_cast<size_t>(curseur_.Position()), *puits_, 0);
                 entites.Lire();
                 curseur_ = CurseurLignes(ctx_.Texte, static_cast<size_t>(entites.Position()));
             }
@@ -1038,9 +1054,10 @@ int64_t FonctionsBaseBSpline(const std::vector<double> &noeuds, int32_t n, int32
     return premier;
 }
 
-int32_t LireFichierDXF(std::string_view texte, char *nom, PuitsPoints &puits)
+int32_t LireFichierDXF(std::string_view texte, char *nom, PuitsPoints &puits,
+                       const LimitesLecture &limites)
 {
-    ContexteDXF ctx;
+    ContexteDXF ctx(limites);
     ctx.Texte = texte;
     ctx.Nom = nom;
     try {

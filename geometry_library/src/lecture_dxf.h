@@ -9,7 +9,8 @@ namespace mordrix {
 // Arc of a bulged polyline segment from (x1, y1) to (x2, y2). The bulge is the tangent of a
 // quarter of the included angle, positive counter-clockwise. Angles in radians; the arc runs
 // from `Debut` to `Fin` (Fin < Debut for a clockwise arc).
-struct ArcRenflement {
+struct ArcRenflement
+{
     double CentreX, CentreY, Rayon, Debut, Fin;
 };
 ArcRenflement ArcDepuisRenflement(double x1, double y1, double x2, double y2, double renflement);

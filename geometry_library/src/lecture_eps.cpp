@@ -12,13 +12,15 @@ namespace {
 
 constexpr double kPointEnMm = 25.4 / 72.0;
 
-struct PointEPS {
+struct PointEPS
+{
     double X, Y;
     int32_t Chemin;
 };
 
 // Keeps the points of the last path back, since a file marked "slicer" drops its last path.
-class FileChemins {
+class FileChemins
+{
 public:
     explicit FileChemins(PuitsPoints &puits) : puits_(puits) {}
     void Ajouter(const PointEPS &p)
@@ -55,20 +57,21 @@ private:
     int64_t total_ = 0;
 };
 
-struct Transformation {
+struct Transformation
+{
     double Sx = 1.0, Sy = 1.0, Tx = 0.0, Ty = 0.0;
 };
 
 } // namespace
 
-int32_t LireFichierEPS(std::string_view texte, PuitsPoints &puits)
+int32_t LireFichierEPS(std::string_view texte, PuitsPoints &puits, const LimitesLecture &limites)
 {
     CurseurLignes curseur(texte);
     Ligne ligne;
     if (!curseur.Lire(ligne) || ligne.Contenu.substr(0, 11) != "%!PS-Adobe-") {
         return kLectureVide;
     }
-    BudgetPoints budget;
+    BudgetPoints budget(limites.Points);
     FileChemins liste(puits);
     Transformation courante, sauvee;
     int32_t chemin = 0;

@@ -14,7 +14,8 @@ namespace mordrix {
 
 namespace {
 
-struct Descripteur {
+struct Descripteur
+{
     int fd = -1;
     ~Descripteur()
     {
@@ -37,7 +38,9 @@ int32_t ChargerFichier(const char *chemin, std::string &texte)
     if (fichier.fd < 0) {
         return kErreurOuverture;
     }
-    struct stat etat {};
+    struct stat etat
+    {
+    };
     if (::fstat(fichier.fd, &etat) != 0 || !S_ISREG(etat.st_mode) || etat.st_size < 0) {
         return kErreurTaille;
     }

@@ -8,19 +8,19 @@
 
 namespace mordrix {
 
-int32_t LireFichierHPGL(std::string_view texte, PuitsPoints &puits)
+int32_t LireFichierHPGL(std::string_view texte, PuitsPoints &puits, const LimitesLecture &limites)
 {
     // A zero byte ends the text.
     if (const void *nul = std::memchr(texte.data(), '\0', texte.size())) {
         texte = texte.substr(0, static_cast<size_t>(static_cast<const char *>(nul) - texte.data()));
     }
-    BudgetPoints budget;
+    BudgetPoints budget(limites.Points);
     bool plumeBaissee = true; // coordinates before any PU/PD are drawn from (0, 0)
     bool relatif = false;
-    double x = 0.0, y = 0.0;  // current position, mm
-    double xAvant = 0.0;      // x before the pair being read
-    bool attenteX = true;     // the next number is an x
-    bool apresP = false;      // a "P" was just seen: the command letter follows
+    double x = 0.0, y = 0.0; // current position, mm
+    double xAvant = 0.0;     // x before the pair being read
+    bool attenteX = true;    // the next number is an x
+    bool apresP = false;     // a "P" was just seen: the command letter follows
     bool listeOuverte = false;
     int32_t sequence = 0;
     bool pointLu = false;

@@ -11,7 +11,8 @@ namespace mordrix {
 
 namespace {
 
-struct Trou {
+struct Trou
+{
     double X, Y;
     int32_t Numero;
 };
@@ -50,7 +51,8 @@ void OrdonnerTrous(std::vector<Trou> &trous)
 
 } // namespace
 
-int32_t LireFichierPercage(std::string_view texte, PuitsPoints &puits)
+int32_t LireFichierPercage(std::string_view texte, PuitsPoints &puits,
+                           const LimitesLecture &limites)
 {
     // Units in mm per unit of the file's numbers, held in single precision as the format's
     // readers always have: inch with four decimals by default.
@@ -60,7 +62,7 @@ int32_t LireFichierPercage(std::string_view texte, PuitsPoints &puits)
     bool premierTrou = true;
     int32_t numero = 0;
     std::vector<Trou> trous;
-    BudgetPoints budget;
+    BudgetPoints budget(limites.Points);
 
     CurseurLignes curseur(texte);
     Ligne ligne;

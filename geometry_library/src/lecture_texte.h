@@ -11,13 +11,15 @@ namespace mordrix {
 // One line of a file. `Contenu` is the line without its line end (a trailing "\r" before the
 // "\n" is dropped too) and stops at the first NUL byte, as C string handling of the line would.
 // `Brut` is the line as stored, line end included.
-struct Ligne {
+struct Ligne
+{
     std::string_view Contenu;
     std::string_view Brut;
 };
 
 // Walks a text line by line; a line is read whole whatever its length.
-class CurseurLignes {
+class CurseurLignes
+{
 public:
     explicit CurseurLignes(std::string_view texte, size_t position = 0)
         : texte_(texte), position_(position < texte.size() ? position : texte.size())

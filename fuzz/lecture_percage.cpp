@@ -1,0 +1,10 @@
+// Fuzz target: the percage reader on arbitrary bytes.
+#include "fuzz/cible_lecture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
+{
+    mordrix_fuzz::PuitsNul puits;
+    mordrix::LireFichierPercage(mordrix_fuzz::Texte(donnees, taille), puits,
+                                mordrix_fuzz::kLimites);
+    return 0;
+}
