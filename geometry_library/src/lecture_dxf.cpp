@@ -861,8 +861,11 @@ void LecteurEntites::LireTexte()
                 texte = texte.substr(
                     0, static_cast<size_t>(static_cast<const char *>(nul) - texte.data()));
             }
+            // (A value line missing at the end of the file is empty, with no bytes to copy.)
             const size_t n = std::min(texte.size(), kLongueurNom - 1);
-            std::memcpy(ctx_.Nom, texte.data(), n);
+            if (n > 0) {
+                std::memcpy(ctx_.Nom, texte.data(), n);
+            }
             ctx_.Nom[n] = '\0';
         }
     }
