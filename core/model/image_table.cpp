@@ -176,6 +176,13 @@ std::optional<BlocVitessesTable> ConstruireBlocVitessesTable(const ImageTableInt
         if (!sansAcc || !avecAcc) {
             return std::nullopt;
         }
+        // The board reads 16 bits: a larger rate cut to its low bits would run the machine at
+        // a wrong speed, so such a table has no speed block.
+        for (int32_t valeur : {*pasParMm, *sansAcc, *avecAcc}) {
+            if (valeur < 0 || valeur > 0xFFFF) {
+                return std::nullopt;
+            }
+        }
         const auto i = static_cast<std::size_t>(2 * (k - 1));
         Ecrire16(octets, i, *pasParMm);
         Ecrire16(octets, 10 + i, *sansAcc);

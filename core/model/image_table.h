@@ -87,8 +87,8 @@ std::optional<EnteteTable> ConstruireEnteteTable(const ImageTableInterpolateur &
 // Speed block, ten 16-bit values, least significant byte first, for X1, Y1, X2, Y2 and the unused
 // fifth axis (0), with s(k) = PasParTour(k) / MmParTour(k) half to even (steps per mm):
 //   bytes 4..13 s(k); 14..23 VmaxSansAccXY x s(k); 24..33 VmaxAvecAccXY x s(k).
-// A value above 65535 keeps its low 16 bits. Nothing when an axis has MmParTour 0 or a value
-// leaves the 32-bit range.
+// Nothing when an axis has MmParTour 0 or a value does not fit the board's 16 bits (0..65535):
+// cut to its low bits it would drive the machine at a wrong speed.
 std::optional<BlocVitessesTable> ConstruireBlocVitessesTable(const ImageTableInterpolateur &image);
 
 // Origin block: PasVersOrigine(1..4) and 0, 16 bits each, least significant byte first.

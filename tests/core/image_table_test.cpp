@@ -169,18 +169,29 @@ TEST_F(ImageTableTest, HeaderNameFrequencyAndBlocks)
     const BlocOriginesTable origines = {64, 6, 64, 6, 64, 6, 64, 6, 0, 0};
     EXPECT_EQ(ConstruireBlocOriginesTable(Image(t)), origines);
 
-    // A step rate above 65535 keeps its low 16 bits: 12800 steps per mm x 6 = 76800 = 0x12C00.
+    // Regression guard: a step rate above 65535 used to keep only its low 16 bits (12800 steps
+    // per mm x 6 mm/s = 76800 = 0x12C00 went out as 0x2C00), so the board would have run at a
+    // wrong maximum speed. Such a table now has no speed block.
     TableMachine rapide = Integre("(Defaut)");
     rapide.MmParTour[AxeX1] = 1;
-    const BlocVitessesTable bloc = ConstruireBlocVitessesTable(Image(rapide)).value();
-    EXPECT_EQ(bloc[0], 0x00);
-    EXPECT_EQ(bloc[1], 0x32); // 12800 = 0x3200
-    EXPECT_EQ(bloc[10], 0x00);
-    EXPECT_EQ(bloc[11], 0x2C);
+    EXPECT_FALSE(ConstruireBlocVitessesTable(Image(rapide)).has_value());
+    // Positive twin: the largest value that fits, 65535, goes out whole.
+    TableMachine limite = Integre("(Defaut)");
+    limite.VmaxSansAccXY = 1;
+    limite.VmaxAvecAccXY = 1;
+    limite.MmParTour[AxeX1] = 12800.0f / 65535.0f; // 65535 steps per mm
+    const BlocVitessesTable bloc = ConstruireBlocVitessesTable(Image(limite)).value();
+    EXPECT_EQ(bloc[0], 0xFF);
+    EXPECT_EQ(bloc[1], 0xFF);
+    EXPECT_EQ(bloc[10], 0xFF);
+    EXPECT_EQ(bloc[11], 0xFF);
+    limite.VmaxSansAccXY = -1;
+    EXPECT_FALSE(ConstruireBlocVitessesTable(Image(limite)).has_value()) << "negative rate";
 
     // No steps per mm without a travel per turn.
-    rapide.MmParTour[AxeY2] = 0;
-    EXPECT_FALSE(ConstruireBlocVitessesTable(Image(rapide)).has_value());
+    TableMachine sansPas = Integre("(Defaut)");
+    sansPas.MmParTour[AxeY2] = 0;
+    EXPECT_FALSE(ConstruireBlocVitessesTable(Image(sansPas)).has_value());
 }
 
 TEST_F(ImageTableTest, MemoryWrittenFromATableComparesEqualToIt)

@@ -1,0 +1,130 @@
+#pragma once
+// Shared rules of every procedure that exchanges with the board (moves, cut streaming, homing,
+// parking, jog, heating, test moves, close). They live here once:
+//
+//   stop flags       ArretDemande, AnnulationOrigineDemandee: set by STOP controls, read by the
+//                    running loop after every pump; FermetureDemandee: a confirmed close, checked
+//                    by every loop before its next exchange.
+//   event pump       PomperEvenements: the one way a loop lets the interface run.
+//   acknowledgement  RepeterJusquAcquittement: a command repeated until the reply says it was
+//                    carried out, bounded; gives up with one status, the caller shows one box.
+//   polling guard    GardeScrutation: ends a polling loop after a few failed rounds in a row or a
+//                    time without any valid reply; a board that keeps answering is never timed
+//                    out (a full-travel jog may last minutes).
+//   making safe      MettreMachineEnSecurite: stop the motion, heat off, clear the program.
+//   busy guard       GardeActionMachine: one machine action at a time.
+//   table guard      MotifRefusTable / VerifierTablePilotable: no action on a table that cannot
+//                    drive the machine.
+//
+// Bounds are counted on the injected clock (platform/core/clock.h), so tests drive them.
+#include "core/model/type_machine.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// Stop flags (true = raised). The procedures that start a machine action clear them; the loops
+// only read them.
+extern bool ArretDemande;              // STOP requested
+extern bool AnnulationOrigineDemandee; // homing cancelled
+extern bool FermetureDemandee;         // the program is closing: no further exchange
+// Closing the main window during a loop raises both stop flags, so the loop winds down through
+// its own stop path.
+void LeverDrapeauxArret();
+bool ArretOuAnnulationDemande();
+
+struct BornesBoucle
+{
+    int EchecsConsecutifsMax = 5;        // failed exchanges (or rounds) in a row
+    qint64 DelaiSansReponseUs = 2000000; // without a valid reply (polling) or acknowledgement
+    int TentativesMax = 2000;            // hard cap, whatever the clock does
+    qint64 PauseUs = 1000;               // time let pass between two attempts or rounds
+};
+
+// Lets pending window events run (the pump in force), marking the time spent inside so that the
+// busy guard can tell a handler from the action's own code.
+void PomperEvenements();
+bool DansPompeEvenements();
+// Lets a little time pass on the clock in force, so a loop does not burn a core.
+void PauseBoucle(const BornesBoucle &bornes = {});
+
+struct ResultatBoucle
+{
+    bool Reussi = false;
+    // Status to report when not Reussi: the last failed call's, or -204 when the board kept
+    // answering without ever acknowledging.
+    int32_t Statut = 1;
+    int Echanges = 0;
+};
+
+// Status of a board that answers but never acknowledges.
+inline constexpr int32_t StatutSansAcquittement = -204;
+
+// Repeats `echange` (one call, returning its status) until a successful call's reply satisfies
+// `acquitte` (given the buffer; never called after a failed call). Gives up after
+// EchecsConsecutifsMax failed calls in a row, DelaiSansReponseUs without acknowledgement or
+// TentativesMax calls. Shows nothing and does not pump events (it may run inside a handler that
+// itself runs inside a loop's pump); it pauses between attempts.
+ResultatBoucle RepeterJusquAcquittement(const std::function<int32_t()> &echange,
+                                        const std::function<bool()> &acquitte,
+                                        const BornesBoucle &bornes = {});
+// The same for a plain command (code, two arguments).
+ResultatBoucle EnvoyerJusquAcquittement(uint8_t Code, uint8_t Param1, uint8_t Param2,
+                                        const std::function<bool()> &acquitte,
+                                        const BornesBoucle &bornes = {});
+
+// "S" until the stop is done (reply byte 2 bit 0x02); "P" 0, 0 until the heat is off (byte 2 = 0).
+ResultatBoucle ArreterMouvementAcquitte(const BornesBoucle &bornes = {});
+ResultatBoucle CouperChauffeAcquittee(const BornesBoucle &bornes = {});
+
+// Stops the motion, switches the heat off and clears the board's program, each bounded, silent.
+// Runs every step even when one fails. Returns the result of the first step that failed (or a
+// success): the caller shows one box afterwards.
+ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes = {});
+
+// Failure guard of a polling loop. Each round reports the status of its exchanges (1 when every
+// exchange of the round succeeded, else the failed status).
+class GardeScrutation
+{
+public:
+    explicit GardeScrutation(const BornesBoucle &bornes = {});
+    // Returns false when the loop must give up.
+    bool Continuer(int32_t statutTour);
+    int32_t StatutEchec() const { return statutEchec_; }
+
+private:
+    BornesBoucle bornes_;
+    int echecsConsecutifs_ = 0;
+    int tours_ = 0;
+    qint64 derniereReponseUs_ = 0;
+    int32_t statutEchec_ = 1;
+};
+
+// One machine action at a time. An action takes the guard for its duration. A second action is
+// refused while the first one pumps events (it would come from a handler run inside the loop);
+// the running action's own nested steps (the moves of a homing) are granted.
+class GardeActionMachine
+{
+public:
+    GardeActionMachine();
+    ~GardeActionMachine();
+    GardeActionMachine(const GardeActionMachine &) = delete;
+    GardeActionMachine &operator=(const GardeActionMachine &) = delete;
+
+    bool Accordee() const { return accordee_; }
+    static bool ActionEnCours();
+
+private:
+    bool accordee_ = false;
+};
+
+// Why a table cannot drive the machine, or nothing when it can: steps per turn, micro-steps or
+// mm per turn not above 0 on axes X1, Y1, X2, Y2; a board frequency other than 10,000, 20,000,
+// 30,000, 40,000 or 50,000 Hz; a ramp index of 16 or more. One line per fault.
+std::optional<QString> MotifRefusTable(const TableMachine &table);
+// Shows the refusal (critical icon) and returns false when the table cannot drive the machine.
+bool VerifierTablePilotable(const TableMachine &table);

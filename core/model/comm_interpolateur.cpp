@@ -1,0 +1,232 @@
+#include "core/model/comm_interpolateur.h"
+
+#include "core/model/boucles_machine.h"
+#include "core/model/fonctions.h"
+#include "core/model/image_table.h"
+#include "platform/core/dialogs.h"
+#include "texts/model/textes.h"
+
+#include <algorithm>
+#include <span>
+
+Tampon TamponInterpolateur{};
+int32_t StatutEnvoi = 0;
+
+namespace {
+
+constexpr int MessageLiaisonUsb = 6;
+constexpr int PremierOctetDonnees = 4;
+constexpr int PremierOctetSalve = 2;
+
+const QString ProcedureEcritureTable = QStringLiteral("EcrireTableDansVexlorEtChargerEnRam");
+const QString ProcedureLectureMemoire = QStringLiteral("LireMemoireVexlor");
+
+const QString AucuneCommandeEnvoyee =
+    QStringLiteral("\r\nAucune commande n'a été envoyée à l'interpolateur.");
+
+bool InterrupteurOuvert(uint8_t bit)
+{
+    EnvoyerCommande(DemandeInformation, 0, 0);
+    const std::optional<uint8_t> boucles = OctetReponse(OctetBouclesInterrupteurs);
+    return boucles && (*boucles & bit) != 0;
+}
+
+void RefuserEcritureTable(const QString &texte)
+{
+    platform::dialogs().message(texte + AucuneCommandeEnvoyee, QString(),
+                                platform::MessageIcon::Critical);
+}
+
+} // namespace
+
+void ViderTamponEnvoi()
+{
+    TamponInterpolateur.fill(0);
+}
+
+int32_t EnvoyerTampon()
+{
+    int32_t parametre = 0;
+    StatutEnvoi = Interpolateur().Vexlor_Send(TamponInterpolateur.data(), parametre);
+    return StatutEnvoi;
+}
+
+int32_t EnvoyerCommande(uint8_t Code, uint8_t Param1, uint8_t Param2)
+{
+    ViderTamponEnvoi();
+    TamponInterpolateur[1] = Code;
+    TamponInterpolateur[2] = Param1;
+    TamponInterpolateur[3] = Param2;
+    return EnvoyerTampon();
+}
+
+int32_t EnvoiBytes(uint8_t Code, uint8_t Param1, uint8_t Param2)
+{
+    const int32_t statut = EnvoyerCommande(Code, Param1, Param2);
+    if (statut != StatutEnvoiReussi) {
+        AfficherEchecEnvoi(statut, QStringLiteral("EnvoiBytes"));
+    }
+    return statut;
+}
+
+QString TexteErreurInterpolateur(int32_t Statut)
+{
+    switch (Statut) {
+    case -101:
+        return QStringLiteral("Erreur -101 : can't lock the table.");
+    case -102:
+        return QStringLiteral("Erreur -102 : table is too small.");
+    case -200:
+        return QStringLiteral("Erreur -200 : l'interpolateur n'a pas été trouvé.");
+    case -201:
+        return QStringLiteral("Erreur -201 : impossible d'ouvrir le canal.");
+    case -202:
+        return QStringLiteral("Erreur -202 : une erreur s'est produite durant l'envoi des "
+                              "données à l'interpolateur.");
+    case -203:
+        return QStringLiteral("Erreur -203 : une erreur s'est produite lors de la réception de "
+                              "la réponse de l'interpolateur.");
+    case -204:
+        return QStringLiteral("Erreur -204 : problème de cohérence entre les informations "
+                              "envoyées à l'interpolateur et la réponse reçue.");
+    case StatutBibliothequeAbsente:
+        return QStringLiteral("Le fichier VexlorCom.dll n'a pas été trouvé,\r\nveuillez "
+                              "l'installer sur votre ordinateur, à la bonne place.");
+    default:
+        return QStringLiteral("Erreur non répertoriée.");
+    }
+}
+
+void AfficherEchecEnvoi(int32_t Statut, const QString &Procedure)
+{
+    const QString texte = TexteErreurInterpolateur(Statut) + QStringLiteral("\r\n") +
+                          MessagesLangue.Texte(MessageLiaisonUsb) + QStringLiteral("\r\n") +
+                          QStringLiteral("Procédure de l'erreur : ") + Procedure;
+    platform::dialogs().message(texte, MessagesLangue.Titre(MessageLiaisonUsb),
+                                platform::MessageIcon::Information, platform::MessageButtons::Ok,
+                                MessageLiaisonUsb);
+}
+
+bool ReponseValide()
+{
+    return StatutEnvoi == StatutEnvoiReussi;
+}
+
+std::optional<uint8_t> OctetReponse(int i)
+{
+    if (!ReponseValide() || i < 0 || i >= TailleTamponInterpolateur) {
+        return std::nullopt;
+    }
+    return TamponInterpolateur[std::size_t(i)];
+}
+
+std::optional<RapportEtat> LireRapportEtat()
+{
+    if (!ReponseValide()) {
+        return std::nullopt;
+    }
+    const Tampon &t = TamponInterpolateur;
+    RapportEtat r;
+    r.NumeroSalve = uint32_t(AssemblerOctetsEnLong(t[4], t[5], t[6], 0));
+    r.ChauffeActive = (t[7] & 0x10) != 0;
+    r.Boucles = t[8];
+    r.Fin = t[12];
+    r.TicksRestants =
+        uint32_t(t[13]) | uint32_t(t[14]) << 8 | uint32_t(t[15]) << 16 | uint32_t(t[16]) << 24;
+    return r;
+}
+
+bool EcrireTableDansVexlorEtChargerEnRam(uint8_t Memoire)
+{
+    if (!VerifierTablePilotable(TableMachineCourante)) {
+        return false;
+    }
+    for (int k = 1; k <= NbAxesInterpolateur; ++k) {
+        TableInterpolateur.TypeAxeInterpolateur[k] = TypesAxesInterpolateur[std::size_t(k - 1)];
+    }
+    const std::optional<EnteteTable> entete = ConstruireEnteteTable(TableInterpolateur);
+    if (!entete) {
+        RefuserEcritureTable(
+            QStringLiteral("Le nom de la table \"%1\" ne peut pas être écrit dans "
+                           "l'interpolateur : seuls les caractères ASCII imprimables sont "
+                           "acceptés.")
+                .arg(TableInterpolateur.Nom));
+        return false;
+    }
+    const std::optional<BlocVitessesTable> vitesses =
+        ConstruireBlocVitessesTable(TableInterpolateur);
+    if (!vitesses) {
+        RefuserEcritureTable(
+            QStringLiteral("La table \"%1\" ne peut pas être écrite dans l'interpolateur : un "
+                           "nombre de pas par mm ou une vitesse maximale en pas par seconde "
+                           "dépasse 65535, la plus grande valeur que l'interpolateur accepte.")
+                .arg(TableInterpolateur.Nom));
+        return false;
+    }
+    const BlocOriginesTable origines = ConstruireBlocOriginesTable(TableInterpolateur);
+
+    struct Ecriture
+    {
+        uint8_t SousCode;
+        std::span<const uint8_t> Donnees;
+    };
+    const Ecriture ecritures[] = {
+        {EcrireEnteteTable, *entete},
+        {EcrireVitessesTable, *vitesses},
+        {EcrireOriginesTable, origines},
+        {ActiverTable, {}},
+    };
+    for (const Ecriture &e : ecritures) {
+        ViderTamponEnvoi();
+        TamponInterpolateur[1] = GestionTable;
+        TamponInterpolateur[2] = e.SousCode;
+        TamponInterpolateur[3] = Memoire;
+        std::copy(e.Donnees.begin(), e.Donnees.end(),
+                  TamponInterpolateur.begin() + PremierOctetDonnees);
+        if (EnvoyerTampon() != StatutEnvoiReussi) {
+            AfficherEchecEnvoi(StatutEnvoi, ProcedureEcritureTable);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LireMemoireVexlor(TableMachine &Table, uint8_t Memoire)
+{
+    if (EnvoyerCommande(GestionTable, LireEnteteTableCode, Memoire) != StatutEnvoiReussi) {
+        AfficherEchecEnvoi(StatutEnvoi, ProcedureLectureMemoire);
+        return false;
+    }
+    LireEnteteTable(
+        std::span<const uint8_t, 28>(TamponInterpolateur.data() + PremierOctetDonnees, 28), Table);
+    if (EnvoyerCommande(GestionTable, FinLectureTable, Memoire) != StatutEnvoiReussi) {
+        AfficherEchecEnvoi(StatutEnvoi, ProcedureLectureMemoire);
+        return false;
+    }
+    ViderTamponEnvoi();
+    return true;
+}
+
+bool InterrupteurOrigineOuvert()
+{
+    return InterrupteurOuvert(BoucleOrigineOuverte);
+}
+
+bool InterrupteurFinDeCourseOuvert()
+{
+    return InterrupteurOuvert(BoucleFinDeCourseOuverte);
+}
+
+void PreparerEnvoiSalve(const SalveDataPas &Salve)
+{
+    ViderTamponEnvoi();
+    TamponInterpolateur[1] = SalveData;
+    std::copy(Salve.Octets.begin(), Salve.Octets.end(),
+              TamponInterpolateur.begin() + PremierOctetSalve);
+}
+
+int32_t PreparerEnvoiSalveMouvement(const SalveDataPas &Salve)
+{
+    PreparerEnvoiSalve(Salve);
+    return NBRtSalve(Salve);
+}
