@@ -126,6 +126,16 @@ TEST_F(Annulation, LaRestaurationEtLaVueNEmpilentRien)
     EXPECT_TRUE(z.SauverEtatAuTrace) << "every redraw leaves the flag set";
 }
 
+TEST(AnnulationAvantLePremierTrace, NeRestaureRien)
+{
+    ZoneTravail z;
+    z.BlocX = 300;
+    z.Annuler(1);
+    z.Annuler(0);
+    EXPECT_EQ(z.BlocX, 300) << "the empty entry before the first redraw is not a state";
+    EXPECT_EQ(z.PositionAnnulation, 0);
+}
+
 TEST_F(Annulation, InstantaneEstUneCopieProfonde)
 {
     Editer(1);

@@ -144,6 +144,15 @@ TEST_F(Trace, DebutFinEtLiaisons)
     EXPECT_EQ(DeCouleur(z.TracePersistant, RGB(0, 144, 61)).size(), 1u);
 }
 
+TEST_F(Trace, AutreModeNeTraceNiProfilNiRepere)
+{
+    PlacerChaine(z, {Profil({{0, 0}, {30, 40}}, true), Profil({{50, 50}, {60, 60}})});
+    z.TraceTransf(3);
+    ASSERT_EQ(z.TracePersistant.size(), 3u) << "travel, block and the selection frame";
+    EXPECT_EQ(z.TracePersistant[2].Couleur, RGB(112, 0, 105));
+    EXPECT_TRUE(z.lblDimensionSelection.Visible);
+}
+
 TEST_F(Trace, ProfilDUnPointEnCroixSansSens)
 {
     PlacerChaine(z, {Profil({{50, 50}})});

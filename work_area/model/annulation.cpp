@@ -41,6 +41,9 @@ void ZoneTravail::SauverEtatAnnulation()
 
 void ZoneTravail::Annuler(int index)
 {
+    if (PositionAnnulation < 1) {
+        return; // nothing pushed yet: the one entry of the list holds no state
+    }
     const auto borne = static_cast<int32_t>(EtatsAnnulation.size());
     if (index == 0) {
         if (PositionAnnulation >= 2) {
@@ -60,9 +63,6 @@ void ZoneTravail::Annuler(int index)
     }
     if (PositionAnnulation == borne) {
         BoutonAnnulerActif[1] = false;
-    }
-    if (PositionAnnulation < 1) {
-        return; // nothing was ever pushed
     }
     RestaurerAnnulation();
 }

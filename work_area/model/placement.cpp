@@ -62,7 +62,8 @@ void ZoneTravail::DragOverPlacement(float x, float y)
                         t.Points[k + 1].Y + dy);
         }
     }
-    if (NbTransf() < 1) {
+    if (NbTransf() < 1 || SequencesTransf.front().Points.empty() ||
+        SequencesTransf.back().Points.empty()) {
         return;
     }
     const PointSequence &a = Dernier(SequencesTransf.back());

@@ -275,6 +275,9 @@ public:
     void ChangerCouleurProfils(bool coche);
     void AgrandirRetrecir(); // the window lays itself out, then this frames and redraws
     void ActiverOngletProjet();
+    void MontrerAideZoom() { Message(55, IconeMessage::Information); } // pctZoomInfo Click
+    // Takes the travel and margins of the table in force (window activation).
+    void ChargerMesuresMachine() { Machine = MesuresMachineCourantes(); }
     // Size of a pixel in mm, as the redraw and the framing compute it.
     float TaillePixel() const;
 
