@@ -5,6 +5,7 @@
 #include "work_area/model/zone_travail.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace zone;
 

@@ -199,7 +199,7 @@ public:
     std::array<bool, 3> Centrer{false, false, false}; // chkCentrer: fit, centre X, centre Y
     bool ZoneTravailAgrandie = false;
 
-    // ---- Tool state ----
+    // ---- Tool state (shared by the pointer tools, the drags and the typed values) ----
     int16_t OutilCourant = 0; // 0 move, 1 rotate, 2 stretch, 4 measure, 5 split, 6 first point
     float SelectionXmin = 0, SelectionXmax = 0, SelectionYmin = 0, SelectionYmax = 0;
     float LargeurSelection = 0, HauteurSelection = 0;
@@ -250,6 +250,7 @@ public:
     PointeurZone Pointeur = PointeurZone::Personnalise;
     int ImagePointeur = 2; // image of the pointer list for the custom pointer
     std::vector<MessageZone> Messages;
+    // Requests to the window: it acts on them, then sets them back to -1 or false.
     int SelectionnerTexteSaisie = -1; // entry box whose whole text must be selected, or -1
     int FocusSaisie = -1;             // entry box that must take the focus, or -1
     int SelectionnerTexteBloc = -1;   // block box whose whole text must be selected, or -1
