@@ -51,10 +51,3 @@ int32_t SoudeSequences(void *, void *)
     return 0;
 }
 
-// Stands in for the file readers until they are linked into the library: no extension is
-// handled yet. The readers' own definition replaces it at link time.
-__attribute__((weak)) int32_t LireDessin(MxSafeArray *, FamilleEnregistrement, const char *,
-                                         float *, float *, float *, float *, char *)
-{
-    return MORDRIX_ERR_EXTENSION;
-}

@@ -85,6 +85,9 @@ TEST(Interface, EveryExportRefusesAnUnusableDescriptorUntouched)
     char *nom = nomTexte;
     float f[4] = {9, 9, 9, 9};
     float epaisseur = 5;
+    float tolerance = 0.01f;
+    float distance = 1;
+    int32_t recouvrement = -1;
 
     struct Cas
     {
@@ -110,6 +113,25 @@ TEST(Interface, EveryExportRefusesAnUnusableDescriptorUntouched)
         {"Pt2File3D", 12,
          [&](MxSafeArray **a) { return MORDRIX(Pt2File3D)(a, a, &chemin, &epaisseur); }},
         {"SeqOrganize", 12, [&](MxSafeArray **a) { return MORDRIX(SeqOrganize)(a); }},
+        {"NettoyageFichier", 16,
+         [&](MxSafeArray **a) { return MORDRIX(NettoyageFichier)(a, &tolerance); }},
+        {"PtClean", 12, [&](MxSafeArray **a) { return MORDRIX(PtClean)(a, &tolerance); }},
+        {"NettoyageSynchro", 16,
+         [&](MxSafeArray **a) { return MORDRIX(NettoyageSynchro)(a, &tolerance); }},
+        {"PtSyncClean", 16,
+         [&](MxSafeArray **a) {
+             return ExporteRequis<TypeNettoyageSynchro>("PtSyncClean")(a, &tolerance);
+         }},
+        {"LissageSequence", 16, [&](MxSafeArray **a) { return MORDRIX(LissageSequence)(a); }},
+        {"PtSmooth", 12, [&](MxSafeArray **a) { return MORDRIX(PtSmooth)(a); }},
+        {"DecalSequence", 16,
+         [&](MxSafeArray **a) {
+             return MORDRIX(DecalSequence)(a, &tolerance, &distance, &recouvrement);
+         }},
+        {"SeqOffset", 12,
+         [&](MxSafeArray **a) {
+             return MORDRIX(SeqOffset)(a, &tolerance, &distance, &recouvrement);
+         }},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.export_);
@@ -194,4 +216,47 @@ TEST(InterfaceDeathTest, ExhaustedMemoryGivesMinus107AndLeavesTheArray)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TypeSeqOrganize *organiser = MORDRIX(SeqOrganize);
     EXPECT_EXIT(OrganiserSansMemoire(organiser), ::testing::ExitedWithCode(0), "");
+}
+
+// The codes written by a reader: sequence n of the output gets the pair for n, whatever order
+// the organisation chose. 1,405 separate strokes of an HPGL file reach the third leading
+// character; the caller's two-record array grows and keeps its lower bound.
+TEST(Interface, ReadersNumberTheirSequencesWithTwoCharacterCodes)
+{
+    DossierTemporaire dossier;
+    const std::string chemin = dossier.Chemin("traits.plt");
+    std::string hpgl = "IN;";
+    const int traits = 1405;
+    for (int k = 0; k < traits; ++k) {
+        const int x = (k % 40) * 100;
+        const int y = (k / 40) * 100;
+        hpgl += "PU" + std::to_string(x) + "," + std::to_string(y) + ";PD" +
+                std::to_string(x + 40) + "," + std::to_string(y) + ";";
+    }
+    EcrireOctets(chemin, hpgl);
+    Tableau t(sizeof(PointFichier), 2, 1);
+    const char *c = chemin.c_str();
+    char tampon[261];
+    std::memset(tampon, ' ', 260);
+    tampon[260] = '\0';
+    char *nom = tampon;
+    float x0 = -1, largeur = -1, y0 = -1, hauteur = -1;
+    ASSERT_EQ(MORDRIX(LireFichier)(t.Adresse(), &c, &x0, &largeur, &y0, &hauteur, &nom),
+              2 * traits);
+    EXPECT_EQ(t->rgsabound[0].lLbound, 1);
+    std::vector<std::string> codes;
+    const std::vector<PointFichier> e = t.Enregistrements<PointFichier>();
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        EXPECT_EQ(Texte2(e[i].Commande), "PD");
+        if (i == 0 || Texte2(e[i].CodeSequence) != Texte2(e[i - 1].CodeSequence)) {
+            codes.push_back(Texte2(e[i].CodeSequence));
+        }
+    }
+    ASSERT_EQ(codes.size(), static_cast<std::size_t>(traits));
+    EXPECT_EQ(codes[0], " A");
+    EXPECT_EQ(codes[51], " z");
+    EXPECT_EQ(codes[52], "AA") << "the 53rd sequence";
+    EXPECT_EQ(codes[1352], "ZA") << "the 1,353rd sequence";
+    EXPECT_EQ(codes[1404], "aA") << "the 1,405th sequence";
+    EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(), codes.size());
 }
