@@ -50,4 +50,3 @@ int32_t SoudeSequences(void *, void *)
 {
     return 0;
 }
-
