@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
+#include <set>
+
 using namespace mordrix_test;
 
 namespace {
@@ -195,4 +199,60 @@ TEST(SeqOrganize, DropsRepeatedPointsAndKeepsAnEmptyArray)
     EXPECT_EQ(MORDRIX(SeqOrganize)(vide.Adresse()), MORDRIX_OK);
     EXPECT_EQ(vide.Nombre(), 0u);
     EXPECT_EQ(vide->rgsabound[0].lLbound, 1);
+}
+
+// Invariant over random drawings, NaN and infinite coordinates included: SeqOrganize only
+// reorders whole sequences (and reverses nothing), so every input run comes out once, intact,
+// and the numbers count the runs from 0.
+TEST(SeqOrganize, RandomDrawingsComeOutAsTheSameRunsReordered)
+{
+    std::mt19937 aleatoire(12345);
+    std::uniform_real_distribution<float> coordonnee(-100, 100);
+    const float speciales[] = {std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity(), -3e38f, 0.0f};
+    for (int essai = 0; essai < 50; ++essai) {
+        SCOPED_TRACE(essai);
+        std::vector<PointSeq> entree;
+        std::vector<std::vector<std::pair<float, float>>> suites;
+        const int nombreSuites = 1 + static_cast<int>(aleatoire() % 30);
+        for (int s = 0; s < nombreSuites; ++s) {
+            suites.emplace_back();
+            const int points = 1 + static_cast<int>(aleatoire() % 12);
+            for (int p = 0; p < points; ++p) {
+                float x = coordonnee(aleatoire);
+                float y = coordonnee(aleatoire);
+                if (aleatoire() % 40 == 0) {
+                    x = speciales[aleatoire() % 4];
+                }
+                suites.back().emplace_back(x, y);
+                entree.push_back(Ps(x, y, static_cast<int16_t>(s % 2)));
+            }
+        }
+        Tableau t = Tableau::De(entree);
+        ASSERT_EQ(MORDRIX(SeqOrganize)(t.Adresse()), MORDRIX_OK);
+        std::vector<std::vector<std::pair<float, float>>> sorties;
+        const std::vector<PointSeq> sortie = t.Enregistrements<PointSeq>();
+        for (std::size_t i = 0; i < sortie.size(); ++i) {
+            if (i == 0 || sortie[i].SeqNumber != sortie[i - 1].SeqNumber) {
+                ASSERT_EQ(sortie[i].SeqNumber, static_cast<int16_t>(sorties.size()));
+                sorties.emplace_back();
+            }
+            sorties.back().emplace_back(sortie[i].X, sortie[i].Y);
+        }
+        ASSERT_EQ(sorties.size(), suites.size());
+        // Compare as sorted lists of runs; NaN compares through its bits.
+        auto cle = [](const std::vector<std::pair<float, float>> &suite) {
+            std::string octets(suite.size() * sizeof(suite[0]), '\0');
+            std::memcpy(octets.data(), suite.data(), octets.size());
+            return octets;
+        };
+        std::multiset<std::string> attendu, obtenu;
+        for (const auto &s : suites) {
+            attendu.insert(cle(s));
+        }
+        for (const auto &s : sorties) {
+            obtenu.insert(cle(s));
+        }
+        EXPECT_EQ(obtenu, attendu);
+    }
 }
