@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libdxflib-dev
   libpolyclipping-dev
   clang-format
 )
