@@ -856,12 +856,14 @@ void LecteurEntites::LireTexte()
     while (LirePaire(code, valeur)) {
         if (code == 1 && NomVierge(ctx_.Nom)) {
             // The value line as stored, line end included, at most 254 characters, then a zero.
+            // (A value line missing at the end of the file is empty, with no bytes to copy.)
             std::string_view texte = valeur.Brut;
-            if (const void *nul = std::memchr(texte.data(), '\0', texte.size())) {
+            const void *nul =
+                texte.empty() ? nullptr : std::memchr(texte.data(), '\0', texte.size());
+            if (nul != nullptr) {
                 texte = texte.substr(
                     0, static_cast<size_t>(static_cast<const char *>(nul) - texte.data()));
             }
-            // (A value line missing at the end of the file is empty, with no bytes to copy.)
             const size_t n = std::min(texte.size(), kLongueurNom - 1);
             if (n > 0) {
                 std::memcpy(ctx_.Nom, texte.data(), n);

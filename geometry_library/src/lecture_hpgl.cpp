@@ -11,7 +11,7 @@ namespace mordrix {
 int32_t LireFichierHPGL(std::string_view texte, PuitsPoints &puits, const LimitesLecture &limites)
 {
     // A zero byte ends the text.
-    if (const void *nul = std::memchr(texte.data(), '\0', texte.size())) {
+    if (const void *nul = texte.empty() ? nullptr : std::memchr(texte.data(), '\0', texte.size())) {
         texte = texte.substr(0, static_cast<size_t>(static_cast<const char *>(nul) - texte.data()));
     }
     BudgetPoints budget(limites.Points);
