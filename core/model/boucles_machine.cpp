@@ -101,6 +101,17 @@ ResultatBoucle CouperChauffeAcquittee(const BornesBoucle &bornes)
         ConsigneChauffe, 0, 0, [] { return TamponInterpolateur[OctetAcquittement] == 0; }, bornes);
 }
 
+ResultatBoucle AllumerChauffeAcquittee(uint8_t octet, bool echoOctet, const BornesBoucle &bornes)
+{
+    return EnvoyerJusquAcquittement(
+        ConsigneChauffe, 1, octet,
+        [octet, echoOctet] {
+            return echoOctet ? TamponInterpolateur[OctetChauffeEnVigueur] == octet
+                             : TamponInterpolateur[OctetAcquittement] == 1;
+        },
+        bornes);
+}
+
 ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes)
 {
     const ResultatBoucle arret = ArreterMouvementAcquitte(bornes);

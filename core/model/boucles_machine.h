@@ -80,6 +80,10 @@ ResultatBoucle EnvoyerJusquAcquittement(uint8_t Code, uint8_t Param1, uint8_t Pa
 // "S" until the stop is done (reply byte 2 bit 0x02); "P" 0, 0 until the heat is off (byte 2 = 0).
 ResultatBoucle ArreterMouvementAcquitte(const BornesBoucle &bornes = {});
 ResultatBoucle CouperChauffeAcquittee(const BornesBoucle &bornes = {});
+// "P" 1, octet until the heat is on (byte 2 = 1); with echoOctet (a heat change during a cut)
+// until the board reports that very byte in force (byte 4).
+ResultatBoucle AllumerChauffeAcquittee(uint8_t octet, bool echoOctet,
+                                       const BornesBoucle &bornes = {});
 
 // Stops the motion, switches the heat off and clears the board's program, each bounded, silent.
 // Runs every step even when one fails. Returns the result of the first step that failed (or a

@@ -8,12 +8,16 @@ using BouclesTest = EchangesCarteTest;
 
 TEST_F(BouclesTest, AcknowledgementLoops)
 {
-    // Heat on, then off: acknowledged at the first answer.
-    ResultatBoucle r = EnvoyerJusquAcquittement(
-        ConsigneChauffe, 1, 90, [] { return TamponInterpolateur[OctetAcquittement] == 1; });
+    // Heat on, then a change during a cut acknowledged by the echo of the byte.
+    ResultatBoucle r = AllumerChauffeAcquittee(90, false);
     EXPECT_TRUE(r.Reussi);
     EXPECT_EQ(r.Echanges, 1);
     EXPECT_TRUE(carte.state().heatOn);
+    carte.delayAck('P', 2);
+    r = AllumerChauffeAcquittee(120, true);
+    EXPECT_TRUE(r.Reussi);
+    EXPECT_EQ(r.Echanges, 3) << "the old byte was echoed twice";
+    EXPECT_EQ(carte.state().heatByte, 120);
 
     // A board that answers before it carries the command out is asked again.
     carte.delayAck('P', 3);
