@@ -163,6 +163,18 @@ bool EcrireTableDansVexlorEtChargerEnRam(uint8_t Memoire)
                 .arg(TableInterpolateur.Nom));
         return false;
     }
+    // The origin block is 16 bits per axis too: a distance cut to its low bits would send the
+    // homing to a wrong place.
+    for (int k = 1; k <= 4; ++k) {
+        if (TableInterpolateur.PasVersOrigine[k] > 0xFFFF) {
+            RefuserEcritureTable(
+                QStringLiteral("La table \"%1\" ne peut pas être écrite dans l'interpolateur : "
+                               "la distance de l'interrupteur à l'origine fait plus de 65535 pas "
+                               "sur un axe.")
+                    .arg(TableInterpolateur.Nom));
+            return false;
+        }
+    }
     const BlocOriginesTable origines = ConstruireBlocOriginesTable(TableInterpolateur);
 
     struct Ecriture

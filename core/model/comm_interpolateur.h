@@ -106,9 +106,9 @@ std::optional<RapportEtat> LireRapportEtat();
 // 6 (speed block), 8 (origin block) and 1 (activate), each a call of its own, and stops at the
 // first failed call with one send-failure box naming "EcrireTableDansVexlorEtChargerEnRam".
 // Before any exchange the table is refused, with a message and nothing sent, when it cannot
-// drive the machine, when its name is not printable ASCII, or when a speed-block value does not
-// fit the board's 16 bits. Returns true when all four calls succeeded (that memory is then
-// active on the board).
+// drive the machine, when its name is not printable ASCII, or when a speed-block value or an
+// origin distance in steps does not fit the board's 16 bits. Returns true when all four calls
+// succeeded (that memory is then active on the board).
 bool EcrireTableDansVexlorEtChargerEnRam(uint8_t Memoire);
 
 // Reads board memory Memoire into Table with "T" 3, then ends the read with "T" 7: the fields a

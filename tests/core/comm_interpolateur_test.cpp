@@ -1,5 +1,6 @@
 #include "carte_virtuelle.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -89,6 +90,17 @@ TEST_F(ProtocoleTest, DefaultTableWrittenToAMemoryAndReadBack)
     EXPECT_EQ(TamponInterpolateur, Tampon{}) << "the buffer is cleared after a full read";
     EXPECT_EQ(carte.log().back().letter, 'T');
     EXPECT_EQ(carte.log().back().arg1, FinLectureTable);
+
+    // A table with origin distances: 1 mm at 1600 steps per mm on every axis.
+    TableMachineCourante.Nom = QStringLiteral("Quol v10");
+    ASSERT_EQ(ChargerTypeMachine(TableMachineCourante.Nom, QStringLiteral("test")),
+              ChargementReussi);
+    ASSERT_TRUE(EcrireTableDansVexlorEtChargerEnRam(1));
+    const std::array<uint8_t, 10> origines = {64, 6, 64, 6, 64, 6, 64, 6, 0, 0};
+    EXPECT_TRUE(std::equal(origines.begin(), origines.end(), carte.memory(1).origins.begin()));
+    EXPECT_TRUE(LireMemoireVexlor(relue, 1));
+    EXPECT_EQ(relue.Nom, QStringLiteral("Quol v10"));
+    EXPECT_TRUE(relue.SwitchsActifs);
 }
 
 TEST_F(ProtocoleTest, MemoryReadRules)
@@ -165,6 +177,17 @@ TEST_F(ProtocoleTest, TableWriteRefusedBeforeAnyExchange)
         // Regression guard: 1 mm per turn gives 12800 steps per mm and 76800 steps/s at 6 mm/s,
         // which used to go out as its low 16 bits (11264 steps/s).
         {"speed above 16 bits", [](TableMachine &t) { t.MmParTour[AxeX1] = 1; }, "65535"},
+        // 50 mm from the switch at 1600 steps per mm: 80000 steps.
+        {"origin distance above 16 bits",
+         [](TableMachine &t) {
+             t.MicroPas[AxeY1] = 8;
+             t.PasParTourMoteur[AxeY1] = 200;
+             t.MmParTour[AxeY1] = 1;
+             t.VmaxSansAccXY = 5;
+             t.VmaxAvecAccXY = 8;
+             t.MmToOrigine[AxeY1] = 50;
+         },
+         "65535 pas"},
         {"name not ASCII", [](TableMachine &t) { t.Nom = QString::fromUtf8("Découpe"); }, "ASCII"},
     };
     for (const Cas &c : cas) {
