@@ -195,9 +195,11 @@ class CompteurTests
 public:
     explicit CompteurTests(BudgetDecalage &budget) : budget_(budget) {}
     ~CompteurTests() { budget_.tests -= std::min<int64_t>(n_, budget_.tests); }
-    void Un()
+    void Un() { Ajouter(1); }
+    void Ajouter(uint64_t n)
     {
-        if (++n_ == 4096) {
+        n_ += static_cast<int64_t>(std::min<uint64_t>(n, uint64_t{1} << 40));
+        if (n_ >= 4096) {
             budget_.PrendreTests(n_);
             n_ = 0;
         }
@@ -277,6 +279,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
                 return false;
             });
             std::sort(candidats.begin(), candidats.end());
+            compteur.Ajouter(grille.PrendreTravail() + candidats.size());
         }
         for (std::size_t j : candidats) {
             NoeudPoint *const fin = j + 1 < m ? debuts[j + 1] : nullptr;
@@ -362,6 +365,8 @@ bool TropProche(const NoeudSequence *piece, EntreeIndexee &entree, double lim,
             compteur.Un();
             return DistanceCarreePointSegment(p->X, p->Y, entree.segments[k]) < lim;
         });
+        compteur.Ajouter(entree.grilleSegments.PrendreTravail() +
+                         entree.grilleDebuts.PrendreTravail());
         if (proche)
             return true;
     }
@@ -420,6 +425,7 @@ void DecalageListeSequences(int32_t id, std::vector<std::unique_ptr<EntreeIndexe
         for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
             bool garder = s->Tete != nullptr;
             if (garder && in->Fermee) {
+                compteur.Ajouter(entree->segments.size() + 1);
                 const bool interieur =
                     PointDansPolygone(s->Tete->X, s->Tete->Y, in->Tete, in->Queue);
                 garder = interieur ? in->Aire2 * d < 0 : in->Aire2 * d > 0;
@@ -434,6 +440,11 @@ void DecalageListeSequences(int32_t id, std::vector<std::unique_ptr<EntreeIndexe
         if (morceaux.tete == nullptr)
             return;
     }
+    // Welding compares the pieces pair by pair.
+    double n = 0;
+    for (const NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
+        ++n;
+    compteur.Ajouter(static_cast<uint64_t>(n * n));
     if (morceaux.tete != nullptr)
         JoindreExtremites(morceaux.tete);
 }
@@ -501,6 +512,11 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
     if (resultat.tete == nullptr)
         return;
 
+    // Sorting and nesting compare the sequences pair by pair.
+    double n = 0;
+    for (const NoeudSequence *s = resultat.tete; s != nullptr; s = s->Suivant)
+        ++n;
+    budget.PrendreTests(static_cast<int64_t>(std::min(n * n, 1e18)));
     TrierEtImbriquer(&resultat.tete);
     sortie.tete = AplatirSequences(&resultat.tete, [&](NoeudSequence *s, int) {
         SimplifierSequence(s, t);

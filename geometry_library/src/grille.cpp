@@ -3,100 +3,92 @@
 #include <algorithm>
 
 namespace {
-// An item spanning more cells than this is tested by every query instead of being copied into
-// all of them.
-constexpr long CellulesMaxParBoite = 64;
+
+constexpr std::size_t Branches = 16;
+
+double CentreX(const Boite &b)
+{
+    return 0.5 * b.xmin + 0.5 * b.xmax;
+}
+double CentreY(const Boite &b)
+{
+    return 0.5 * b.ymin + 0.5 * b.ymax;
+}
+
+Boite Union(const Boite &a, const Boite &b)
+{
+    return {std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax),
+            std::max(a.ymax, b.ymax)};
+}
+
+// Orders `ordre` (indexes into `boites`) in sort-tile-recursive order: vertical slices by
+// centre x, each sorted by centre y, so that runs of Branches entries are compact.
+void OrdreStr(std::vector<uint32_t> &ordre, const std::vector<Boite> &boites)
+{
+    const std::size_t n = ordre.size();
+    const std::size_t paquets = (n + Branches - 1) / Branches;
+    const std::size_t tranches =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(std::sqrt(paquets))));
+    const std::size_t parTranche = tranches * Branches;
+    std::sort(ordre.begin(), ordre.end(),
+              [&](uint32_t a, uint32_t b) { return CentreX(boites[a]) < CentreX(boites[b]); });
+    for (std::size_t debut = 0; debut < n; debut += parTranche) {
+        const auto d = ordre.begin() + static_cast<std::ptrdiff_t>(debut);
+        const auto f = ordre.begin() + static_cast<std::ptrdiff_t>(std::min(n, debut + parTranche));
+        std::sort(d, f,
+                  [&](uint32_t a, uint32_t b) { return CentreY(boites[a]) < CentreY(boites[b]); });
+    }
+}
+
 } // namespace
 
 void GrilleBoites::Construire(const std::vector<Boite> &boites)
 {
     boites_ = boites;
     partout_.clear();
-    debut_.clear();
-    cellules_.clear();
-    vus_.assign(boites.size(), 0);
-    tampon_ = 0;
-    nx_ = ny_ = 0;
-
-    double xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
-    std::size_t finies = 0;
-    for (const Boite &b : boites) {
-        if (!b.Finie())
-            continue;
-        ++finies;
-        xmin = std::min(xmin, b.xmin);
-        ymin = std::min(ymin, b.ymin);
-        xmax = std::max(xmax, b.xmax);
-        ymax = std::max(ymax, b.ymax);
-    }
-    const double largeur = xmax - xmin, hauteur = ymax - ymin;
-    if (finies == 0 || !std::isfinite(largeur) || !std::isfinite(hauteur)) {
-        for (std::size_t i = 0; i < boites.size(); ++i)
+    elements_.clear();
+    noeuds_.clear();
+    travail_ = 0;
+    for (std::size_t i = 0; i < boites.size(); ++i) {
+        if (boites[i].Finie())
+            elements_.push_back(static_cast<uint32_t>(i));
+        else
             partout_.push_back(static_cast<uint32_t>(i));
+    }
+    if (elements_.empty())
         return;
-    }
-    // About one item per cell, on a square mesh.
-    const double aire = std::max(largeur * hauteur, 1e-300);
-    pas_ = std::sqrt(aire / static_cast<double>(finies));
-    pas_ = std::max({pas_, largeur / 4096, hauteur / 4096, 1e-12});
-    x0_ = xmin;
-    y0_ = ymin;
-    nx_ = std::clamp(static_cast<long>(largeur / pas_) + 1, 1L, 4097L);
-    ny_ = std::clamp(static_cast<long>(hauteur / pas_) + 1, 1L, 4097L);
+    OrdreStr(elements_, boites_);
 
-    std::vector<uint32_t> compte(static_cast<std::size_t>(nx_ * ny_) + 1, 0);
-    std::vector<char> partout(boites.size(), 0);
-    for (std::size_t i = 0; i < boites.size(); ++i) {
-        long cx0, cy0, cx1, cy1;
-        if (!boites[i].Finie() || !Cellules(boites[i], cx0, cy0, cx1, cy1) ||
-            (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > CellulesMaxParBoite) {
-            partout[i] = 1;
-            partout_.push_back(static_cast<uint32_t>(i));
-            continue;
+    // Leaves, then each level above from the one below, until one node remains.
+    std::vector<uint32_t> niveau;
+    for (std::size_t k = 0; k < elements_.size(); k += Branches) {
+        const uint32_t nombre = static_cast<uint32_t>(std::min(Branches, elements_.size() - k));
+        Boite b = boites_[elements_[k]];
+        for (uint32_t j = 1; j < nombre; ++j)
+            b = Union(b, boites_[elements_[k + j]]);
+        niveau.push_back(static_cast<uint32_t>(noeuds_.size()));
+        noeuds_.push_back({b, static_cast<uint32_t>(k), nombre, true});
+    }
+    std::vector<Boite> boitesNoeuds;
+    while (niveau.size() > 1) {
+        boitesNoeuds.resize(noeuds_.size());
+        for (uint32_t i : niveau)
+            boitesNoeuds[i] = noeuds_[i].boite;
+        OrdreStr(niveau, boitesNoeuds);
+        // Children of one parent must be contiguous: copy them to the end in their new order.
+        std::vector<uint32_t> suivant;
+        for (std::size_t k = 0; k < niveau.size(); k += Branches) {
+            const std::size_t nombre = std::min(Branches, niveau.size() - k);
+            const auto premier = static_cast<uint32_t>(noeuds_.size());
+            for (std::size_t j = 0; j < nombre; ++j)
+                noeuds_.push_back(noeuds_[niveau[k + j]]);
+            Boite b = noeuds_[premier].boite;
+            for (std::size_t j = 1; j < nombre; ++j)
+                b = Union(b, noeuds_[premier + j].boite);
+            suivant.push_back(static_cast<uint32_t>(noeuds_.size()));
+            noeuds_.push_back({b, premier, static_cast<uint32_t>(nombre), false});
         }
-        for (long cy = cy0; cy <= cy1; ++cy)
-            for (long cx = cx0; cx <= cx1; ++cx)
-                ++compte[static_cast<std::size_t>(cy * nx_ + cx)];
+        niveau.swap(suivant);
     }
-    debut_.assign(compte.size(), 0);
-    uint32_t total = 0;
-    for (std::size_t c = 0; c + 1 < compte.size(); ++c) {
-        debut_[c] = total;
-        total += compte[c];
-    }
-    debut_.back() = total;
-    cellules_.resize(total);
-    std::vector<uint32_t> place(debut_.begin(), debut_.end() - 1);
-    for (std::size_t i = 0; i < boites.size(); ++i) {
-        if (partout[i])
-            continue;
-        long cx0, cy0, cx1, cy1;
-        Cellules(boites[i], cx0, cy0, cx1, cy1);
-        for (long cy = cy0; cy <= cy1; ++cy)
-            for (long cx = cx0; cx <= cx1; ++cx)
-                cellules_[place[static_cast<std::size_t>(cy * nx_ + cx)]++] =
-                    static_cast<uint32_t>(i);
-    }
-}
-
-bool GrilleBoites::Cellules(const Boite &q, long &cx0, long &cy0, long &cx1, long &cy1) const
-{
-    if (nx_ == 0)
-        return false;
-    // Clamp in double before converting: a far box must not overflow the cell numbers.
-    auto cellule = [&](double v, double origine, long n) {
-        const double c = std::floor((v - origine) / pas_);
-        return static_cast<long>(std::clamp(c, -1.0, static_cast<double>(n)));
-    };
-    cx0 = cellule(q.xmin, x0_, nx_);
-    cx1 = cellule(q.xmax, x0_, nx_);
-    cy0 = cellule(q.ymin, y0_, ny_);
-    cy1 = cellule(q.ymax, y0_, ny_);
-    if (cx1 < 0 || cy1 < 0 || cx0 >= nx_ || cy0 >= ny_)
-        return false;
-    cx0 = std::max(cx0, 0L);
-    cy0 = std::max(cy0, 0L);
-    cx1 = std::min(cx1, nx_ - 1);
-    cy1 = std::min(cy1, ny_ - 1);
-    return true;
+    racine_ = niveau.front();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A uniform grid over axis-aligned boxes, so that the offset compares a segment only with the
+// A spatial index over axis-aligned boxes, so that the offset compares a segment only with the
 // segments (or points) whose boxes meet its own instead of with all of them. It only narrows the
-// candidates: every test stays the exact one, so results do not depend on the grid.
+// candidates: every test stays the exact one, so results do not depend on the index.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -34,66 +34,74 @@ struct Boite
     }
 };
 
+// A packed R-tree over boxes (sort-tile-recursive: leaves of neighbouring boxes, parents of
+// neighbouring leaves), so that queries stay fast when the boxes crowd into small areas, as the
+// points of many arcs about neighbouring vertices do.
 class GrilleBoites
 {
 public:
     // Indexes the boxes (their positions in the vector are the item numbers). Boxes with a
-    // non-finite bound, or too large for the grid, are candidates of every query.
+    // non-finite bound are candidates of every query.
     void Construire(const std::vector<Boite> &boites);
 
     // Calls f(item) once for every item whose box may meet q (a superset of those that do),
-    // until f returns true. Returns whether f stopped the walk.
+    // until f returns true. Returns whether f stopped the walk. A query that is not finite
+    // visits every item.
     template <class F> bool Parcourir(const Boite &q, F &&f)
     {
-        if (++tampon_ == 0) {
-            std::fill(vus_.begin(), vus_.end(), 0);
-            tampon_ = 1;
-        }
-        auto visiter = [&](uint32_t i) {
-            if (vus_[i] == tampon_)
-                return false;
-            vus_[i] = tampon_;
-            return f(static_cast<std::size_t>(i));
-        };
         for (uint32_t i : partout_) {
-            if (visiter(i))
+            ++travail_;
+            if (f(static_cast<std::size_t>(i)))
                 return true;
         }
-        long cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        if (noeuds_.empty())
+            return false;
         const bool tout = !q.Finie();
-        if (!tout && (cellules_.empty() || !Cellules(q, cx0, cy0, cx1, cy1)))
-            return false;
-        if (tout || (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > static_cast<long>(boites_.size())) {
-            // A query wider than the grid is worth: test every item whose box meets it.
-            for (std::size_t i = 0; i < boites_.size(); ++i) {
-                if ((tout || !boites_[i].Finie() || boites_[i].Rencontre(q)) &&
-                    visiter(static_cast<uint32_t>(i)))
-                    return true;
-            }
-            return false;
-        }
-        for (long cy = cy0; cy <= cy1; ++cy) {
-            for (long cx = cx0; cx <= cx1; ++cx) {
-                const std::size_t c = static_cast<std::size_t>(cy * nx_ + cx);
-                for (uint32_t k = debut_[c]; k < debut_[c + 1]; ++k) {
-                    if (visiter(cellules_[k]))
+        pile_.clear();
+        pile_.push_back(racine_);
+        while (!pile_.empty()) {
+            const Noeud &n = noeuds_[pile_.back()];
+            pile_.pop_back();
+            ++travail_;
+            if (!tout && !n.boite.Rencontre(q))
+                continue;
+            if (n.feuille) {
+                for (uint32_t k = n.premier; k < n.premier + n.nombre; ++k) {
+                    ++travail_;
+                    if ((tout || boites_[elements_[k]].Rencontre(q)) &&
+                        f(static_cast<std::size_t>(elements_[k])))
                         return true;
                 }
+            } else {
+                for (uint32_t k = n.premier + n.nombre; k-- > n.premier;)
+                    pile_.push_back(k);
             }
         }
         return false;
     }
 
+    // Items looked at since the last call: the work the caller charges to its budget.
+    uint64_t PrendreTravail()
+    {
+        const uint64_t t = travail_;
+        travail_ = 0;
+        return t;
+    }
+
 private:
-    // Range of cells a finite box covers, clamped to the grid; false when it misses the grid.
-    bool Cellules(const Boite &q, long &cx0, long &cy0, long &cx1, long &cy1) const;
+    struct Noeud
+    {
+        Boite boite;
+        uint32_t premier; // first item (leaf) or first child node
+        uint32_t nombre;
+        bool feuille;
+    };
 
     std::vector<Boite> boites_;
     std::vector<uint32_t> partout_;  // items tested by every query
-    std::vector<uint32_t> debut_;    // cell c holds cellules_[debut_[c] .. debut_[c + 1])
-    std::vector<uint32_t> cellules_; // item numbers, cell by cell
-    std::vector<uint32_t> vus_;
-    uint32_t tampon_ = 0;
-    double x0_ = 0, y0_ = 0, pas_ = 1;
-    long nx_ = 0, ny_ = 0;
+    std::vector<uint32_t> elements_; // finite items in leaf order
+    std::vector<Noeud> noeuds_;
+    uint32_t racine_ = 0;
+    std::vector<uint32_t> pile_;
+    uint64_t travail_ = 0;
 };

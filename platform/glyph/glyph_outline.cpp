@@ -266,6 +266,12 @@ struct OutlineFont::Impl
     double scale = 1;    // output units per font unit
     double shear = 0;    // synthetic slant, x += shear * y
     FT_Pos strength = 0; // synthetic emboldening in font units
+    // The last glyph served: callers ask for the size first, then for the outline.
+    bool cached = false;
+    char32_t cachedCode = 0;
+    long cachedSize = 0;
+    GlyphMetrics cachedMetrics;
+    std::vector<unsigned char> cachedBytes;
     ~Impl()
     {
         if (face)
@@ -378,10 +384,12 @@ std::unique_ptr<OutlineFont> OutlineFont::open(const char *family, int cellHeigh
     return font;
 }
 
-long OutlineFont::outline(char32_t codePoint, GlyphMetrics &metrics, void *buffer,
-                          size_t bufferSize)
+namespace {
+
+// Loads one glyph: its metrics and its outline bytes. -1 when it cannot be loaded.
+long loadGlyph(OutlineFont::Impl &impl, char32_t codePoint, GlyphMetrics &metrics,
+               std::vector<unsigned char> &out)
 {
-    Impl &impl = *impl_;
     const FT_UInt index = FT_Get_Char_Index(impl.face, codePoint);
     if (FT_Load_Glyph(impl.face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
         return -1;
@@ -395,6 +403,7 @@ long OutlineFont::outline(char32_t codePoint, GlyphMetrics &metrics, void *buffe
     metrics = GlyphMetrics{};
     metrics.cellIncX = static_cast<int16_t>(
         std::lround(static_cast<double>(slot->metrics.horiAdvance + impl.strength) * impl.scale));
+    out.clear();
     if (o.n_points == 0 || o.n_contours == 0)
         return 0; // a blank glyph: no outline, not an error
 
@@ -419,13 +428,31 @@ long OutlineFont::outline(char32_t codePoint, GlyphMetrics &metrics, void *buffe
             writeContour(writer, o, first, last);
         first = last + 1;
     }
-    std::vector<unsigned char> &bytes = writer.bytes();
-    if (!buffer)
-        return static_cast<long>(bytes.size());
-    if (bufferSize < bytes.size())
+    out.swap(writer.bytes());
+    return static_cast<long>(out.size());
+}
+
+} // namespace
+
+long OutlineFont::outline(char32_t codePoint, GlyphMetrics &metrics, void *buffer,
+                          size_t bufferSize)
+{
+    Impl &impl = *impl_;
+    if (!impl.cached || impl.cachedCode != codePoint) {
+        impl.cached = false;
+        impl.cachedSize = loadGlyph(impl, codePoint, impl.cachedMetrics, impl.cachedBytes);
+        impl.cachedCode = codePoint;
+        impl.cached = true;
+    }
+    if (impl.cachedSize < 0)
         return -1;
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    return static_cast<long>(bytes.size());
+    metrics = impl.cachedMetrics;
+    if (!buffer)
+        return impl.cachedSize;
+    if (bufferSize < impl.cachedBytes.size())
+        return -1;
+    std::memcpy(buffer, impl.cachedBytes.data(), impl.cachedBytes.size());
+    return impl.cachedSize;
 }
 
 } // namespace glyph

@@ -63,9 +63,10 @@ public:
     const std::string &fontFile() const { return file_; }
     bool quadratic() const { return quadratic_; }
 
+    struct Impl;
+
 private:
     OutlineFont() = default;
-    struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string family_;
     std::string file_;
