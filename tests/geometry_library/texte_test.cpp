@@ -1,0 +1,192 @@
+// Text outlines through the C interface, with the fonts the project installs (DejaVu, and
+// Liberation for "Arial"); plus the face choice of the glyph-outline layer.
+#include "geometry_library/mordrix_loader.h"
+#include "platform/glyph/glyph_outline.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace mordrix_test;
+
+namespace {
+
+struct Resultat
+{
+    int32_t statut;
+    std::vector<PointFichier> points;
+};
+
+Resultat Outliner(const char *texte, const char *police, float espacement = 1, int32_t style = 0)
+{
+    Tableau t(sizeof(PointFichier), 2);
+    const int32_t r = MORDRIX(Texte)(t.Adresse(), &texte, &police, &espacement, &style);
+    return {r, t.Enregistrements<PointFichier>()};
+}
+
+std::vector<std::vector<PointFichier>> Sequences(const std::vector<PointFichier> &r)
+{
+    std::vector<std::vector<PointFichier>> s;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        if (i == 0 || Texte2(r[i].CodeSequence) != Texte2(r[i - 1].CodeSequence))
+            s.emplace_back();
+        s.back().push_back(r[i]);
+    }
+    return s;
+}
+
+double Aire2(const std::vector<PointFichier> &s)
+{
+    double a = 0;
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+        a += static_cast<double>(s[i].X) * s[i + 1].Y - static_cast<double>(s[i].Y) * s[i + 1].X;
+    return a;
+}
+
+float Largeur(const std::vector<PointFichier> &r)
+{
+    float x = 0;
+    for (const PointFichier &p : r)
+        x = std::max(x, p.X);
+    return x;
+}
+
+} // namespace
+
+TEST(Texte, LetterOGivesTwoClosedSequences)
+{
+    const Resultat r = Outliner("O", "DejaVu Sans");
+    ASSERT_GT(r.statut, 0);
+    ASSERT_EQ(static_cast<std::size_t>(r.statut), r.points.size());
+    const auto s = Sequences(r.points);
+    ASSERT_EQ(s.size(), 2u);
+    for (const auto &sequence : s) {
+        EXPECT_GT(sequence.size(), 20u) << "the curves are flattened into many points";
+        EXPECT_EQ(sequence.front().X, sequence.back().X);
+        EXPECT_EQ(sequence.front().Y, sequence.back().Y);
+    }
+    // Moved to start at 0, about the cell height of 57 units tall.
+    float ymin = 1e9f, ymax = -1e9f, xmin = 1e9f;
+    for (const PointFichier &p : r.points) {
+        ymin = std::min(ymin, p.Y);
+        ymax = std::max(ymax, p.Y);
+        xmin = std::min(xmin, p.X);
+    }
+    EXPECT_EQ(xmin, 0);
+    EXPECT_EQ(ymin, 0);
+    EXPECT_GT(ymax, 30);
+    EXPECT_LT(ymax, 57);
+    // The hole comes first and turns the other way from the outer contour.
+    EXPECT_EQ(Texte2(s[0].front().CodeSequence), " A");
+    EXPECT_EQ(Texte2(s[1].front().CodeSequence), " B");
+    EXPECT_LT(Aire2(s[0]), 0);
+    EXPECT_GT(Aire2(s[1]), 0);
+}
+
+TEST(Texte, TxtToSeqNumbersSequencesFromZero)
+{
+    Tableau t(sizeof(PointSeq), 2);
+    const char *texte = "O";
+    const char *police = "DejaVu Sans";
+    float espacement = 1;
+    int32_t style = 0;
+    const int32_t n = MORDRIX(Txt2Seq)(t.Adresse(), &texte, &police, &espacement, &style);
+    ASSERT_GT(n, 0);
+    const auto r = t.Enregistrements<PointSeq>();
+    EXPECT_EQ(r.front().SeqNumber, 0);
+    EXPECT_EQ(r.back().SeqNumber, 1);
+}
+
+// A blank character (space) has an empty outline: not an error, it only moves the pen.
+TEST(Texte, EmptyOrBlankTextGivesNothingAndLeavesTheArray)
+{
+    for (const char *texte : {"", " ", "   "}) {
+        SCOPED_TRACE(std::string("\"") + texte + "\"");
+        Tableau t(sizeof(PointFichier), 2, 1);
+        void *avant = t->pvData;
+        const char *police = "DejaVu Sans";
+        float espacement = 1;
+        int32_t style = 0;
+        EXPECT_EQ(MORDRIX(Texte)(t.Adresse(), &texte, &police, &espacement, &style),
+                  MORDRIX_ERR_RIEN_LU);
+        EXPECT_EQ(t->pvData, avant);
+        EXPECT_EQ(t.Nombre(), 2u);
+    }
+    Tableau t(sizeof(PointFichier), 2);
+    const char *police = "DejaVu Sans";
+    float espacement = 1;
+    int32_t style = 0;
+    EXPECT_EQ(MORDRIX(Texte)(t.Adresse(), nullptr, &police, &espacement, &style),
+              MORDRIX_ERR_RIEN_LU);
+}
+
+TEST(Texte, SpacesAndSpacingMoveThePen)
+{
+    const float un = Largeur(Outliner("II", "DejaVu Sans").points);
+    const float deux = Largeur(Outliner("II", "DejaVu Sans", 2).points);
+    const float zero = Largeur(Outliner("II", "DejaVu Sans", 0).points);
+    const float seul = Largeur(Outliner("I", "DejaVu Sans").points);
+    EXPECT_EQ(zero, seul) << "spacing 0 stacks the characters";
+    EXPECT_NEAR(deux - seul, 2 * (un - seul), 1.01f) << "spacing 2 doubles the advance";
+    // A space between two letters widens the line; a leading space only shifts it, and the
+    // output always starts at x = 0.
+    EXPECT_GT(Largeur(Outliner("I I", "DejaVu Sans").points), un + 5);
+    const Resultat tete = Outliner(" I", "DejaVu Sans");
+    ASSERT_GT(tete.statut, 0);
+    EXPECT_EQ(Largeur(tete.points), seul);
+}
+
+TEST(Texte, StylesChangeTheOutline)
+{
+    const Resultat normal = Outliner("H", "DejaVu Sans", 1, 0);
+    const Resultat italique = Outliner("H", "DejaVu Sans", 1, 1);
+    const Resultat gras = Outliner("H", "DejaVu Sans", 1, 2);
+    const Resultat lesDeux = Outliner("H", "DejaVu Sans", 1, 3);
+    const Resultat horsOctet = Outliner("H", "DejaVu Sans", 1, 0x100);
+    ASSERT_GT(normal.statut, 0);
+    // The H's stems are vertical only when upright; bold stems are wider.
+    EXPECT_GT(Largeur(gras.points), Largeur(normal.points));
+    EXPECT_GT(Largeur(italique.points), Largeur(normal.points));
+    EXPECT_GT(Largeur(lesDeux.points), Largeur(gras.points));
+    EXPECT_EQ(horsOctet.statut, normal.statut) << "only the low byte of the style counts";
+    EXPECT_EQ(Largeur(horsOctet.points), Largeur(normal.points));
+}
+
+TEST(Texte, AccentedLetterInUtf8OrWindows1252)
+{
+    const Resultat utf8 = Outliner("\xC3\xA9", "DejaVu Sans");
+    const Resultat ansi = Outliner("\xE9", "DejaVu Sans");
+    const Resultat e = Outliner("e", "DejaVu Sans");
+    ASSERT_GT(utf8.statut, 0);
+    EXPECT_EQ(utf8.statut, ansi.statut);
+    EXPECT_EQ(Sequences(utf8.points).size(), 3u) << "e, its eye and the accent";
+    EXPECT_EQ(Sequences(e.points).size(), 2u);
+}
+
+// Regression guard: a face name could resolve to a font with cubic outlines, whose curves were
+// skipped, so letters lost every curve. Quadratic faces are preferred; "Arial" resolves to the
+// metric-compatible Liberation Sans.
+TEST(TexteFace, ArialResolvesToAQuadraticFace)
+{
+    auto face = glyph::OutlineFont::open("Arial", 57, false, false);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->familyName(), "Liberation Sans");
+    EXPECT_TRUE(face->quadratic());
+    const Resultat o = Outliner("O", "Arial");
+    ASSERT_GT(o.statut, 0);
+    EXPECT_EQ(Sequences(o.points).size(), 2u);
+    EXPECT_GT(Sequences(o.points)[0].size(), 20u) << "curves flattened, not dropped";
+}
+
+TEST(TexteFace, LongNamesAreCutTo31CharactersAndUnknownNamesFallBack)
+{
+    // 31 characters of "DejaVu Serif" and blanks, then more: only the first 31 count.
+    const std::string nom = std::string("DejaVu Serif") + std::string(19, ' ') + "Gothique";
+    auto coupe = glyph::OutlineFont::open(nom.c_str(), 57, false, false);
+    ASSERT_NE(coupe, nullptr);
+    EXPECT_EQ(coupe->familyName(), "DejaVu Serif");
+    auto inconnue = glyph::OutlineFont::open("No Such Face At All", 57, false, false);
+    ASSERT_NE(inconnue, nullptr) << "an unknown name falls back to the system's choice";
+    EXPECT_GT(Outliner("A", "No Such Face At All").statut, 0);
+}
