@@ -114,18 +114,18 @@ QMessageBox *QtDialogService::buildMessageBox(const MessageRequest &request, QWi
     box->setWindowTitle(request.title);
     box->setText(plainLines(request.text));
     box->setIcon(qtIcon(request.icon));
-    const QList<ButtonSpec> specs = buttonsOf(request.buttons);
+    const QList<ButtonSpec> choices = buttonsOf(request.buttons);
     QMessageBox::StandardButtons all;
-    for (const ButtonSpec &spec : specs)
-        all |= spec.button;
+    for (const ButtonSpec &choice : choices)
+        all |= choice.button;
     box->setStandardButtons(all);
-    box->setDefaultButton(specs.first().button);
+    box->setDefaultButton(choices.first().button);
     // Escape gives the cancel-like answer; with Abort/Retry/Ignore, Escape does nothing.
     const MessageAnswer escape = cancelAnswer(request.buttons);
     if (request.buttons != MessageButtons::AbortRetryIgnore) {
-        for (const ButtonSpec &spec : specs) {
-            if (spec.answer == escape)
-                box->setEscapeButton(spec.button);
+        for (const ButtonSpec &choice : choices) {
+            if (choice.answer == escape)
+                box->setEscapeButton(choice.button);
         }
     }
     return box;
@@ -136,9 +136,9 @@ MessageAnswer QtDialogService::showMessage(const MessageRequest &request)
     std::unique_ptr<QMessageBox> box(buildMessageBox(request, dialogParent()));
     box->exec();
     const auto clicked = box->standardButton(box->clickedButton());
-    for (const ButtonSpec &spec : buttonsOf(request.buttons)) {
-        if (spec.button == clicked)
-            return spec.answer;
+    for (const ButtonSpec &choice : buttonsOf(request.buttons)) {
+        if (choice.button == clicked)
+            return choice.answer;
     }
     return cancelAnswer(request.buttons);
 }
