@@ -1,6 +1,7 @@
 // The program's own profile readers (.txt, .cpx, .kqv) and the split of a drawing file's records
 // into profiles.
 #include "main_window/model/lecteurs_profils.h"
+#include "main_window/model/lecture_texte.h"
 
 #include "aide_fichiers.h"
 
@@ -252,6 +253,54 @@ TEST_F(Lecteurs, SplitSimplifiesEachProfileWithItsOwnTolerance)
     AttendrePoints(profils[0], {{0, 0}, {100, 0}, {100, 30}});
     std::vector<PointFichier> rien;
     EXPECT_TRUE(DecouperPointsEnSequences(rien).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(LectureNombres, StrictNumbersUseTheDotAndNothingElse)
+{
+    const struct
+    {
+        const char16_t *texte;
+        std::optional<double> attendu;
+    } cas[] = {
+        {u"1.5", 1.5},
+        {u"  -2.25\t", -2.25},
+        {u"+3", 3.0},
+        {u".5", 0.5},
+        {u"1e3", 1000.0},
+        {u"", std::nullopt},
+        {u"1,5", std::nullopt},
+        {u"1.5x", std::nullopt},
+        {u"+-1", std::nullopt},
+        {u"1e", std::nullopt},
+        {u"inf", std::nullopt},
+        {u"nan", std::nullopt},
+        {u"0x10", std::nullopt},
+        {u"1e400", std::nullopt},
+    };
+    for (const auto &c : cas) {
+        EXPECT_EQ(NombreStrict(QStringView(c.texte)), c.attendu)
+            << QString::fromUtf16(c.texte).toStdString();
+    }
+}
+
+TEST(LectureNombres, LeadingNumberStopsAtTheFirstForeignCharacter)
+{
+    const struct
+    {
+        const char16_t *texte;
+        double attendu;
+    } cas[] = {
+        {u"12abc", 12.0}, {u" 1 2", 12.0}, {u"3.5", 3.5}, {u"-4", -4.0}, {u"2e2", 200.0},
+        {u"7e", 7.0},     {u"", 0.0},      {u"-", 0.0},   {u"x1", 0.0},  {u"1,5", 1.0},
+    };
+    for (const auto &c : cas) {
+        EXPECT_EQ(NombreEnTete(QStringView(c.texte)), c.attendu)
+            << QString::fromUtf16(c.texte).toStdString();
+    }
 }
 
 } // namespace
