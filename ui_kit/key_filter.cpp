@@ -1,0 +1,88 @@
+#include "ui_kit/key_filter.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace uikit {
+
+namespace {
+
+bool goesThroughFilter(char16_t c)
+{
+    return c >= 32 ? c != 127 : (c == 8 || c == 9 || c == 13 || c == 27);
+}
+
+class KeyFilter : public QObject
+{
+public:
+    KeyFilter(QWidget *edit, KeyFunction function) : QObject(edit), function_(std::move(function))
+    {
+        setObjectName(QStringLiteral("uikit_key_filter"));
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || replaying_) {
+            return false;
+        }
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Ctrl combinations are commands of the box (copy, paste, select all), not characters,
+        // whatever text the platform gives them.
+        const auto modifiers = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (modifiers == Qt::ControlModifier) {
+            return false;
+        }
+        const QString text = key->text();
+        QString kept;
+        bool changed = false;
+        for (QChar ch : text) {
+            if (!goesThroughFilter(ch.unicode())) {
+                kept += ch;
+                continue;
+            }
+            int16_t code = int16_t(ch.unicode());
+            function_(code);
+            if (code == 0) {
+                changed = true;
+            } else if (code != int16_t(ch.unicode())) {
+                changed = true;
+                kept += QChar(char16_t(code));
+            } else {
+                kept += ch;
+            }
+        }
+        if (!changed) {
+            return false;
+        }
+        if (!kept.isEmpty()) {
+            // The character was replaced: the box gets the key again with the new text.
+            replaying_ = true;
+            QKeyEvent replacement(QEvent::KeyPress, Qt::Key_unknown, key->modifiers(), kept,
+                                  key->isAutoRepeat());
+            QCoreApplication::sendEvent(watched, &replacement);
+            replaying_ = false;
+        }
+        return true;
+    }
+
+private:
+    KeyFunction function_;
+    bool replaying_ = false;
+};
+
+} // namespace
+
+QObject *installKeyFilter(QWidget *edit, KeyFunction function)
+{
+    if (auto *old = edit->findChild<KeyFilter *>(QStringLiteral("uikit_key_filter"),
+                                                 Qt::FindDirectChildrenOnly)) {
+        edit->removeEventFilter(old);
+        delete old;
+    }
+    return new KeyFilter(edit, std::move(function));
+}
+
+} // namespace uikit
