@@ -6,6 +6,7 @@
 #include "core/model/type_machine.h"
 #include "platform/core/dialogs.h"
 #include "texts/model/legendes_informations.h"
+#include "ui_kit/click.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -212,20 +213,17 @@ void frmInformations::Construire()
     grille->addWidget(cmdOK, 2, 1, Qt::AlignRight);
     grille->setSizeConstraint(QLayout::SetFixedSize);
 
+    // The scroll bar's valueChanged is its Change; buttons, the box and the options run their
+    // handlers through the kit, so code can click them as a user does.
     connect(hscNettoyageDXF, &QScrollBar::valueChanged, this,
             &frmInformations::hscNettoyageDXF_Change);
-    connect(cmdNettoyageValeurDefaut, &QPushButton::clicked, this,
-            &frmInformations::cmdNettoyageValeurDefaut_Click);
-    connect(chkActiverLeChangementDeMode, &QCheckBox::clicked, this,
-            &frmInformations::chkActiverLeChangementDeMode_Click);
+    uikit::onClick(cmdNettoyageValeurDefaut, [this] { cmdNettoyageValeurDefaut_Click(); });
+    uikit::onClick(chkActiverLeChangementDeMode, [this] { chkActiverLeChangementDeMode_Click(); });
     for (int i = 0; i < 2; ++i) {
-        connect(optNormalExpert[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) {
-                optNormalExpert_Click(i);
-            }
-        });
+        uikit::onOptionClick(optNormalExpert[std::size_t(i)],
+                             [this, i] { optNormalExpert_Click(i); });
     }
-    connect(cmdOK, &QPushButton::clicked, this, &frmInformations::cmdOK_Click);
+    uikit::onClick(cmdOK, [this] { cmdOK_Click(); });
 }
 
 void frmInformations::Charger()

@@ -7,6 +7,7 @@
 #include "cutting/windows/curseurs_coupe.h"
 #include "platform/core/dialogs.h"
 #include "texts/model/textes.h"
+#include "ui_kit/click.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -48,11 +49,12 @@ GestionMatieres::GestionMatieres(const ControlesMatieres &controles, CurseursCou
                                  QObject *parent)
     : QObject(parent), c_(controles), curseurs_(curseurs)
 {
-    // A pick in the open list runs Click even for the item already shown.
-    connect(c_.comboMatieres, &QComboBox::activated, this, [this](int) { comboMatieres_Click(); });
+    // A pick in the open list runs Click even for the item already shown; the kit's
+    // runClick and setListIndex run the same handlers from code.
+    uikit::onClick(c_.comboMatieres, [this] { comboMatieres_Click(); });
     for (int i = 0; i < int(c_.cmdGestionMatiere.size()); ++i) {
-        connect(c_.cmdGestionMatiere[std::size_t(i)], &QAbstractButton::clicked, this,
-                [this, i] { cmdGestionMatiere_Click(i); });
+        uikit::onClick(c_.cmdGestionMatiere[std::size_t(i)],
+                       [this, i] { cmdGestionMatiere_Click(i); });
     }
 }
 
@@ -62,7 +64,7 @@ void GestionMatieres::SelectionnerItem(int index)
         const QSignalBlocker bloque(c_.comboMatieres);
         c_.comboMatieres->setCurrentIndex(index);
     }
-    comboMatieres_Click();
+    uikit::runClick(c_.comboMatieres);
 }
 
 void GestionMatieres::RemplirComboMatieres()
