@@ -7,6 +7,7 @@
 #include "platform/core/dialogs.h"
 #include "texts/model/legendes_informations.h"
 #include "ui_kit/click.h"
+#include "ui_kit/pictures.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -128,6 +129,7 @@ void frmInformations::Construire()
         grilleLangue->addWidget(drapeau, i, 0);
         grilleLangue->addWidget(optLangue[std::size_t(i)], i, 1);
     }
+    grilleLangue->setColumnStretch(1, 1);
     optLangue[0]->setChecked(true);
 
     // About.
@@ -135,7 +137,7 @@ void frmInformations::Construire()
     nommer(frmAPropos, "frmAPropos");
     auto *colonneAPropos = new QVBoxLayout(frmAPropos);
     auto *icone = new QLabel(frmAPropos);
-    icone->setPixmap(windowIcon().pixmap(32, 32));
+    icone->setPixmap(uikit::pixmap(QStringLiteral("splash"), QSize(48, 48)));
     lblTitre = new QLabel(QStringLiteral("Tarvelo\r\nDécoupe de blocs de mousse au fil chaud"),
                           frmAPropos);
     nommer(lblTitre, "lblTitre");
