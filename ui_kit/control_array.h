@@ -4,7 +4,7 @@
 //
 //   ControlArray<QLineEdit> txtMesures;          txtMesures.add(0, a); txtMesures.add(1, b);
 //   txtMesures.connectAll(&QLineEdit::returnPressed, [](int index) { ... });
-//   OptionArray optOutils = buildOptions(parent, "optOutils", toolTable);
+//   OptionArray optOutils;  buildOptions(optOutils, parent, "optOutils", toolTable);
 //   optOutils.onClick([](int index) { ... });    selectOption(optOutils, 4);
 //
 // Families are built from one table of {index, text, position, picture}: buildArray creates the
@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
@@ -111,7 +112,14 @@ bool selectOption(OptionArray &options, int index, bool always = false);
 
 struct ControlSpec
 {
-    int index = 0;
+    // A row may stop after any field: {4, "", QRect(0, 30, 30, 30), "tool_measure"}.
+    ControlSpec(int index, QString text = QString(), QRect position = QRect(),
+                QString picture = QString(), QString toolTip = QString())
+        : index(index), text(std::move(text)), position(position), picture(std::move(picture)),
+          toolTip(std::move(toolTip))
+    {
+    }
+    int index;
     QString text;
     QRect position;  // pixels of the parent; empty: left where the layout puts it
     QString picture; // name of a picture of the kit (ui_kit/pictures.h), or empty
@@ -129,6 +137,19 @@ void buildArray(ControlArray<W> &array, QWidget *parent, const QString &family,
         auto *control = new W(parent);
         applySpec(control, family, spec);
         array.add(spec.index, control);
+    }
+}
+
+// Option families: the options are W (graphical tool buttons by default), checkable, in the
+// family's exclusive group.
+template <class W = QToolButton>
+void buildOptions(OptionArray &array, QWidget *parent, const QString &family,
+                  std::span<const ControlSpec> table)
+{
+    for (const ControlSpec &spec : table) {
+        auto *option = new W(parent);
+        applySpec(option, family, spec);
+        array.add(spec.index, option);
     }
 }
 

@@ -267,8 +267,27 @@ void PictureBox::setPicture(const QImage &picture)
     clearAll();
 }
 
+// Runs of solid lines are drawn by one call of the paint engine: a profile drawn segment by
+// segment then costs about what one polyline does.
+void PictureBox::flushLines() const
+{
+    if (runStarts_.empty()) {
+        return;
+    }
+    if (painter_.isActive()) {
+        runStarts_.push_back(runPoints_.size());
+        for (size_t i = 0; i + 1 < runStarts_.size(); ++i) {
+            painter_.drawPolyline(runPoints_.data() + runStarts_[i],
+                                  int(runStarts_[i + 1] - runStarts_[i]));
+        }
+    }
+    runPoints_.clear();
+    runStarts_.clear();
+}
+
 void PictureBox::endPainter() const
 {
+    flushLines();
     if (painter_.isActive()) {
         painter_.end();
     }
@@ -337,6 +356,7 @@ QPainter &PictureBox::painterFor()
         painterMode_ = DrawMode::CopyPen;
     }
     if (painterMode_ != drawMode_) {
+        flushLines();
         painter_.setCompositionMode(drawMode_ == DrawMode::MaskPen
                                         ? QPainter::RasterOp_SourceAndDestination
                                         : QPainter::CompositionMode_SourceOver);
@@ -347,8 +367,12 @@ QPainter &PictureBox::painterFor()
 
 // Start of every primitive: CurrentX and CurrentY move to (cx, cy); the painter of the layer
 // being drawn comes back when every coordinate is finite and the box has pixels.
-QPainter *PictureBox::startPrimitive(double cx, double cy, std::initializer_list<double> coords)
+QPainter *PictureBox::startPrimitive(double cx, double cy, std::initializer_list<double> coords,
+                                     bool line)
 {
+    if (!line) {
+        flushLines();
+    }
     currentX_ = cx;
     currentY_ = cy;
     for (double v : coords) {
@@ -382,6 +406,7 @@ void PictureBox::setPen(Colour colour, bool outline)
     if (penSet_ && key == penKey_) {
         return;
     }
+    flushLines();
     penKey_ = key;
     penSet_ = true;
     if (style == DrawStyle::Transparent) {
@@ -414,9 +439,12 @@ void PictureBox::setBrushFill(bool filled, Colour colour)
                                            : QBrush(QColor::fromRgb(toQRgb(colour)), style));
 }
 
+// Pixel of a point, for the primitives (after startPrimitive: the size is in step and the box
+// has pixels).
 QPointF PictureBox::device(double x, double y) const
 {
-    return {std::floor(toPixelX(x) + 0.5), std::floor(toPixelY(y) + 0.5)};
+    return {std::floor((x - left_) * pixW_ / width_ + 0.5),
+            std::floor((y - top_) * pixH_ / height_ + 0.5)};
 }
 
 double PictureBox::radiusPixels(double radius) const
@@ -433,12 +461,25 @@ void PictureBox::line(double x1, double y1, double x2, double y2)
 
 void PictureBox::line(double x1, double y1, double x2, double y2, Colour colour)
 {
-    QPainter *p = startPrimitive(x2, y2, {x1, y1, x2, y2});
+    QPainter *p = startPrimitive(x2, y2, {x1, y1, x2, y2}, true);
     if (!p) {
         return;
     }
     setPen(colour);
-    p->drawLine(QLineF(device(x1, y1), device(x2, y2)));
+    const QLineF segment(device(x1, y1), device(x2, y2));
+    if (penKey_.style == DrawStyle::Solid || penKey_.style == DrawStyle::InsideSolid) {
+        // Lines that follow on from each other join one run, drawn as one polyline.
+        if (runPoints_.size() >= MaxBatchedPoints) {
+            flushLines();
+        }
+        if (runStarts_.empty() || runPoints_.back() != segment.p1()) {
+            runStarts_.push_back(runPoints_.size());
+            runPoints_.push_back(segment.p1());
+        }
+        runPoints_.push_back(segment.p2());
+    } else {
+        p->drawLine(segment); // a dash pattern starts afresh on each line
+    }
     drawn();
 }
 

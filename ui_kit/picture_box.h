@@ -237,7 +237,9 @@ private:
     void syncSize() const;
     void resetLayer(QImage &layer, const QImage &old) const;
     QPainter &painterFor();
-    QPainter *startPrimitive(double cx, double cy, std::initializer_list<double> coords);
+    QPainter *startPrimitive(double cx, double cy, std::initializer_list<double> coords,
+                             bool line = false);
+    void flushLines() const;
     void endPainter() const;
     void drawn();
     void setPen(Colour colour, bool outline = true);
@@ -271,6 +273,10 @@ private:
     bool penSet_ = false;
     DrawMode painterMode_ = DrawMode::CopyPen;
     std::vector<QPointF> scratch_;
+    // Solid lines not yet handed to the painter, as runs of joined points.
+    mutable std::vector<QPointF> runPoints_;
+    mutable std::vector<size_t> runStarts_;
+    static constexpr size_t MaxBatchedPoints = 16384;
 
     bool autoRedraw_ = false;
     Colour foreColor_ = 0;

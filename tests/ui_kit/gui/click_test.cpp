@@ -96,9 +96,7 @@ struct Tools
             {5, "", QRect(30, 30, 30, 30), "tool_split", "Couper un trajet"},
             {6, "", QRect(60, 30, 30, 30), "tool_first_point", "Premier point d'un trajet"},
         };
-        ControlArray<QToolButton> built;
-        buildArray(built, &parent, "optOutils", table);
-        built.forEach([&](int index, QToolButton *b) { options.add(index, b); });
+        buildOptions(options, &parent, "optOutils", table);
         options.onClick([this](int index) { clicks.push_back(index); });
     }
     QWidget parent;
@@ -181,7 +179,12 @@ TEST(ControlArrays, OneHandlerForAFamilyOfTextBoxes)
     EXPECT_EQ(seen[1], std::make_pair(0, QString("3")));
 
     ControlArray<QPushButton> buttons;
-    buttons.add(1, new QPushButton(&parent));
+    const ControlSpec saveButtons[] = {{0, "Enregistrer sous", QRect(5, 5, 90, 24), "save_as"},
+                                       {1, "Enregistrer", QRect(100, 5, 90, 24), "save"}};
+    buildArray(buttons, &parent, "cmdSauver", saveButtons);
+    EXPECT_EQ(buttons(1)->text(), "Enregistrer");
+    EXPECT_EQ(buttons(0)->geometry(), QRect(5, 5, 90, 24));
+    EXPECT_EQ(buttons(0)->iconSize(), QSize(18, 18));
     std::vector<int> pressed;
     buttons.onClick([&](int index) { pressed.push_back(index); });
     runClick(buttons(1));

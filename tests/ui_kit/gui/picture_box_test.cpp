@@ -280,6 +280,25 @@ TEST(PictureBoxDrawing, PolylineMatchesSeparateLines)
     EXPECT_EQ(one.box.currentX(), points.back().x());
 }
 
+TEST(PictureBoxDrawing, PrimitivesKeepTheirOrder)
+{
+    // Runs of lines are handed to the painter late; what is drawn after them must still cover
+    // them, and the mask pen must still see them.
+    Box b;
+    b.box.line(0, 10, 99, 10, rgb(0, 0, 255));
+    b.box.line(0, 20, 99, 20, rgb(0, 0, 255)); // not joined to the first
+    b.box.filledBox(40, 0, 60, 30, White);
+    b.box.line(50, 5, 50, 25, rgb(255, 0, 0));
+    b.box.setDrawMode(DrawMode::MaskPen);
+    b.box.line(0, 20, 30, 20, rgb(0, 255, 255));
+    EXPECT_EQ(b.at(45, 10), White);
+    EXPECT_EQ(b.at(45, 20), White);
+    EXPECT_EQ(b.at(70, 10), rgb(0, 0, 255));
+    EXPECT_EQ(b.at(50, 10), rgb(255, 0, 0));
+    EXPECT_EQ(b.at(10, 20), rgb(0, 0, 255)) << "blue AND cyan";
+    EXPECT_EQ(b.at(10, 10), rgb(0, 0, 255));
+}
+
 TEST(PictureBoxDrawing, NonFiniteCoordinatesDrawNothing)
 {
     Box b;
