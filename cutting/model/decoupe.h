@@ -1,8 +1,9 @@
 #pragma once
 // The cut tab's state: the program-wide paths of the cut, the values in force and the view, and
-// the two procedures that bring them up to date: the redraw of the cut view (join, clip, entry
-// and exit paths, drawing) and the cancel of a prepared cut. The window reads its controls into
-// a ContexteVueDecoupe, calls these, shows the message they name and replays the instructions.
+// the procedures that bring them up to date: the redraw of the cut view (join, clip, entry and
+// exit paths, drawing), the preparation of a cut (offset, approach and return, final path,
+// salvos, texts) and its cancel. The window reads its controls into a ContexteVueDecoupe or the
+// preparation's options, calls these, shows the message they name and replays the instructions.
 #include "cutting/model/preparation_decoupe.h"
 #include "cutting/model/vue_decoupe.h"
 

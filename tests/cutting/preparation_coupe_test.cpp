@@ -1,10 +1,13 @@
 #include "cutting/model/decoupe.h"
 
+#include "core/model/demarrage.h"
+#include "core/model/gestion_ini.h"
 #include "core/model/image_table.h"
 #include "core/model/salves.h"
 #include "core/model/type_machine.h"
 #include "outils_decoupe.h"
 #include "platform/core/dialogs.h"
+#include "texts/model/textes.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,42 @@ TEST_F(PreparerCoupeTest, CancelEmptiesPointsAndCounts)
     EXPECT_EQ(TrajetPasDecoupe.NbPoints, 0);
     EXPECT_TRUE(TrajetPasDecoupe.Cote2.empty());
     EXPECT_TRUE(SalvesDecoupe.empty());
+}
+
+// The values in force reach the preparation: the exact mode text, the material in use and the
+// interface's duration label.
+TEST_F(PreparerCoupeTest, ParametersFromTheValuesInForce)
+{
+    ChargerLangueFrancais();
+    const QString mode = ModeNormalExpert;
+    const LigneMatiere matiere = MatiereCourante;
+    ModeNormalExpert = QStringLiteral("Expert");
+    MatiereCourante = {QStringLiteral("Balsa"), 70, 3, 0.8f};
+    ChauffeCourante = 70;
+    VitesseCourante = 3;
+    SaigneeCourante = 0.8f;
+    OptionsPreparationDecoupe o;
+    o.Bloc = {300, 50};
+    o.NbTransf = 2;
+    o.Decalage = OptionDecalage::Droite;
+    o.StyleEntree = 2;
+    o.RetourRapide = false;
+    const ParametresPreparationDecoupe p = ParametresPreparationCourants(o);
+    EXPECT_TRUE(p.Decoupe.ModeExpert);
+    EXPECT_EQ(p.Decoupe.Machine.CourseX, 980);
+    EXPECT_EQ(p.Decoupe.Bloc.X, 300);
+    EXPECT_EQ(p.Decoupe.SaigneeCourante, 0.8f);
+    EXPECT_EQ(p.Decoupe.Decalage, OptionDecalage::Droite);
+    EXPECT_EQ(p.Decoupe.StyleEntree, 2);
+    EXPECT_FALSE(p.Decoupe.RetourRapide);
+    EXPECT_EQ(p.NbTransf, 2);
+    EXPECT_EQ(p.NomMatiere, QStringLiteral("Balsa"));
+    EXPECT_EQ(p.SaigneeMatiere, 0.8f);
+    EXPECT_EQ(p.LibelleDuree, QStringLiteral("Durée :"));
+    ModeNormalExpert = QStringLiteral("expert");
+    EXPECT_FALSE(ParametresPreparationCourants(o).Decoupe.ModeExpert) << "compared exactly";
+    ModeNormalExpert = mode;
+    MatiereCourante = matiere;
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "cutting/model/preparation_decoupe.h"
 
+#include "core/model/gestion_ini.h"
 #include "outils_decoupe.h"
+#include "support/temp_home.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -176,19 +180,29 @@ TEST(CalculerTrajetsDecoupe, KerfOptionsMoveTheCutPath)
 {
     // A horizontal run to the right: its left is upwards.
     const Sequence cut = Chemin({{50, 30}, {150, 30}});
+    // Normal mode uses the table's kerf of 1 mm, Expert mode the kerf in force; a negative kerf
+    // gives the same offsets as its absolute value.
     const struct
     {
         OptionDecalage option;
         bool expert;
+        float saignee;  // in force, Expert mode
         float decalage; // applied, mm
         float y;        // of the offset path
     } cas[] = {
-        {OptionDecalage::Gauche, false, -0.5f, 30.5f}, {OptionDecalage::Sans, false, 0, 30},
-        {OptionDecalage::Droite, false, 0.5f, 29.5f},  {OptionDecalage::Gauche, true, -1, 31},
-        {OptionDecalage::Droite, true, 1, 29},
+        {OptionDecalage::Gauche, false, 2, -0.5f, 30.5f},
+        {OptionDecalage::Sans, false, 2, 0, 30},
+        {OptionDecalage::Droite, false, 2, 0.5f, 29.5f},
+        {OptionDecalage::Gauche, true, 2, -1, 31},
+        {OptionDecalage::Droite, true, 2, 1, 29},
+        {OptionDecalage::Gauche, true, -2, -1, 31},
+        {OptionDecalage::Sans, true, -2, 0, 30},
+        {OptionDecalage::Droite, true, -2, 1, 29},
     };
     for (const auto &c : cas) {
-        const TrajetsDecoupe t = CalculerTrajetsDecoupe(cut, Parametres(c.option, c.expert));
+        ParametresDecoupe p = Parametres(c.option, c.expert);
+        p.SaigneeCourante = c.saignee;
+        const TrajetsDecoupe t = CalculerTrajetsDecoupe(cut, p);
         ASSERT_EQ(t.Statut, StatutTrajetsDecoupe::Reussi);
         EXPECT_FLOAT_EQ(t.DecalageApplique, c.decalage);
         ASSERT_EQ(t.SequenceDecalee.Points.size(), 2u);
@@ -346,6 +360,34 @@ TEST(ComparerValeursMatiere, WhichQuestionIsAsked)
     for (const auto &c : cas) {
         EXPECT_EQ(ComparerValeursMatiere(c.expert, stockees, c.enVigueur), c.question) << c.cas;
     }
+}
+
+TEST(LireValeursMatiereIni, StoredValuesAgainstThoseInForce)
+{
+    TempHome home;
+    CheminFichierIni = home.file(QStringLiteral("Tarvelo.ini"));
+    InitialiserAccesIni();
+    {
+        QFile f(CheminFichierIni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Matiere_Polystyrene]\r\nChauffeDecoupe=62,5\r\nVitesseDecoupeExpert=4.0\r\n"
+                "SaigneeExpert=1.2\r\n");
+    }
+    const ValeursMatiere lues = LireValeursMatiereIni(QStringLiteral("Polystyrene"));
+    EXPECT_EQ(lues.Chauffe, 62.5f) << "a decimal comma still reads";
+    EXPECT_EQ(lues.Vitesse, 4.0f);
+    EXPECT_EQ(lues.Saignee, 1.2f);
+    EXPECT_EQ(ComparerValeursMatiere(true, lues, {62.5f, 4.0f, 1.2f}), QuestionMatiere::Aucune);
+
+    // A material without a section reads as zeros: the question is asked unless the values in
+    // force are zeros too.
+    const ValeursMatiere absente = LireValeursMatiereIni(QStringLiteral("Inconnue"));
+    EXPECT_EQ(absente.Chauffe, 0.0f);
+    EXPECT_EQ(absente.Vitesse, 0.0f);
+    EXPECT_EQ(absente.Saignee, 0.0f);
+    EXPECT_EQ(ComparerValeursMatiere(false, absente, {50, 4, 1}), QuestionMatiere::Message38);
+    EXPECT_EQ(ComparerValeursMatiere(true, absente, {0, 0, 0}), QuestionMatiere::Aucune);
+    CheminFichierIni.clear();
 }
 
 } // namespace
