@@ -4,6 +4,7 @@
 #include "core/model/format.h"
 #include "core/model/gestion_ini.h"
 #include "core/model/salves.h"
+#include "cutting/model/materiaux.h"
 #include "texts/model/textes.h"
 
 Sequence SequenceAssemblee;
@@ -122,7 +123,7 @@ ParametresPreparationDecoupe ParametresPreparationCourants(const OptionsPreparat
     ParametresDecoupe &d = p.Decoupe;
     d.Machine = MesuresMachineDecoupeCourantes();
     d.Bloc = o.Bloc;
-    d.ModeExpert = ModeNormalExpert == QLatin1String("Expert");
+    d.ModeExpert = EstModeExpert(ModeNormalExpert);
     d.ChauffeCourante = ChauffeCourante;
     d.VitesseCourante = VitesseCourante;
     d.SaigneeCourante = SaigneeCourante;
