@@ -63,8 +63,30 @@ void DragManager::cancel()
     }
 }
 
+bool DragManager::swallowAfterEsc(QEvent *event)
+{
+    bool swallow = false;
+    if (event->type() == QEvent::KeyRelease && swallowEscRelease_ &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        swallowEscRelease_ = false;
+        swallow = true;
+    } else if (event->type() == QEvent::MouseButtonRelease && swallowButtonRelease_ &&
+               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        swallowButtonRelease_ = false;
+        swallow = true;
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        swallowButtonRelease_ = false; // the button was released where no control saw it
+    }
+    if (!swallowEscRelease_ && !swallowButtonRelease_) {
+        qApp->removeEventFilter(this);
+    }
+    return swallow;
+}
+
 void DragManager::finish()
 {
+    swallowEscRelease_ = false;
+    swallowButtonRelease_ = false;
     if (cursorSet_) {
         QApplication::restoreOverrideCursor();
         cursorSet_ = false;
@@ -113,8 +135,11 @@ void DragManager::moveTo(QPoint global)
 
 bool DragManager::eventFilter(QObject *watched, QEvent *event)
 {
-    if (state_ == State::Idle || !watched->isWidgetType()) {
+    if (!watched->isWidgetType()) {
         return false;
+    }
+    if (state_ == State::Idle) {
+        return swallowAfterEsc(event);
     }
     if (!source_) {
         // The source went away during the drag.
@@ -173,6 +198,11 @@ bool DragManager::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         if (state_ == State::Dragging && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             cancel();
+            // The Esc and the button still held belong to the cancelled drag: their releases
+            // must not reach the controls as a key of their own or a click.
+            swallowEscRelease_ = true;
+            swallowButtonRelease_ = true;
+            qApp->installEventFilter(this);
             return true;
         }
         return false;

@@ -8,7 +8,8 @@
 //   armed   --pointer travels QApplication::startDragDistance() with the button held-->  dragging
 //   armed   --button released first-->  idle (the press was a click: no drag event at all)
 //   dragging --button released-->  DragDrop on the target under the pointer (if any), idle
-//   dragging --Esc-->  cancelled, idle (no DragDrop)
+//   dragging --Esc-->  cancelled, idle (no DragDrop; the Esc release and the button release that
+//                      follow reach no control)
 //
 // While dragging, mouse events go to no control (the source included), the pointer shows the
 // source's drag icon, and positions are given to each target in its own pixels; picture boxes turn
@@ -74,12 +75,15 @@ private:
     QWidget *targetAt(QPoint global) const;
     void moveTo(QPoint global);
     void finish();
+    bool swallowAfterEsc(QEvent *event);
 
     State state_ = State::Idle;
     QPointer<QWidget> source_;
     QPointer<QWidget> over_;
     QPoint pressGlobal_;
     bool cursorSet_ = false;
+    bool swallowEscRelease_ = false;
+    bool swallowButtonRelease_ = false;
     QHash<QWidget *, Target> targets_;
     QHash<QWidget *, QCursor> icons_;
 };

@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPainterPath>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -575,24 +574,29 @@ void PictureBox::ellipseShape(double x, double y, double radius, Colour colour, 
         sweep += twoPi;
     }
     const QRectF rect(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
-    const double toDegrees = 180.0 / std::numbers::pi;
-    QPainterPath path;
+    // Qt's arcs take sixteenths of a degree.
+    const auto sixteenths = [](double radians) {
+        return int(std::lround(radians * 180.0 / std::numbers::pi * 16));
+    };
+    if (*start < 0 && *end < 0 && fillStyle_ != FillStyle::Transparent) {
+        p->setPen(Qt::NoPen);
+        penSet_ = false;
+        setBrushFill(true, fillColor_);
+        p->drawPie(rect, sixteenths(a0), sixteenths(sweep));
+        setPen(colour);
+    }
+    p->drawArc(rect, sixteenths(a0), sixteenths(sweep));
+    // The radii are drawn as lines, so they land on the same pixels as lines do.
+    const auto rim = [&](double a) {
+        return QPointF(std::floor(c.x() + rx * std::cos(a) + 0.5),
+                       std::floor(c.y() - ry * std::sin(a) + 0.5));
+    };
     if (*start < 0) {
-        path.moveTo(c);
-        path.arcTo(rect, a0 * toDegrees, 0);
-    } else {
-        path.arcMoveTo(rect, a0 * toDegrees);
+        p->drawLine(QLineF(c, rim(a0)));
     }
-    path.arcTo(rect, a0 * toDegrees, sweep * toDegrees);
     if (*end < 0) {
-        path.lineTo(c);
+        p->drawLine(QLineF(c, rim(a1)));
     }
-    const bool pie = *start < 0 && *end < 0;
-    if (pie) {
-        path.closeSubpath();
-    }
-    setBrushFill(pie, fillColor_);
-    p->drawPath(path);
     drawn();
 }
 

@@ -121,9 +121,28 @@ TEST_F(DragTest, AShortPressStaysAClick)
     EXPECT_EQ(over.count(), 0);
 }
 
+namespace {
+
+// Counts the key releases a widget receives.
+struct KeyReleases : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::KeyRelease;
+        return false;
+    }
+};
+
+} // namespace
+
 TEST_F(DragTest, EscCancelsWithoutADrop)
 {
     QSignalSpy drop(workArea, &PictureBox::dragDrop);
+    QSignalSpy up(preview, &PictureBox::mouseUp);
+    QSignalSpy click(preview, &PictureBox::click);
+    KeyReleases releases;
+    workArea->installEventFilter(&releases);
     QSignalSpy cancelled(&DragManager::instance(), &DragManager::cancelled);
     QTest::mousePress(preview, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     moveTo(QPoint(40, 220));
@@ -133,8 +152,17 @@ TEST_F(DragTest, EscCancelsWithoutADrop)
     EXPECT_EQ(cancelled[0][0].value<QWidget *>(), preview);
     EXPECT_FALSE(DragManager::instance().isDragging());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(releases.count, 0) << "the Esc that cancelled the drag has no key-up of its own";
     release(QPoint(40, 220));
     EXPECT_EQ(drop.count(), 0);
+    EXPECT_EQ(up.count(), 0) << "the cancelled drag does not end in a click";
+    EXPECT_EQ(click.count(), 0);
+
+    // Then everything is delivered again.
+    QTest::keyClick(workArea, Qt::Key_Escape);
+    EXPECT_EQ(releases.count, 1);
+    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(click.count(), 1);
 }
 
 TEST_F(DragTest, LeavingATargetAndPassingOverItsLabel)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 using namespace uikit;
@@ -159,6 +160,37 @@ TEST(PictureBoxDrawing, CircleIsRoundOnScreenWithRadiusInHorizontalUnits)
     EXPECT_EQ(b.at(30, 50), rgb(255, 0, 0));
     EXPECT_EQ(b.at(32, 50), rgb(255, 0, 0));
     EXPECT_EQ(b.at(35, 50), White);
+}
+
+TEST(PictureBoxDrawing, EllipsesArcsAndPies)
+{
+    const double quarter = std::numbers::pi / 2;
+    Box e;                                 // pixel scale, Y down: centre (50, 40)
+    e.box.ellipse(50, 40, 20, Black, 0.5); // 20 across, 10 up and down
+    EXPECT_EQ(e.at(70, 40), Black);
+    EXPECT_EQ(e.at(50, 30), Black);
+    EXPECT_EQ(e.at(50, 25), White);
+    e.box.ellipse(20, 40, 10, rgb(255, 0, 0), 2.0); // 10 up and down, 5 across
+    EXPECT_EQ(e.at(20, 30), rgb(255, 0, 0));
+    EXPECT_EQ(e.at(25, 40), rgb(255, 0, 0));
+
+    Box a; // quarter arc from 3 o'clock to 12 o'clock, counter-clockwise on screen
+    a.box.arc(50, 40, 20, Black, 0, quarter);
+    EXPECT_EQ(a.at(64, 26), Black) << "45 degrees, up and to the right";
+    EXPECT_EQ(a.at(36, 54), White) << "225 degrees is not on the arc";
+    EXPECT_EQ(a.at(60, 40), White) << "no radius without a negative angle";
+
+    Box p; // the same as a pie: negative angles draw the radii
+    p.box.arc(50, 40, 20, Black, -1e-9, -quarter);
+    EXPECT_EQ(p.at(60, 40), Black);
+    EXPECT_EQ(p.at(50, 30), Black);
+    EXPECT_EQ(p.at(56, 34), White) << "transparent fill";
+    p.box.setFillStyle(FillStyle::Solid);
+    p.box.setFillColor(rgb(255, 0, 0));
+    p.box.arc(50, 40, 20, Black, -1e-9, -quarter);
+    EXPECT_EQ(p.at(56, 34), rgb(255, 0, 0));
+    EXPECT_EQ(p.at(44, 34), White) << "only the quarter is filled";
+    EXPECT_EQ(p.at(60, 40), Black) << "the outline over the fill";
 }
 
 TEST(PictureBoxDrawing, LineStylesLeaveGapsAtWidthOneOnly)
