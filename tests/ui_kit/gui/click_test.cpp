@@ -177,6 +177,10 @@ TEST(ControlArrays, OneHandlerForAFamilyOfTextBoxes)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_pair(1, QString("12,5")));
     EXPECT_EQ(seen[1], std::make_pair(0, QString("3")));
+    std::vector<int> entered;
+    boxes.connectAll(&QLineEdit::returnPressed, [&](int index) { entered.push_back(index); });
+    QTest::keyClick(boxes(1), Qt::Key_Return);
+    EXPECT_EQ(entered, (std::vector<int>{1}));
 
     ControlArray<QPushButton> buttons;
     const ControlSpec saveButtons[] = {{0, "Enregistrer sous", QRect(5, 5, 90, 24), "save_as"},
