@@ -236,3 +236,112 @@ TEST(TraitementsTableau, DescriptorsAreCheckedBeforeAnyWork)
         EXPECT_EQ(verrouille->cLocks, 1u);
     }
 }
+
+namespace {
+
+// The cleaning rule written plainly (every record rescanned for every chord end), to check the
+// export's faster scan against it.
+std::vector<std::pair<float, float>> NettoyageDeReference(const std::vector<PointFichier> &r,
+                                                          float tolerance)
+{
+    const double t = static_cast<double>(tolerance) * tolerance;
+    auto segment = [](double ax, double ay, double ex, double ey, double cx, double cy) {
+        const double l = (ex - ax) * (ex - ax) + (ey - ay) * (ey - ay);
+        if (l == 0)
+            return (cx - ax) * (cx - ax) + (cy - ay) * (cy - ay);
+        const double u = std::clamp(((cx - ax) * (ex - ax) + (cy - ay) * (ey - ay)) / l, 0.0, 1.0);
+        const double px = ax + u * (ex - ax) - cx, py = ay + u * (ey - ay) - cy;
+        return px * px + py * py;
+    };
+    std::vector<std::pair<float, float>> garde = {{r[0].X, r[0].Y}};
+    const std::size_t n = r.size();
+    std::size_t a = 0;
+    while (a + 2 < n) {
+        std::size_t e = a + 2;
+        bool fini = false;
+        for (;; ++e) {
+            bool echec = false;
+            for (std::size_t c = a + 1; c < e && !echec; ++c) {
+                const double ax = r[a].X, ay = r[a].Y, ex = r[e].X, ey = r[e].Y;
+                const double cx = r[c].X, cy = r[c].Y;
+                const double l = (ex - ax) * (ex - ax) + (ey - ay) * (ey - ay);
+                const double ca = (cx - ax) * (cx - ax) + (cy - ay) * (cy - ay);
+                const bool passe = l < t ? ca < t
+                                         : segment(ax, ay, ex, ey, cx, cy) < t ||
+                                               segment(ax, ay, cx, cy, ex, ey) < t;
+                echec = !passe;
+            }
+            if (echec)
+                break;
+            if (e == n - 1) {
+                fini = true;
+                break;
+            }
+        }
+        if (fini)
+            break;
+        a = e - 1;
+        garde.push_back({r[a].X, r[a].Y});
+    }
+    const auto &dernier = garde.back();
+    if (std::fabs(static_cast<double>(dernier.first) - r[n - 1].X) >= 1e-6f ||
+        std::fabs(static_cast<double>(dernier.second) - r[n - 1].Y) >= 1e-6f)
+        garde.push_back({r[n - 1].X, r[n - 1].Y});
+    return garde;
+}
+
+} // namespace
+
+TEST(Nettoyage, FastScanAgreesWithThePlainRule)
+{
+    struct Forme
+    {
+        const char *quoi;
+        std::function<std::pair<double, double>(int)> point;
+    };
+    const std::vector<Forme> formes = {
+        {"noisy line",
+         [](int i) {
+             return std::pair{i * 0.05, 0.004 * ((i * 37) % 5 - 2)};
+         }},
+        {"circle",
+         [](int i) {
+             return std::pair{20 * std::cos(i * 0.01), 20 * std::sin(i * 0.01)};
+         }},
+        {"zigzag around the tolerance",
+         [](int i) {
+             return std::pair{i * 0.1, (i % 2) * 0.0199};
+         }},
+        {"line doubling back",
+         [](int i) {
+             return std::pair{i < 300 ? i * 0.1 : 60 - i * 0.1, 0.0};
+         }},
+        {"straight runs meeting at a bend",
+         [](int i) {
+             return i < 250 ? std::pair{i * 0.01, i * 0.005}
+                            : std::pair{2.5 + (i - 250) * 0.01, 1.25 - (i - 250) * 0.003};
+         }},
+        {"spiral", [](int i) {
+             const double t = i * 0.02;
+             return std::pair{t * std::cos(t), t * std::sin(t)};
+         }}};
+    for (const Forme &f : formes) {
+        SCOPED_TRACE(f.quoi);
+        std::vector<PointFichier> points;
+        for (int i = 0; i < 500; ++i) {
+            const auto [x, y] = f.point(i);
+            points.push_back(Pf(static_cast<float>(x), static_cast<float>(y)));
+        }
+        const float tolerance = 0.01f;
+        const auto attendu = NettoyageDeReference(points, tolerance);
+        Tableau t = Tableau::De(points);
+        float tol = tolerance;
+        ASSERT_EQ(MORDRIX(NettoyageFichier)(t.Adresse(), &tol),
+                  static_cast<int32_t>(attendu.size()));
+        const auto r = t.Enregistrements<PointFichier>();
+        for (std::size_t i = 0; i < attendu.size(); ++i) {
+            EXPECT_EQ(r[i].X, attendu[i].first) << i;
+            EXPECT_EQ(r[i].Y, attendu[i].second) << i;
+        }
+    }
+}
