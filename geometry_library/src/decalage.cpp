@@ -240,6 +240,8 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     grille.Construire(boites);
 
     CompteurTests compteur(budget);
+    // Building the index sorts the segments: charged like a few comparisons per segment.
+    compteur.Ajouter(static_cast<uint64_t>(m) * 20);
     std::vector<std::size_t> candidats;
     std::size_t candidatsDe = m;
     std::size_t i = 0;
@@ -479,8 +481,8 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
         index.push_back(std::make_unique<EntreeIndexee>(s));
 
     // Passes end when one leaves nothing, and in any case once the offset has crossed the whole
-    // first profile (its diagonal plus one distance) or after PassesMaxDecalage passes: an open
-    // first profile would otherwise give pieces for ever.
+    // first profile (its diagonal plus one distance; at once when that box is not finite) or
+    // after PassesMaxDecalage passes: an open first profile would otherwise give pieces for ever.
     const double diagonale =
         std::hypot(premiere->Xmax - premiere->Xmin, premiere->Ymax - premiere->Ymin);
     ListeSequences resultat;
@@ -504,7 +506,7 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
             dernier = dernier->Suivant;
         id = dernier->Tete->Identifiant + 1;
         e += (100.0 - recouvrement) * d / 50;
-        if (!poche || passe >= PassesMaxDecalage || std::fabs(e) > diagonale + std::fabs(d))
+        if (!poche || passe >= PassesMaxDecalage || !(std::fabs(e) <= diagonale + std::fabs(d)))
             break;
     }
     index.clear();
