@@ -16,7 +16,7 @@ namespace {
 
 const std::string kLigneDxf = Dxf(Entite("LINE", {"10", "0", "20", "0", "11", "10", "21", "5"}));
 
-// The holes, points and path points of a result, sorted by nothing: in output order.
+// Every point of a result, pen-up copies left out, in output order.
 std::vector<Pt> Tous(const Lecture &l)
 {
     std::vector<Pt> points;
@@ -279,8 +279,7 @@ TEST(LecturePercage, CloseHolesMergeAndTheWalkTakesTheNearestHole)
     DossierTemporaire dossier;
     const Lecture proches = LireContenu(dossier, "p.drd", "METRIC\nX1.0Y1.0\nX1.05Y1.0\n");
     EXPECT_EQ(proches.Resultat, 2);
-    // Holes come out one per profile, nearest first from the first hole read... then organised
-    // by the library's shortest jumps: the three holes in a row come out in x order.
+    // Each hole is a profile of its own; three holes in a row come out in x order.
     const Lecture l = LireContenu(dossier, "o.drl", "METRIC\nX0.0Y0.0\nX10.0Y0.0\nX1.0Y0.0\n");
     ASSERT_EQ(l.Resultat, 6);
     const auto profils = Profils(l.Points);
