@@ -663,8 +663,9 @@ void LecteurEntites::LireSpline()
     int32_t degre = 3;
     std::vector<double> noeuds;
     std::vector<double> controleX, controleY;
-    bool noeudsAlloues = false, controlesAlloues = false;
-    size_t noeudsLus = 0, controlesLus = 0;
+    // Counts announced by codes 72 and 73 (0: none, or out of range). The values are kept as
+    // they come, up to those counts: memory follows what the file holds, not what it claims.
+    size_t noeudsAnnonces = 0, controlesAnnonces = 0;
     bool premierExiste = false;
     double premierX = 0.0, premierY = 0.0;
     double x = 0.0;
@@ -687,22 +688,21 @@ void LecteurEntites::LireSpline()
             break;
         case 72: {
             const int32_t n = ValeurEntiere(valeur.Contenu);
-            noeudsAlloues = n >= 1 && n <= kPointsControleMax + kDegreMax + 1;
-            noeuds.assign(noeudsAlloues ? static_cast<size_t>(n) : 0, 0.0);
-            noeudsLus = 0;
+            noeudsAnnonces =
+                n >= 1 && n <= kPointsControleMax + kDegreMax + 1 ? static_cast<size_t>(n) : 0;
+            noeuds.clear();
             break;
         }
         case 73: {
             const int32_t n = ValeurEntiere(valeur.Contenu);
-            controlesAlloues = n >= 1 && n <= kPointsControleMax;
-            controleX.assign(controlesAlloues ? static_cast<size_t>(n) : 0, 0.0);
-            controleY.assign(controleX.size(), 0.0);
-            controlesLus = 0;
+            controlesAnnonces = n >= 1 && n <= kPointsControleMax ? static_cast<size_t>(n) : 0;
+            controleX.clear();
+            controleY.clear();
             break;
         }
         case 40:
-            if (noeudsLus < noeuds.size()) {
-                noeuds[noeudsLus++] = ValeurDecimale(valeur.Contenu);
+            if (noeuds.size() < noeudsAnnonces) {
+                noeuds.push_back(ValeurDecimale(valeur.Contenu));
             }
             break;
         case 10:
@@ -715,10 +715,9 @@ void LecteurEntites::LireSpline()
                 premierX = x;
                 premierY = y;
             }
-            if (controlesLus < controleX.size()) {
-                controleX[controlesLus] = x;
-                controleY[controlesLus] = y;
-                ++controlesLus;
+            if (controleX.size() < controlesAnnonces) {
+                controleX.push_back(x);
+                controleY.push_back(y);
             }
             if ((drapeaux & 8) == 0 && degre >= 1 && degre <= 3) {
                 piece[remplis][0] = x;
@@ -753,9 +752,9 @@ void LecteurEntites::LireSpline()
     // in non-decreasing order: a short or shuffled list is a damaged entity, and announced
     // counts alone must not make a few bytes cost millions of points.
     const int64_t n = static_cast<int64_t>(controleX.size());
-    if ((drapeaux & 8) != 0 && noeudsAlloues && controlesAlloues && degre >= 1 &&
+    if ((drapeaux & 8) != 0 && noeudsAnnonces > 0 && controlesAnnonces > 0 && degre >= 1 &&
         degre <= kDegreMax && static_cast<int64_t>(noeuds.size()) == n + degre + 1 &&
-        noeudsLus == noeuds.size() && controlesLus == controleX.size() &&
+        noeuds.size() == noeudsAnnonces && controleX.size() == controlesAnnonces &&
         std::is_sorted(noeuds.begin(), noeuds.end())) {
         const int32_t k = degre + 1;
         const int64_t echantillons = kEchantillons * n;
