@@ -1,13 +1,22 @@
+// The program: Qt's application object, the production dialogs, one running copy, then the
+// start-up sequence; afterwards the main window's events drive everything.
+#include "main_window/windows/demarrage_programme.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/single_instance.h"
+#include "platform/widgets/qt_dialogs.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvelo"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tarvelo"));
-    window.resize(1280, 800);
-    window.show();
+    // The main window's close procedure decides when the program ends.
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::QtDialogService dialogues;
+    platform::ScopedDialogs installes(dialogues);
+    platform::SingleInstance instance(QStringLiteral("tarvelo.lock"));
+    if (!DemarrerProgramme(instance))
+        return 0;
     return QApplication::exec();
 }

@@ -27,6 +27,8 @@ public:
     using CarteVirtuelle::CarteVirtuelle;
     std::optional<int32_t> Vexlor_Dll_Version() override
     {
+        if (avantVersion)
+            avantVersion();
         if (absente)
             return std::nullopt;
         return CarteVirtuelle::Vexlor_Dll_Version();
@@ -45,6 +47,7 @@ public:
     }
 
     bool absente = false;                    // the library file is missing
+    std::function<void()> avantVersion;      // sees the version check
     std::function<void(uint8_t)> avantEnvoi; // sees every command letter before it goes out
 };
 

@@ -1,0 +1,53 @@
+#include "main_window/windows/demarrage_programme.h"
+
+#include "core/model/boucles_machine.h"
+#include "core/model/chemins.h"
+#include "core/model/demarrage.h"
+#include "core/model/interpolateur.h"
+#include "core/model/salves.h"
+#include "core/windows/ecran_accueil.h"
+#include "core/windows/verification_carte.h"
+#include "main_window/windows/fenetre_principale.h"
+#include "platform/core/clock.h"
+#include "texts/model/legendes.h"
+#include "texts/model/textes.h"
+#include "work_area/model/zone_travail.h"
+
+void AppliquerTextesFenetresProgramme()
+{
+    // Only the French captions exist so far: every language shows them until the others come.
+    const LegendesLangue &legendes = LegendesFrancais();
+    EcranAccueil().setWindowTitle(QString::fromUtf8(legendes.TitreAccueil));
+    FenetrePrincipale().AppliquerLegendes(legendes);
+}
+
+bool DemarrerProgramme(platform::SingleInstance &instance)
+{
+    DefinirCrochetTextesFenetres(
+        [](LangueInterface, const QString &) { AppliquerTextesFenetresProgramme(); });
+    const ResultatDemarrage services =
+        DemarrerServices(instance, [] { return VerifierVersionDllInterpolateur(); });
+    if (!services.Continuer)
+        return false;
+
+    AfficherNomMachineIni(CouleurVertClair);
+    ZoneTravail &zone = ZoneTravailProgramme();
+    zone.BlocX = services.Bloc.X;
+    zone.BlocY = services.Bloc.Y;
+    zone.ControleDimensionsBloc();
+    zone.EchelleProjet = 1;
+
+    CorrespondanceTable = AffichageSplashEtTestsVexlor();
+    CalculTableDiviseursVitesse();
+    Attendre(AttenteAccueil, false);
+    while (PauseSplash && !FermetureDemandee) {
+        PomperEvenements();
+        PauseBoucle();
+    }
+
+    EcranAccueil().hide();
+    frmTarvelo &fenetre = FenetrePrincipale();
+    fenetre.show();
+    fenetre.Activate();
+    return true;
+}

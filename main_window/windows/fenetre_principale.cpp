@@ -1,0 +1,646 @@
+#include "main_window/windows/fenetre_principale.h"
+
+#include "core/model/boucles_machine.h"
+#include "core/model/demarrage.h"
+#include "core/model/format.h"
+#include "core/model/gestion_ini.h"
+#include "core/model/type_machine.h"
+#include "core/windows/verification_carte.h"
+#include "main_window/model/profils_source.h"
+#include "main_window/windows/inventaire_fenetre.h"
+#include "texts/model/legendes.h"
+#include "ui_kit/click.h"
+#include "ui_kit/picture_box.h"
+#include "ui_kit/pictures.h"
+#include "ui_kit/units.h"
+#include "work_area/model/zone_travail.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<frmTarvelo> &Instance()
+{
+    static std::unique_ptr<frmTarvelo> instance;
+    return instance;
+}
+
+QWidget *CreerControle(TypeControle type, QWidget *parent)
+{
+    switch (type) {
+    case TypeControle::Bouton:
+        return new QToolButton(parent);
+    case TypeControle::Option:
+    case TypeControle::Case: {
+        auto *bouton = new QToolButton(parent);
+        bouton->setCheckable(true);
+        return bouton;
+    }
+    case TypeControle::Texte:
+        return new QLineEdit(parent);
+    case TypeControle::Etiquette:
+    case TypeControle::Image:
+        return new QLabel(parent);
+    case TypeControle::Cadre:
+        return new QGroupBox(parent);
+    case TypeControle::Panneau: {
+        auto *panneau = new QFrame(parent);
+        panneau->setFrameShape(QFrame::StyledPanel);
+        panneau->setAutoFillBackground(true);
+        return panneau;
+    }
+    case TypeControle::Dessin:
+        return new uikit::PictureBox(parent);
+    case TypeControle::Defilement:
+        return new QScrollBar(Qt::Horizontal, parent);
+    case TypeControle::Curseur:
+        return new QSlider(Qt::Horizontal, parent);
+    case TypeControle::Progression: {
+        auto *barre = new QProgressBar(parent);
+        barre->setTextVisible(false);
+        return barre;
+    }
+    case TypeControle::Liste:
+        return new QComboBox(parent);
+    case TypeControle::Arbre: {
+        auto *arbre = new QTreeWidget(parent);
+        arbre->setHeaderHidden(true);
+        return arbre;
+    }
+    case TypeControle::Onglets:
+        return new QTabWidget(parent);
+    }
+    return nullptr;
+}
+
+void DonnerTexte(QWidget *controle, const QString &texte)
+{
+    if (auto *bouton = qobject_cast<QAbstractButton *>(controle))
+        bouton->setText(texte);
+    else if (auto *etiquette = qobject_cast<QLabel *>(controle))
+        etiquette->setText(texte);
+    else if (auto *cadre = qobject_cast<QGroupBox *>(controle))
+        cadre->setTitle(texte);
+}
+
+void DonnerImage(QWidget *controle, const QString &image)
+{
+    if (auto *bouton = qobject_cast<QToolButton *>(controle)) {
+        bouton->setIcon(uikit::icon(image));
+        bouton->setIconSize(controle->size() - QSize(6, 6));
+    } else if (auto *etiquette = qobject_cast<QLabel *>(controle)) {
+        etiquette->setPixmap(uikit::pixmap(image, controle->size()));
+    }
+}
+
+} // namespace
+
+QString CleRacineArbre;
+
+int BorneDefilement(double valeur, int minimum, int maximum)
+{
+    const double borne = std::isfinite(valeur) ? std::clamp(valeur, -32768.0, 32767.0) : minimum;
+    const std::optional<int16_t> entier = CInt(borne);
+    return std::clamp(entier ? int(*entier) : minimum, minimum, maximum);
+}
+
+CrochetsFenetrePrincipale &CrochetsFenetre()
+{
+    static CrochetsFenetrePrincipale crochets;
+    return crochets;
+}
+
+frmTarvelo &FenetrePrincipale()
+{
+    if (!Instance())
+        Instance() = std::make_unique<frmTarvelo>();
+    return *Instance();
+}
+
+bool FenetrePrincipaleChargee()
+{
+    return Instance() != nullptr;
+}
+
+void DetruireFenetrePrincipale()
+{
+    Instance().reset();
+}
+
+frmTarvelo::frmTarvelo()
+{
+    setObjectName(QStringLiteral("frmTarvelo"));
+    setWindowTitle(QStringLiteral("Tarvelo"));
+    resize(1280, 800);
+    ConstruireControles();
+    ConnecterControles();
+    Load();
+}
+
+frmTarvelo::~frmTarvelo()
+{
+    DefinirBandeauEtatCarte({});
+    QApplication::instance()->removeEventFilter(this);
+}
+
+QWidget *frmTarvelo::Controle(const QString &nom, int index) const
+{
+    return controles_.value({nom, index}, nullptr);
+}
+
+void frmTarvelo::ConstruireControles()
+{
+    for (const DefinitionControle &d : InventaireFenetrePrincipale()) {
+        const QString conteneur = QString::fromUtf8(d.Conteneur);
+        QWidget *parent = this;
+        bool enPixels = true;
+        if (conteneur == QLatin1String("SSTab1")) {
+            parent = SSTab1->widget(d.IndexConteneur);
+            enPixels = false;
+        } else if (!conteneur.isEmpty()) {
+            parent = Controle(conteneur, d.IndexConteneur);
+            enPixels = qobject_cast<uikit::PictureBox *>(parent) != nullptr;
+        }
+        QWidget *controle = CreerControle(d.Type, parent);
+        const QString nom = QString::fromUtf8(d.Nom);
+        controle->setObjectName(nom);
+        if (d.Index >= 0)
+            controle->setProperty("index", d.Index);
+        if (enPixels)
+            controle->setGeometry(d.Gauche, d.Haut, d.Largeur, d.Hauteur);
+        else
+            uikit::setGeometryTwips(controle, d.Gauche, d.Haut, d.Largeur, d.Hauteur);
+        DonnerTexte(controle, QString::fromUtf8(d.Texte));
+        if (*d.Image)
+            DonnerImage(controle, QString::fromUtf8(d.Image));
+        controles_.insert({nom, d.Index}, controle);
+
+        if (d.Type == TypeControle::Onglets) {
+            SSTab1 = static_cast<QTabWidget *>(controle);
+            SSTab1->addTab(new QWidget, QStringLiteral("Création"));
+            SSTab1->addTab(new QWidget, QStringLiteral("Découpe"));
+        }
+        if (d.Type == TypeControle::Option) {
+            // One exclusive group per family, or per frame for options that stand alone.
+            const QString groupe = d.Index >= 0 ? nom : conteneur;
+            auto *&g = groupes_[groupe];
+            if (!g) {
+                g = new QButtonGroup(this);
+                g->setExclusive(true);
+            }
+            g->addButton(static_cast<QAbstractButton *>(controle));
+        }
+        if (conteneur.isEmpty() && d.Type != TypeControle::Panneau && d.Haut < HautOnglets &&
+            d.Gauche < LargeurColonneGauche)
+            colonneGauche_ << controle;
+    }
+    colonneGauche_ << SSTab1;
+
+    lblInfoInterface = C<QLabel>(QStringLiteral("lblInfoInterface"));
+    lblCorrespondance = C<QLabel>(QStringLiteral("lblCorrespondance"));
+    lblNomMachineINI = C<QLabel>(QStringLiteral("lblNomMachineINI"));
+    for (QLabel *etiquette : {lblInfoInterface, lblCorrespondance, lblNomMachineINI}) {
+        etiquette->setAlignment(Qt::AlignCenter);
+        etiquette->setFrameShape(QFrame::Box);
+    }
+    cmdRafraichirUsb = C<QToolButton>(QStringLiteral("cmdRafraichirUsb"));
+    cmdNouveauProjet = C<QToolButton>(QStringLiteral("cmdNouveauProjet"));
+    cmdOuvrirFichierSequ = C<QToolButton>(QStringLiteral("cmdOuvrirFichierSequ"));
+    cmdSettings = C<QToolButton>(QStringLiteral("cmdSettings"));
+    cmdInformation = C<QToolButton>(QStringLiteral("cmdInformation"));
+    pctSequ = Controle(QStringLiteral("pctSequ"));
+    pctTransf = Controle(QStringLiteral("pctTransf"));
+    pctDecoupe = Controle(QStringLiteral("pctDecoupe"));
+    pctAjoutPoint = Controle(QStringLiteral("pctAjoutPoint"));
+    pctBandeauSaisie = C<QFrame>(QStringLiteral("pctBandeauSaisie"));
+    pctValidationDecoupe = C<QFrame>(QStringLiteral("pctValidationDecoupe"));
+    pctRepriseDecoupe = C<QFrame>(QStringLiteral("pctRepriseDecoupe"));
+    pctFil = C<QFrame>(QStringLiteral("pctFil"));
+    pctMasquage = C<QFrame>(QStringLiteral("pctMasquage"));
+    hscChauffeDecoupe = C<QScrollBar>(QStringLiteral("hscChauffeDecoupe"));
+    hscChauffeStop = C<QScrollBar>(QStringLiteral("hscChauffeStop"));
+    hscChauffeFilManuel = C<QScrollBar>(QStringLiteral("hscChauffeFilManuel"));
+    hscChauffePendantDecoupe = C<QScrollBar>(QStringLiteral("hscChauffePendantDecoupe"));
+    hscVitesseBDD = C<QScrollBar>(QStringLiteral("hscVitesseBDD"));
+    hscVitesseManuel = C<QScrollBar>(QStringLiteral("hscVitesseManuel"));
+    hscSaigneeBDD = C<QScrollBar>(QStringLiteral("hscSaigneeBDD"));
+    sliderZoom = C<QSlider>(QStringLiteral("sliderZoom"));
+    comboMatieres = C<QComboBox>(QStringLiteral("comboMatieres"));
+    Tree = C<QTreeWidget>(QStringLiteral("Tree"));
+
+    // The right-hand button column sits over the picture boxes.
+    for (const char *nom : {"cmdAfficherSensSequ", "cmdInverserSensSequ", "cmdMiroirFichierSource",
+                            "chkVoirPoints", "chkCouleurProfils", "cmdAgrandirRetrecir",
+                            "chkZoomProjet", "pctZoomInfo", "chkZoomDecoupe", "cmdSimulation"})
+        Controle(QString::fromUtf8(nom))->raise();
+    for (QFrame *panneau : {pctValidationDecoupe, pctRepriseDecoupe, pctFil, pctMasquage}) {
+        panneau->raise();
+        panneau->installEventFilter(this);
+    }
+
+    TimerScreenSaver = new QTimer(this);
+    TimerScreenSaver->setInterval(30000);
+    TimerTempoChauffeManu = new QTimer(this);
+    TimerTempoChauffeManu->setInterval(1000);
+    TimerClignotement = new QTimer(this);
+    TimerClignotement->setInterval(500);
+    TimerFilm = new QTimer(this);
+    TimerFilm->setInterval(20);
+}
+
+QButtonGroup *frmTarvelo::GroupeOptions(const QString &famille) const
+{
+    const auto it = groupes_.find(famille);
+    return it == groupes_.end() ? nullptr : it->second;
+}
+
+void frmTarvelo::ConnecterControles()
+{
+    DefinirBandeauEtatCarte({lblInfoInterface, lblCorrespondance, lblNomMachineINI});
+    uikit::onClick(cmdRafraichirUsb, [this] { cmdRafraichirUsb_Click(); });
+    uikit::onClick(cmdInformation, [this] { cmdInformation_Click(); });
+    uikit::onClick(cmdSettings, [this] { cmdSettings_Click(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) {
+        SSTab1_Click(ongletPrecedent_);
+        ongletPrecedent_ = SSTab1->currentIndex();
+    });
+    connect(hscVitesseBDD, &QScrollBar::valueChanged, this, [this] { hscVitesseBDD_Change(); });
+    connect(hscVitesseManuel, &QScrollBar::valueChanged, this,
+            [this] { hscVitesseManuel_Change(); });
+    connect(hscSaigneeBDD, &QScrollBar::valueChanged, this, [this] { hscSaigneeBDD_Change(); });
+    connect(TimerScreenSaver, &QTimer::timeout, this, [this] { TimerScreenSaver_Timer(); });
+    connect(TimerTempoChauffeManu, &QTimer::timeout, this,
+            [] { Appeler(CrochetsFenetre().TimerTempoChauffeManu); });
+    connect(TimerClignotement, &QTimer::timeout, this,
+            [] { Appeler(CrochetsFenetre().TimerClignotement); });
+    connect(TimerFilm, &QTimer::timeout, this, [] { Appeler(CrochetsFenetre().TimerFilm); });
+
+    // The check boxes beside the work area and the tool options drive the work-area model.
+    uikit::onClick(C<QAbstractButton>(QStringLiteral("chkZoomProjet")), [this] {
+        ZoneTravailProgramme().ChangerZoomProjet(
+            C<QAbstractButton>(QStringLiteral("chkZoomProjet"))->isChecked());
+        Appeler(CrochetsFenetre().DessinerZoneTravail);
+    });
+    uikit::onClick(C<QAbstractButton>(QStringLiteral("chkVoirPoints")), [this] {
+        ZoneTravailProgramme().ChangerVoirPoints(
+            C<QAbstractButton>(QStringLiteral("chkVoirPoints"))->isChecked());
+        Appeler(CrochetsFenetre().DessinerZoneTravail);
+    });
+    uikit::onClick(C<QAbstractButton>(QStringLiteral("chkCouleurProfils")), [this] {
+        ZoneTravailProgramme().ChangerCouleurProfils(
+            C<QAbstractButton>(QStringLiteral("chkCouleurProfils"))->isChecked());
+        Appeler(CrochetsFenetre().DessinerZoneTravail);
+    });
+    for (int index : {0, 1, 2, 4, 5, 6}) {
+        uikit::onOptionClick(C<QAbstractButton>(QStringLiteral("optOutils"), index), [this, index] {
+            ZoneTravailProgramme().ChoisirOutil(static_cast<int16_t>(index));
+            Appeler(CrochetsFenetre().DessinerZoneTravail);
+        });
+    }
+    QApplication::instance()->installEventFilter(this);
+}
+
+void frmTarvelo::Load()
+{
+    InitialisationPolicesEtPositionsControles();
+    PositionEtAffichageDesControlesModeNormalOuExpert(ModeNormalExpert);
+    ControleImageHautBasEtRetourOrigine();
+    InitialiserBornesScrollBars();
+    RemplirComboMatieres();
+    InitialiserTabStops();
+    CleRacineArbre = DossierBibliotheque;
+    Appeler(CrochetsFenetre().RemplirArbreBibliotheque);
+    uikit::selectOption(C<QAbstractButton>(QStringLiteral("optOutils"), 0), true);
+    pctSequ->setProperty("iconeGlisser", QStringLiteral("drag_profile"));
+    pctAjoutPoint->setProperty("iconeGlisser", QStringLiteral("drag_profile"));
+    pctTransf->setProperty("iconeGlisser", QStringLiteral("drag_selection"));
+    KeyPreview = true;
+
+    ZoneTravail &zone = ZoneTravailProgramme();
+    zone.AfficherSaisieOutilInactive();
+    zone.SequencesTransf.clear();
+    zone.NbSelection = 0;
+    NbSequencesSousPointeur = 0;
+    SequenceSourceSurvolee = 0;
+    for (QWidget *vue : {pctSequ, pctTransf}) {
+        auto *dessin = static_cast<uikit::PictureBox *>(vue);
+        dessin->Cls();
+        dessin->setPixelScale();
+        dessin->setScaleTop(dessin->scaleHeight());
+        dessin->setScaleHeight(-dessin->scaleHeight());
+    }
+    MargeAffichage = 8;
+    TimerScreenSaver->start();
+    zone.PositionAnnulation = 0;
+    zone.EtatsAnnulation.assign(1, EtatAnnulation{});
+    zone.InitialiserOutils();
+    zone.DefinirTailleVue(pctTransf->width(), pctTransf->height());
+    zone.CadrerZoneTransf(0, float(TableMachineCourante.CourseX), 0,
+                          float(TableMachineCourante.CourseY));
+    zone.TraceTransf(0);
+    Appeler(CrochetsFenetre().DessinerZoneTravail);
+}
+
+void frmTarvelo::InitialisationPolicesEtPositionsControles()
+{
+    const QFont normale(QStringLiteral("Arial"), 9);
+    QFont grasse(QStringLiteral("Arial"), 9);
+    grasse.setBold(true);
+    for (const char *nom :
+         {"lblBoiteOutils", "lblAlignerAjuster", "lblDimensionsBloc", "lblTitreChauffe",
+          "lblTrajet", "lblDecoupe", "lblFil", "lblCadreDecoupe", "lblStopReprise",
+          "lblChauffeDecoupe", "lblChauffeManuel"})
+        Controle(QString::fromUtf8(nom))->setFont(grasse);
+    for (const char *nom : {"Tree",
+                            "SSTab1",
+                            "lblMesure",
+                            "lblAvertissementTransf",
+                            "lblAvertissementSequ",
+                            "lblAvertissementDecoupe",
+                            "lblMetre",
+                            "lblDimensionSelection",
+                            "comboMatieres",
+                            "lblInformationDecoupe",
+                            "lblArretParBoutonStop",
+                            "lblNumSegmentStop",
+                            "lblAvertissementFil",
+                            "lblAvertissementFil2",
+                            "frameEntreeBloc",
+                            "frameSortieBloc",
+                            "frameSimulation",
+                            "frameProcedures",
+                            "frameManuel",
+                            "frameMateriaux",
+                            "frameInformation",
+                            "frameAction",
+                            "frameAnnulationStop",
+                            "frameChauffeEnCoursDecoupe",
+                            "frameDecalage",
+                            "frameInformationStop",
+                            "frameReprendre",
+                            "frameModifierLaChauffe",
+                            "frameRetourOrigine",
+                            "frameTrajetRetour",
+                            "frameAnnulationReprise",
+                            "frameFilManuel",
+                            "frameChauffeFil",
+                            "frameInformationFil",
+                            "frameAnnulationFil"})
+        Controle(QString::fromUtf8(nom))->setFont(normale);
+    for (const char *nom : {"lblMm", "txtBloc", "lblMesures", "txtMesures"})
+        for (int i : {0, 1})
+            Controle(QString::fromUtf8(nom), i)->setFont(normale);
+
+    // 1. Views and tab.
+    sliderZoom->lower();
+    pctDecoupe->hide();
+    Controle(QStringLiteral("cmdSimulation"))->hide();
+    Controle(QStringLiteral("chkZoomDecoupe"))->hide();
+    {
+        const QSignalBlocker bloque(SSTab1);
+        SSTab1->setCurrentIndex(0);
+        ongletPrecedent_ = 0;
+    }
+    Controle(QStringLiteral("txtBloc"), 0)->setEnabled(true);
+    Controle(QStringLiteral("txtBloc"), 1)->setEnabled(true);
+    // 2. The cut view takes the place of the source preview, full height.
+    pctDecoupe->setGeometry(pctSequ->x(), pctSequ->y(), pctSequ->width(), height() - 2);
+    // 3. Save is offered once a project file is known.
+    Controle(QStringLiteral("cmdSauver"), 1)->setEnabled(false);
+    // 4. Cut validation panel: STOP shows later in the place of the cancel button.
+    Controle(QStringLiteral("progrbarChauffe"))->hide();
+    QWidget *stop = Controle(QStringLiteral("cmdSTOP"));
+    stop->hide();
+    C<QGroupBox>(QStringLiteral("frameAnnulationStop"))->setTitle(QStringLiteral("Quitter"));
+    stop->move(stop->x(), Controle(QStringLiteral("cmdAnnulerDecoupe"))->y());
+    // 5. Panels over the left column.
+    for (QFrame *panneau : {pctMasquage, pctValidationDecoupe, pctRepriseDecoupe}) {
+        panneau->setGeometry(0, 0, SSTab1->width(), height());
+        panneau->hide();
+    }
+    // 6. Two-state buttons: the partner with index 1 under the one with index 0.
+    for (const char *nom : {"optChauffePendantDecoupe", "optGoManuel", "optChauffe"}) {
+        QWidget *avant = Controle(QString::fromUtf8(nom), 0);
+        QWidget *arriere = Controle(QString::fromUtf8(nom), 1);
+        arriere->move(avant->pos());
+        avant->raise();
+    }
+    // 7. Stop and resume panel.
+    QWidget *stopRetour = Controle(QStringLiteral("cmdStopRetourApresReprise"));
+    stopRetour->hide();
+    stopRetour->move(stopRetour->x(), Controle(QStringLiteral("cmdLancerRetourApresStop"))->y());
+    Controle(QStringLiteral("progrbarRetour"))->hide();
+    // 8. Wire panel.
+    pctFil->setGeometry(0, cmdNouveauProjet->y(), SSTab1->width(), height());
+    for (const char *nom : {"progrbarChauffeManu", "pctFil", "frameFilManuel", "frameChauffeFil"})
+        Controle(QString::fromUtf8(nom))->hide();
+    C<QLabel>(QStringLiteral("lblChauffeManuel"))->setText(QStringLiteral("0%"));
+    // 9. Warning labels.
+    for (const char *nom : {"lblMesure", "lblAvertissementTransf", "lblAvertissementSequ",
+                            "lblAvertissementDecoupe"}) {
+        C<QLabel>(QString::fromUtf8(nom))->clear();
+        Controle(QString::fromUtf8(nom))->hide();
+    }
+    Controle(QStringLiteral("lblDimensionSelection"))->hide();
+    ActualiserControlesCouverts();
+}
+
+void frmTarvelo::InitialiserBornesScrollBars()
+{
+    hscChauffeDecoupe->setRange(1, 200);
+    for (QScrollBar *barre : {hscChauffeStop, hscChauffeFilManuel, hscChauffePendantDecoupe})
+        barre->setRange(1, hscChauffeDecoupe->maximum());
+    hscVitesseBDD->setRange(
+        1, BorneDefilement(double(TableMachineCourante.VmaxSansAccXY) * 10.0, 1, INT16_MAX));
+    hscVitesseManuel->setRange(hscVitesseBDD->minimum(), hscVitesseBDD->maximum());
+    hscSaigneeBDD->setRange(0, 60);
+}
+
+void frmTarvelo::InitialiserTabStops()
+{
+    for (QWidget *controle : findChildren<QWidget *>())
+        controle->setFocusPolicy(Qt::NoFocus);
+    for (const char *nom : {"txtMesures", "txtBloc"})
+        for (int i : {0, 1})
+            Controle(QString::fromUtf8(nom), i)->setFocusPolicy(Qt::StrongFocus);
+}
+
+void frmTarvelo::RemplirComboMatieres()
+{
+    const bool expert = ModeNormalExpert == QLatin1String("Expert");
+    QStringList lignes;
+    int choisi = -1;
+    for (std::size_t k = 0; k < Matieres.size(); ++k) {
+        const LigneMatiere &m = Matieres[k];
+        QString ligne = m.Nom + QStringLiteral(" - ") +
+                        FormaterNombre(m.ChauffeDecoupe, u"##0.##") + QStringLiteral("%");
+        if (expert)
+            ligne += QStringLiteral(" - ") + FormaterNombre(m.VitesseDecoupeExpert, u"##0.##") +
+                     QStringLiteral("mm/s - ") + FormaterNombre(m.SaigneeExpert, u"##0.##") +
+                     QStringLiteral("mm");
+        lignes << ligne;
+        if (choisi < 0 && m.Nom == MatiereCourante.Nom)
+            choisi = int(k);
+    }
+    comboMatieres->clear();
+    comboMatieres->addItems(lignes);
+    uikit::setListIndex(comboMatieres, lignes.isEmpty() ? -1 : std::max(choisi, 0));
+}
+
+void frmTarvelo::Activate()
+{
+    MAJfrmTarvelo();
+}
+
+void frmTarvelo::cmdInformation_Click()
+{
+    ModePrecedent = ModeNormalExpert;
+    Appeler(CrochetsFenetre().MontrerInformations);
+    if (ModeNormalExpert != ModePrecedent) {
+        PositionEtAffichageDesControlesModeNormalOuExpert(ModeNormalExpert);
+        RemplirComboMatieres();
+    }
+    Activate();
+}
+
+void frmTarvelo::cmdSettings_Click()
+{
+    Appeler(CrochetsFenetre().MontrerParametresTables);
+    Activate();
+}
+
+void frmTarvelo::cmdRafraichirUsb_Click()
+{
+    RafraichirLienCarte();
+}
+
+void frmTarvelo::TimerScreenSaver_Timer()
+{
+    // Keeping the screen saver allowed needs no call on this platform.
+    ++AppelsEconomiseur;
+}
+
+// The two speed sliders move together; each shows the speed on its own label.
+void frmTarvelo::hscVitesseBDD_Change()
+{
+    VitesseChangee(hscVitesseBDD, hscVitesseManuel, QStringLiteral("lblVitesseDecoupe"));
+}
+
+void frmTarvelo::hscVitesseManuel_Change()
+{
+    VitesseChangee(hscVitesseManuel, hscVitesseBDD, QStringLiteral("lblValeurVitesseManuel"));
+}
+
+void frmTarvelo::VitesseChangee(QScrollBar *source, QScrollBar *autre, const QString &etiquette)
+{
+    autre->setValue(source->value());
+    const float vitesse = float(source->value()) / 10.0f;
+    C<QLabel>(etiquette)->setText(FormaterNombre(vitesse, u"0.0") + QStringLiteral(" mm/s"));
+    if (CrochetsFenetre().VitesseChoisie)
+        CrochetsFenetre().VitesseChoisie(vitesse);
+}
+
+void frmTarvelo::hscSaigneeBDD_Change()
+{
+    const float saignee = float(hscSaigneeBDD->value()) / 10.0f;
+    C<QLabel>(QStringLiteral("lblValeurSaignee"))
+        ->setText(FormaterNombre(saignee, u"#0.0") + QStringLiteral(" mm"));
+    if (CrochetsFenetre().SaigneeChoisie)
+        CrochetsFenetre().SaigneeChoisie(saignee);
+}
+
+void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes)
+{
+    for (const TexteControle &t : legendes.FenetrePrincipale) {
+        const QString texte = QString::fromUtf8(t.Texte);
+        if (t.Propriete == ProprieteTexte::LegendeOnglet) {
+            if (auto *onglets = C<QTabWidget>(QString::fromUtf8(t.Controle)))
+                onglets->setTabText(t.Index, texte);
+            continue;
+        }
+        QWidget *controle = Controle(QString::fromUtf8(t.Controle), t.Index);
+        if (!controle)
+            continue;
+        if (t.Propriete == ProprieteTexte::InfoBulle)
+            controle->setToolTip(texte);
+        else
+            DonnerTexte(controle, texte);
+    }
+}
+
+void frmTarvelo::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!isMinimized())
+        DisposerControlesFenetre();
+}
+
+void frmTarvelo::closeEvent(QCloseEvent *event)
+{
+    if (QueryUnload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool frmTarvelo::eventFilter(QObject *objet, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) &&
+        (objet == pctValidationDecoupe || objet == pctRepriseDecoupe || objet == pctFil ||
+         objet == pctMasquage)) {
+        ActualiserControlesCouverts();
+        return false;
+    }
+    if (KeyPreview && (type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+        objet->isWidgetType() && CrochetsFenetre().ApercuTouches) {
+        auto *widget = static_cast<QWidget *>(objet);
+        if (widget->window() == this) {
+            auto *touche = static_cast<QKeyEvent *>(event);
+            return CrochetsFenetre().ApercuTouches(touche->key(), int(touche->modifiers()),
+                                                   type == QEvent::KeyPress);
+        }
+    }
+    return QWidget::eventFilter(objet, event);
+}
+
+void frmTarvelo::ActualiserControlesCouverts()
+{
+    QList<QRect> couverts;
+    for (QFrame *panneau : {pctValidationDecoupe, pctRepriseDecoupe, pctFil, pctMasquage})
+        if (panneau->isVisibleTo(this))
+            couverts << panneau->geometry();
+    for (QWidget *controle : std::as_const(colonneGauche_)) {
+        bool couvert = false;
+        for (const QRect &zone : std::as_const(couverts))
+            couvert = couvert || zone.intersects(controle->geometry());
+        // A covered control is disabled; uncovered, it gets back the state it had.
+        const bool etaitCouvert = controle->property("couvert").toBool();
+        if (couvert && !etaitCouvert) {
+            controle->setProperty("actifAvantPanneau", controle->isEnabled());
+            controle->setEnabled(false);
+        } else if (!couvert && etaitCouvert) {
+            controle->setEnabled(controle->property("actifAvantPanneau").toBool());
+        }
+        controle->setProperty("couvert", couvert);
+    }
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The main window frmTarvelo: its frame, the controls the other parts of the program fill, the
+// load sequence, the layout after every resize, the Normal and Expert layouts, the refresh from
+// the machine table at each activation, and the close procedure that stops the machine before
+// the program ends.
+//
+// Units: controls placed directly on the window are in pixels; controls inside the tab control,
+// inside frames and inside the panels laid over the left column are in twips (15 per pixel).
+//
+// The window (own design for the left column; the right-hand views follow the layout rules of
+// DisposerControlesFenetre):
+//
+//   x: 0                              270  273                                        W
+//   y: 2   [Interface][<=>][table][usb]     +------------------------------------+--+
+//      26  [new][open][save as][save] [machine][info]   pctSequ (source preview) |b |
+//      62  +-SSTab1------------------+      |                                    |u |
+//          | Création | Découpe      |      +------------------------------------+t |
+//          |  library tree           |      |  pctTransf (work area)             |t |
+//          |  tools, commands        |      |                                    |o |
+//          |  fit and centre, block  |      |                                    |n |
+//          +-------------------------+      +------------------------------------+--+
+//                                           | pctBandeauSaisie (entry band)          |
+//                                     H-27  +----------------------------------------+
+//
+// Panels laid over the left column (cut validation, stop and resume, mask) cover it from the
+// top; the wire panel from the toolbar down, so the status strip stays in view. A control that
+// a visible panel covers is disabled as well as hidden, since keyboard focus reaches covered
+// widgets.
+//
+// Calls into subsystems that are built separately (library tree, source preview, work-area
+// drawing, cut view, cut-tab handlers, the settings dialog, the parameters window, the
+// vectoriser) go through CrochetsFenetrePrincipale; an empty hook does nothing, so the frame
+// loads, lays out, refreshes and closes without them.
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QScrollBar;
+class QSlider;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+
+struct CrochetsFenetrePrincipale
+{
+    // Library tree and source preview.
+    std::function<void()> RemplirArbreBibliotheque;
+    std::function<void()> CalculAffichageInitial;
+    std::function<void()> TraceSequ;
+    // Paints the work-area model (its two drawing layers) on pctTransf, after every TraceTransf.
+    std::function<void()> DessinerZoneTravail;
+    // Cut view.
+    std::function<void()> ConstruireSilhouetteMachine;
+    std::function<void()> AjusterEchelleVueDecoupe;
+    std::function<void()> DessinerSilhouetteMachine;
+    std::function<void()> DessinerBlocVueDecoupe;
+    std::function<void()> TraceDecoupe;
+    std::function<void()> RedessinerVueDecoupe;
+    // Values chosen with the sliders of the cut tab and the wire panel (mm/s, mm).
+    std::function<void(float)> VitesseChoisie;
+    std::function<void(float)> SaigneeChoisie;
+    // Modal windows opened from the toolbar; the frame runs its activation refresh afterwards.
+    std::function<void()> MontrerInformations;     // frmInformations
+    std::function<void()> MontrerParametresTables; // frmParametresTables
+    // Unloads the vectoriser (first step of the close).
+    std::function<void()> DechargerVectorisation;
+    // Key preview: every key of the window first goes here; true when handled.
+    std::function<bool(int touche, int modificateurs, bool enfoncee)> ApercuTouches;
+    // Timers of the cut tab and the wire panel.
+    std::function<void()> TimerTempoChauffeManu;
+    std::function<void()> TimerClignotement;
+    std::function<void()> TimerFilm;
+};
+CrochetsFenetrePrincipale &CrochetsFenetre();
+// Runs a hook when one is connected.
+inline void Appeler(const std::function<void()> &crochet)
+{
+    if (crochet)
+        crochet();
+}
+
+// A slider value in 16-bit bounds: a value outside [minimum, maximum] (or not a number) is
+// brought to the nearest bound, halves rounded to even.
+int BorneDefilement(double valeur, int minimum, int maximum);
+
+// Key of the library tree's root node: the library folder, set by the main window's load.
+extern QString CleRacineArbre;
+
+class frmTarvelo : public QWidget
+{
+public:
+    frmTarvelo();
+    ~frmTarvelo() override;
+
+    // ---- Public methods ----
+    void PositionEtAffichageDesControlesModeNormalOuExpert(const QString &ModeSoft);
+    void ControleImageHautBasEtRetourOrigine();
+    void MAJfrmTarvelo();
+    void RemplirComboMatieres();
+    // The activation refresh: at the first showing and after each modal window of the program
+    // closes (never on the window system's activation, which follows every message box).
+    void Activate();
+    // Layout of the right-hand views after a resize, a tab change or the enlarge button.
+    void DisposerControlesFenetre();
+
+    // ---- Event handlers ----
+    void cmdInformation_Click();
+    void cmdSettings_Click();
+    void cmdRafraichirUsb_Click();
+    void SSTab1_Click(int ongletPrecedent);
+    void TimerScreenSaver_Timer();
+    void hscVitesseBDD_Change();
+    void hscVitesseManuel_Change();
+    void hscSaigneeBDD_Change();
+    // The close procedure; true when the program ends.
+    bool QueryUnload();
+
+    // ---- Controls ----
+    // Any control by name and index (-1 for a single control); nullptr when there is none.
+    QWidget *Controle(const QString &nom, int index = -1) const;
+    template <class T> T *C(const QString &nom, int index = -1) const
+    {
+        return qobject_cast<T *>(Controle(nom, index));
+    }
+    QList<QWidget *> Controles() const { return controles_.values(); }
+    // The exclusive group of an option family (or of the lone options of a frame).
+    QButtonGroup *GroupeOptions(const QString &famille) const;
+    // Applies a language's captions and tooltips (the language routine's last step).
+    void AppliquerLegendes(const struct LegendesLangue &legendes);
+
+    QLabel *lblInfoInterface, *lblCorrespondance, *lblNomMachineINI;
+    QToolButton *cmdRafraichirUsb, *cmdNouveauProjet, *cmdOuvrirFichierSequ, *cmdSettings,
+        *cmdInformation;
+    QTabWidget *SSTab1;
+    QWidget *pctSequ, *pctTransf, *pctDecoupe, *pctAjoutPoint;
+    QFrame *pctBandeauSaisie;
+    QFrame *pctValidationDecoupe, *pctRepriseDecoupe, *pctFil, *pctMasquage;
+    QScrollBar *hscChauffeDecoupe, *hscChauffeStop, *hscChauffeFilManuel, *hscChauffePendantDecoupe,
+        *hscVitesseBDD, *hscVitesseManuel, *hscSaigneeBDD;
+    QSlider *sliderZoom;
+    QComboBox *comboMatieres;
+    QTreeWidget *Tree;
+    QTimer *TimerScreenSaver, *TimerTempoChauffeManu, *TimerClignotement, *TimerFilm;
+
+    // Values kept by the window.
+    QString ModePrecedent;
+    bool KeyPreview = false;
+    // Calls of the screen-saver keep-alive (there is nothing to call on this platform).
+    int AppelsEconomiseur = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *objet, QEvent *event) override;
+
+private:
+    void ConstruireControles();
+    void ConnecterControles();
+    void Load();
+    void InitialisationPolicesEtPositionsControles();
+    void InitialiserBornesScrollBars();
+    void InitialiserTabStops();
+    void ActualiserControlesCouverts();
+    void VitesseChangee(QScrollBar *source, QScrollBar *autre, const QString &etiquette);
+    void RedessinerZoneTravail();
+
+    QHash<QPair<QString, int>, QWidget *> controles_;
+    std::map<QString, QButtonGroup *> groupes_; // exclusive group of each option family
+    int ongletPrecedent_ = 0;
+    QList<QWidget *> colonneGauche_; // controls the panels may cover
+};
+
+// The program's one main window, made at its first use (the language step of start-up).
+frmTarvelo &FenetrePrincipale();
+bool FenetrePrincipaleChargee();
+void DetruireFenetrePrincipale();

@@ -1,0 +1,161 @@
+// The start-up with its windows: what each step finds in place, the splash wait and its pause,
+// the board library checks, and the first view of the main window.
+#include "main_window/gui/fenetre_test.h"
+#include "main_window/windows/demarrage_programme.h"
+#include "platform/core/single_instance.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class DemarrageTest : public FenetreTest
+{
+public:
+    void SetUp() override
+    {
+        CarteEnMemoireTest::SetUp();
+        ZoneTravailProgramme() = ZoneTravail{};
+        CrochetsFenetre() = CrochetsFenetrePrincipale{};
+        DefinirFinProgramme([this] { ++finsProgramme; });
+        DetruireFenetrePrincipale();
+        DetruireEcranAccueil();
+        TableMachineCourante = TableMachine{};
+    }
+
+    void TearDown() override
+    {
+        DefinirCrochetTextesFenetres({}); // the start-up installed the window texts
+        FenetreTest::TearDown();
+    }
+
+    bool Demarrer() { return DemarrerProgramme(instance); }
+
+    platform::SingleInstance instance{QStringLiteral("tarvelo-test.lock"), maison.path()};
+};
+
+// What each step finds: the windows are loaded by the language step, before the table; the
+// board is probed with the splash in view and the main window hidden; the main window comes
+// after the wait.
+TEST_F(DemarrageTest, StepsRunInOrder)
+{
+    struct Vu
+    {
+        bool fenetreChargee = false, accueilCharge = false, textes = false, visible = true;
+        QString titreAccueil, onglet0;
+    } aVersion;
+    bibliotheque.avantVersion = [&] {
+        aVersion.fenetreChargee = FenetrePrincipaleChargee();
+        aVersion.accueilCharge = EcranAccueilCharge();
+        aVersion.textes = MessagesLangue.Nombre() > 0;
+        if (aVersion.fenetreChargee) {
+            aVersion.visible = FenetrePrincipale().isVisible();
+            aVersion.onglet0 = FenetrePrincipale().SSTab1->tabText(0);
+        }
+        if (aVersion.accueilCharge)
+            aVersion.titreAccueil = EcranAccueil().windowTitle();
+    };
+    int envois = 0;
+    bool accueilVisibleAuxEnvois = true, fenetreCacheeAuxEnvois = true;
+    QString tableAuxEnvois;
+    bibliotheque.avantEnvoi = [&](uint8_t) {
+        ++envois;
+        accueilVisibleAuxEnvois = accueilVisibleAuxEnvois && EcranAccueil().isVisible();
+        fenetreCacheeAuxEnvois = fenetreCacheeAuxEnvois && !FenetrePrincipale().isVisible();
+        tableAuxEnvois = TableMachineCourante.Nom;
+    };
+
+    ASSERT_TRUE(Demarrer());
+    EXPECT_TRUE(aVersion.fenetreChargee && aVersion.accueilCharge && aVersion.textes);
+    EXPECT_FALSE(aVersion.visible);
+    EXPECT_EQ(aVersion.titreAccueil, QStringLiteral("Tarvelo - Bienvenue !"));
+    EXPECT_EQ(aVersion.onglet0, QStringLiteral("Création"));
+    EXPECT_GT(envois, 0);
+    EXPECT_TRUE(accueilVisibleAuxEnvois);
+    EXPECT_TRUE(fenetreCacheeAuxEnvois);
+    EXPECT_EQ(tableAuxEnvois, QStringLiteral("(Defaut)"));
+
+    EXPECT_GE(horloge.microseconds(), 2'500'000) << "the splash stays at least 2.5 s";
+    EXPECT_FALSE(EcranAccueil().isVisible());
+    EXPECT_TRUE(FenetrePrincipale().isVisible());
+    EXPECT_TRUE(CorrespondanceTable);
+    EXPECT_EQ(CouleurFondEtiquette(FenetrePrincipale().lblInfoInterface), QColor(CouleurVertClair));
+    EXPECT_EQ(CouleurFondEtiquette(FenetrePrincipale().lblCorrespondance),
+              QColor(CouleurVertClair));
+    EXPECT_EQ(CouleurFondEtiquette(FenetrePrincipale().lblNomMachineINI), QColor(CouleurVertClair));
+    EXPECT_EQ(FenetrePrincipale().lblNomMachineINI->text(), QStringLiteral("(Defaut)"));
+    EXPECT_EQ(ZoneTravailProgramme().BlocX, 770.0f);
+    EXPECT_EQ(ZoneTravailProgramme().BlocY, 390.0f);
+    EXPECT_EQ(ZoneTravailProgramme().EchelleProjet, 1.0f);
+    EXPECT_EQ(dialogues.messages().size(), 0);
+    Capture(EcranAccueil(), QStringLiteral("accueil_verdict_vert"));
+}
+
+TEST_F(DemarrageTest, PauseHoldsTheSplashUntilResumed)
+{
+    // Pause at the first poll; resume once 6 s have passed.
+    pompe.at(1, [] { EcranAccueil().cmdPause->click(); });
+    pompe.everyPoll([this](int) {
+        if (PauseSplash && horloge.microseconds() >= 6'000'000)
+            EcranAccueil().cmdPause->click();
+    });
+    ASSERT_TRUE(Demarrer());
+    EXPECT_GE(horloge.microseconds(), 6'000'000);
+    EXPECT_EQ(EcranAccueil().cmdPause->text(), QStringLiteral("Pause"));
+    EXPECT_TRUE(FenetrePrincipale().isVisible());
+}
+
+TEST_F(DemarrageTest, BoardLibraryTooOldEndsTheProgram)
+{
+    carte.setVersion(15);
+    EXPECT_FALSE(Demarrer());
+    EXPECT_EQ(dialogues.messageNumbers(), QList<int>{5});
+    EXPECT_FALSE(FenetrePrincipaleChargee() && FenetrePrincipale().isVisible());
+    EXPECT_TRUE(carte.log().empty());
+}
+
+// Without a board (library missing, or the board saying it is disconnected) the program starts
+// with the red texts and refuses machine actions.
+TEST_F(DemarrageTest, NoBoardGivesRedTextsAndNoMatch)
+{
+    struct Cas
+    {
+        const char *nom;
+        bool bibliothequeAbsente;
+        QList<int> messages;
+    };
+    for (const Cas &c : {Cas{"library missing", true, {7}}, Cas{"board disconnected", false, {}}}) {
+        SCOPED_TRACE(c.nom);
+        DetruireFenetrePrincipale();
+        DetruireEcranAccueil();
+        dialogues.clear();
+        bibliotheque.absente = c.bibliothequeAbsente;
+        carte.setConnected(c.bibliothequeAbsente);
+        platform::SingleInstance autre(QStringLiteral("tarvelo-%1.lock").arg(c.nom), maison.path());
+        ASSERT_TRUE(DemarrerProgramme(autre));
+        EXPECT_EQ(dialogues.messageNumbers(), c.messages);
+        EXPECT_FALSE(InterfaceDetectee);
+        EXPECT_FALSE(CorrespondanceTable);
+        EXPECT_EQ(EcranAccueil().lblPasDeCorrespondance->text(),
+                  QStringLiteral("Pas d'interface détectée, découpe désactivée"));
+        EXPECT_EQ(CouleurFondEtiquette(FenetrePrincipale().lblInfoInterface),
+                  QColor(CouleurRougeClair));
+        EXPECT_TRUE(FenetrePrincipale().isVisible());
+        if (!c.bibliothequeAbsente) {
+            Capture(EcranAccueil(), QStringLiteral("accueil_sans_carte"));
+        }
+    }
+}
+
+TEST_F(DemarrageTest, SecondCopyIsRefused)
+{
+    platform::SingleInstance premiere(QStringLiteral("tarvelo-test.lock"), maison.path());
+    ASSERT_TRUE(premiere.acquire());
+    EXPECT_FALSE(Demarrer());
+    ASSERT_EQ(dialogues.messages().size(), 1);
+    EXPECT_EQ(dialogues.messages()[0].text, QString::fromUtf8(TexteInstanceUnique));
+    EXPECT_FALSE(FenetrePrincipaleChargee());
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+// The layout of the right-hand views at several window sizes, the panels over the left column,
+// and the controls of the frame.
+#include "main_window/gui/fenetre_test.h"
+#include "main_window/windows/inventaire_fenetre.h"
+#include "texts/model/legendes.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using DispositionTest = FenetreTest;
+
+// Heights by band of H (the entry band is 25 pixels high, the views start at 1).
+TEST_F(DispositionTest, ViewsFollowTheWindowHeight)
+{
+    struct Cas
+    {
+        int H;
+        bool agrandie;
+        int hauteurSequ, hautTransf, hauteurTransf, hautBandeau;
+    };
+    const Cas cas[] = {
+        {200, false, 138, 139, 139, 278}, // below 305: laid out as for 305
+        {305, false, 138, 139, 139, 278}, // 305 is in the middle band
+        {673, false, 322, 323, 323, 646}, // (673 - 25 - 3) / 2 rounded down
+        {674, false, 321, 322, 325, 647}, // 674 is in the upper band: 321
+        {800, false, 321, 322, 451, 773},
+        {200, true, -1, 1, 277, 278}, // enlarged: the work area covers the preview
+        {800, true, -1, 1, 772, 773},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(testing::Message() << "H " << c.H << (c.agrandie ? " enlarged" : ""));
+        ZoneTravailProgramme().ZoneTravailAgrandie = c.agrandie;
+        frmTarvelo &f = Montree(1280, c.H);
+        if (c.hauteurSequ >= 0) {
+            EXPECT_EQ(f.pctSequ->height(), c.hauteurSequ);
+        }
+        EXPECT_EQ(f.pctTransf->y(), c.hautTransf);
+        EXPECT_EQ(f.pctTransf->height(), c.hauteurTransf);
+        EXPECT_EQ(f.pctBandeauSaisie->y(), c.hautBandeau);
+        EXPECT_EQ(f.pctDecoupe->height(), c.H - 2);
+        EXPECT_EQ(f.pctDecoupe->width(), f.pctSequ->width());
+        EXPECT_EQ(W("pctAjoutPoint")->geometry(), QRect(-1, f.pctSequ->height() - 29, 30, 30));
+    }
+}
+
+TEST_F(DispositionTest, WidthsFollowOnlyAbove312)
+{
+    frmTarvelo &f = Montree(1280, 800);
+    EXPECT_EQ(f.pctSequ->width(), 1006);
+    EXPECT_EQ(f.pctTransf->width(), 1006);
+    EXPECT_EQ(f.pctBandeauSaisie->width(), 1006);
+    EXPECT_EQ(f.pctSequ->x(), 273);
+    const int gauche = 1280 - CoteBoutonColonne - 3;
+    for (const char *nom :
+         {"cmdAfficherSensSequ", "cmdInverserSensSequ", "cmdMiroirFichierSource", "chkVoirPoints",
+          "chkCouleurProfils", "cmdAgrandirRetrecir", "chkZoomProjet", "chkZoomDecoupe"})
+        EXPECT_EQ(W(nom)->x(), gauche) << nom;
+    EXPECT_EQ(W("pctZoomInfo")->x(), gauche + 7);
+
+    Montree(312, 800);
+    EXPECT_EQ(f.pctSequ->width(), 1006) << "312 pixels or less keep the widths";
+    EXPECT_EQ(W("cmdAfficherSensSequ")->x(), gauche);
+    Montree(313, 800);
+    EXPECT_EQ(f.pctSequ->width(), 39);
+}
+
+TEST_F(DispositionTest, ButtonColumnStacksFromThePreviewBottom)
+{
+    frmTarvelo &f = Montree(1280, 800);
+    const int basSequ = f.pctSequ->y() + f.pctSequ->height(); // 322
+    EXPECT_EQ(W("cmdMiroirFichierSource")->y(), basSequ - 36);
+    EXPECT_EQ(W("cmdInverserSensSequ")->y(), basSequ - 69);
+    EXPECT_EQ(W("cmdAfficherSensSequ")->y(), basSequ - 102);
+    EXPECT_EQ(W("chkVoirPoints")->y(), basSequ + 3);
+    EXPECT_EQ(W("chkCouleurProfils")->y(), basSequ + 36);
+    EXPECT_EQ(W("cmdAgrandirRetrecir")->y(), basSequ + 69);
+    EXPECT_EQ(W("chkZoomProjet")->y(), basSequ + 102);
+    EXPECT_EQ(W("pctZoomInfo")->y(), basSequ + 102 + CoteBoutonColonne + 5);
+    EXPECT_EQ(W("chkZoomDecoupe")->y(), 3);
+
+    ZoneTravailProgramme().ZoneTravailAgrandie = true;
+    f.DisposerControlesFenetre();
+    EXPECT_EQ(W("chkVoirPoints")->y(), f.pctTransf->y() + 2);
+}
+
+TEST_F(DispositionTest, LayoutStoresNoUndoSnapshot)
+{
+    frmTarvelo &f = Montree(1280, 800);
+    const std::size_t avant = ZoneTravailProgramme().EtatsAnnulation.size();
+    f.resize(1000, 600);
+    f.DisposerControlesFenetre();
+    EXPECT_EQ(ZoneTravailProgramme().EtatsAnnulation.size(), avant);
+    EXPECT_TRUE(ZoneTravailProgramme().SauverEtatAuTrace) << "every redraw leaves it set";
+}
+
+TEST_F(DispositionTest, CutTabRedrawsTheCutViewOnly)
+{
+    QStringList appels;
+    auto note = [&](const char *nom) { return [&appels, nom] { appels << QLatin1String(nom); }; };
+    CrochetsFenetre().RedessinerVueDecoupe = note("RedessinerVueDecoupe");
+    CrochetsFenetre().AjusterEchelleVueDecoupe = note("Ajuster");
+    CrochetsFenetre().DessinerSilhouetteMachine = note("Silhouette");
+    CrochetsFenetre().DessinerBlocVueDecoupe = note("Bloc");
+    CrochetsFenetre().TraceDecoupe = note("TraceDecoupe");
+    CrochetsFenetre().TraceSequ = note("TraceSequ");
+    frmTarvelo &f = Montree(1280, 800);
+    appels.clear();
+    f.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(appels, (QStringList{"RedessinerVueDecoupe", "Ajuster", "Silhouette", "Bloc",
+                                   "TraceDecoupe"}));
+    EXPECT_TRUE(f.pctDecoupe->isVisible());
+    EXPECT_FALSE(f.pctSequ->isVisible());
+    EXPECT_TRUE(W("cmdSimulation")->isVisible());
+    appels.clear();
+    f.SSTab1->setCurrentIndex(0);
+    EXPECT_EQ(appels, QStringList{"TraceSequ"});
+    EXPECT_FALSE(f.pctDecoupe->isVisible());
+    EXPECT_TRUE(B("optOutils", 0)->isChecked());
+}
+
+// Regression guard: a panel laid over the left column hid the controls under it, but the
+// keyboard still reached them. Now they are disabled while covered and get their own state back.
+TEST_F(DispositionTest, ControlsUnderAPanelAreDisabled)
+{
+    frmTarvelo &f = Montree(1280, 800);
+    ASSERT_FALSE(B("cmdSauver", 1)->isEnabled()) << "save waits for a project file";
+    f.pctValidationDecoupe->show();
+    for (QWidget *w : {static_cast<QWidget *>(f.SSTab1), W("cmdNouveauProjet"),
+                       W("cmdRafraichirUsb"), W("cmdInformation")})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(f.pctSequ->isEnabled()) << "the views are not covered";
+    f.pctValidationDecoupe->hide();
+    EXPECT_TRUE(f.SSTab1->isEnabled());
+    EXPECT_TRUE(B("cmdNouveauProjet")->isEnabled());
+    EXPECT_FALSE(B("cmdSauver", 1)->isEnabled());
+
+    f.pctFil->show(); // from the toolbar down: the status strip stays usable
+    EXPECT_FALSE(f.SSTab1->isEnabled());
+    EXPECT_FALSE(B("cmdSettings")->isEnabled());
+    EXPECT_TRUE(B("cmdRafraichirUsb")->isEnabled());
+    f.pctFil->hide();
+    EXPECT_TRUE(f.SSTab1->isEnabled());
+}
+
+TEST_F(DispositionTest, LoadPlacesPanelsAndStackedPairs)
+{
+    frmTarvelo &f = Fenetre();
+    for (QFrame *panneau : {f.pctValidationDecoupe, f.pctRepriseDecoupe, f.pctMasquage}) {
+        EXPECT_EQ(panneau->geometry(), QRect(0, 0, f.SSTab1->width(), f.height()));
+        EXPECT_FALSE(panneau->isVisibleTo(&f));
+    }
+    EXPECT_EQ(f.pctFil->geometry(),
+              QRect(0, W("cmdNouveauProjet")->y(), f.SSTab1->width(), f.height()));
+    for (const char *paire : {"optChauffePendantDecoupe", "optGoManuel", "optChauffe"}) {
+        EXPECT_EQ(W(paire, 1)->pos(), W(paire, 0)->pos()) << paire;
+        const QObjectList freres = W(paire, 0)->parentWidget()->children();
+        EXPECT_GT(freres.indexOf(W(paire, 0)), freres.indexOf(W(paire, 1)))
+            << paire << ": index 0 in front";
+    }
+    EXPECT_EQ(W("cmdSTOP")->y(), W("cmdAnnulerDecoupe")->y());
+    EXPECT_FALSE(W("cmdSTOP")->isVisibleTo(&f));
+    EXPECT_EQ(W("cmdStopRetourApresReprise")->y(), W("cmdLancerRetourApresStop")->y());
+    EXPECT_EQ(f.C<QLabel>(QStringLiteral("lblChauffeManuel"))->text(), QStringLiteral("0%"));
+    EXPECT_TRUE(B("optOutils", 0)->isChecked());
+    EXPECT_EQ(MargeAffichage, 8);
+    EXPECT_TRUE(f.TimerScreenSaver->isActive());
+    EXPECT_EQ(f.TimerScreenSaver->interval(), 30000);
+    EXPECT_TRUE(f.KeyPreview);
+    // Only the four entry fields take the Tab key.
+    for (QWidget *w : f.findChildren<QWidget *>()) {
+        const bool champ = w->objectName() == QLatin1String("txtMesures") ||
+                           w->objectName() == QLatin1String("txtBloc");
+        EXPECT_EQ(w->focusPolicy() != Qt::NoFocus, champ) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(DispositionTest, InventoryControlsExistWithTheirContainers)
+{
+    frmTarvelo &f = Fenetre();
+    for (const DefinitionControle &d : InventaireFenetrePrincipale()) {
+        QWidget *w = f.Controle(QString::fromUtf8(d.Nom), d.Index);
+        ASSERT_NE(w, nullptr) << d.Nom << "(" << d.Index << ")";
+        const QString conteneur = QString::fromUtf8(d.Conteneur);
+        if (conteneur == QLatin1String("SSTab1")) {
+            EXPECT_EQ(w->parentWidget(), f.SSTab1->widget(d.IndexConteneur)) << d.Nom;
+        } else if (!conteneur.isEmpty()) {
+            EXPECT_EQ(w->parentWidget(), f.Controle(conteneur, d.IndexConteneur)) << d.Nom;
+        }
+    }
+    EXPECT_EQ(f.Controle(QStringLiteral("optOutils"), 3), nullptr) << "no tool 3";
+    // Options of one family are exclusive.
+    uikit::selectOption(B("optEntrerBloc", 2));
+    EXPECT_FALSE(B("optEntrerBloc", 0)->isChecked());
+    // Twips inside frames: frameMateriaux at 3090 twips = 206 pixels in Normal mode.
+    EXPECT_EQ(W("frameMateriaux")->y(), 206);
+}
+
+TEST_F(DispositionTest, FrenchCaptionsAndTooltips)
+{
+    frmTarvelo &f = Fenetre();
+    f.AppliquerLegendes(LegendesFrancais());
+    EXPECT_EQ(f.SSTab1->tabText(1), QStringLiteral("Découpe"));
+    EXPECT_EQ(f.C<QLabel>(QStringLiteral("lblBoiteOutils"))->text(),
+              QStringLiteral(" Boite à outils "));
+    EXPECT_EQ(f.C<QGroupBox>(QStringLiteral("frameFilManuel"))->title(),
+              QStringLiteral("Déplacer"));
+    EXPECT_EQ(W("optOutils", 6)->toolTip(), QStringLiteral("Modifier le point d'entrée"));
+    EXPECT_EQ(W("cmdSTOP")->toolTip(), QStringLiteral("Arrêt d'urgence !"));
+    EXPECT_EQ(W("pctZoomInfo")->toolTip(),
+              QStringLiteral("Zoom : clic droit + molette ou flèches haut et bas"));
+    // Every row names a control of the window.
+    for (const TexteControle &t : LegendesFrancais().FenetrePrincipale)
+        EXPECT_NE(f.Controle(QString::fromUtf8(t.Controle),
+                             t.Propriete == ProprieteTexte::LegendeOnglet ? -1 : t.Index),
+                  nullptr)
+            << t.Controle << "(" << t.Index << ")";
+}
+
+} // namespace
