@@ -37,21 +37,24 @@ TEST_F(MouvementTest, ExchangeOrderOfAMove)
 
 TEST_F(MouvementTest, SpeedsOfTheSalvo)
 {
-    // Faster than VmaxSansAccXY (6): start and end at 6, ramp up to 10. Slower or equal: no
-    // ramp. All counts 0: one tick, finished at the first report.
+    // Faster than VmaxSansAccXY (6): start and end at 6, ramp up to 10. Slower or equal: three
+    // equal speeds, no ramp. All counts 0: one tick, finished at the first report. The salvo's
+    // flags (its first byte) travel as byte 2 of the "D" command, which the board logs.
     struct Cas
     {
         float vitesse;
         std::array<float, 4> pas;
         int32_t nbrt;
+        uint8_t flags;
         std::size_t scrutationsMax;
     };
     const Cas cas[] = {
-        {10, {320, 0, 320, 0}, 5000, 1000}, // 1 mm at 10 mm/s
-        {6, {320, 0, 320, 0}, 8334, 1000},  // 1 mm at 6 mm/s
+        {10, {320, 0, 320, 0}, 5000, 15 | FlagSalveRampe, 1000}, // 1 mm at 10 mm/s
+        {6, {320, 0, 320, 0}, 8334, 15, 1000},                   // 1 mm at 6 mm/s
+        {4, {320, 0, 320, 0}, 12500, 15, 1000},                  // 1 mm at 4 mm/s
         // One tick: over by the second report (the board's clock does not move between the
         // start and the first report).
-        {4, {0, 0, 0, 0}, 1, 2},
+        {4, {0, 0, 0, 0}, 1, 0, 2},
     };
     for (const Cas &c : cas) {
         carte.clearLog();
@@ -59,6 +62,8 @@ TEST_F(MouvementTest, SpeedsOfTheSalvo)
         EXPECT_EQ(MouvementUnique(c.pas[0], c.pas[1], c.pas[2], c.pas[3], c.vitesse, nbrt),
                   FinMouvement::Signalee);
         EXPECT_EQ(nbrt, c.nbrt) << c.vitesse;
+        ASSERT_GE(carte.log().size(), 3u);
+        EXPECT_EQ(carte.log()[2].arg1, c.flags) << c.vitesse;
         EXPECT_LE(Scrutation(Lettres()).size(), c.scrutationsMax) << c.vitesse;
     }
     // Counts are rounded half to even.
