@@ -105,7 +105,16 @@ TEST_F(TextesFrancaisTest, StatusTextsKeepTheirBlanksAndLineBreaks)
          " Pas de contour visible. S\xc3\xa9lectionnez un fichier dans la biblioth\xc3\xa8que. "},
         {7, " Pas de contour sous le pointeur. Double-cliquez \r\n"
             "  sur un contour ou faites le glisser dans le bloc."},
+        {8,
+         " Pas de contour transf\xc3\xa9r\xc3\xa9 dans le bloc. S\xc3\xa9lectionnez un fichier de "
+         "la \r\n  biblioth\xc3\xa8que puis double-cliquez sur un contour ou faites-le glisser "
+         "ici."},
+        {9, "Suivant X : "},
         {10, " mm - Suivant Y : "},
+        // Texts that no window shows keep their blanks too.
+        {21, "dont "},
+        {22, " s. de mise en temp\xc3\xa9rature."},
+        {23, "Chauffe : "},
         {25, "Arr\xc3\xaat sur le segment n\xc2\xb0 "},
         {29, "D\xc3\xa9"
              "coupe segment n\xc2\xb0"},
