@@ -6,18 +6,22 @@
 #include "core/model/interpolateur.h"
 #include "core/model/salves.h"
 #include "core/windows/ecran_accueil.h"
+#include "core/windows/informations.h"
 #include "core/windows/verification_carte.h"
 #include "main_window/windows/fenetre_principale.h"
 #include "platform/core/clock.h"
 #include "texts/model/legendes.h"
+#include "texts/model/legendes_informations.h"
 #include "texts/model/textes.h"
 #include "work_area/model/zone_travail.h"
 
 void AppliquerTextesFenetresProgramme()
 {
     // Only the French captions exist so far: every language shows them until the others come.
+    // In the order the windows are loaded: splash, settings dialog, main window.
     const LegendesLangue &legendes = LegendesFrancais();
     EcranAccueil().setWindowTitle(QString::fromUtf8(legendes.TitreAccueil));
+    FenetreInformations().AppliquerLegendes(LegendesInformationsFrancais());
     FenetrePrincipale().AppliquerLegendes(legendes);
 }
 

@@ -5,13 +5,18 @@
 #include "core/model/format.h"
 #include "core/model/gestion_ini.h"
 #include "core/model/type_machine.h"
+#include "core/windows/informations.h"
 #include "core/windows/verification_carte.h"
+#include "cutting/model/decoupe.h"
+#include "cutting/windows/curseurs_coupe.h"
+#include "cutting/windows/gestion_matieres.h"
 #include "main_window/model/profils_source.h"
 #include "main_window/windows/inventaire_fenetre.h"
 #include "texts/model/legendes.h"
 #include "ui_kit/click.h"
 #include "ui_kit/picture_box.h"
 #include "ui_kit/pictures.h"
+#include "ui_kit/stacked_pair.h"
 #include "ui_kit/units.h"
 #include "work_area/model/zone_travail.h"
 
@@ -88,6 +93,8 @@ QWidget *CreerControle(TypeControle type, QWidget *parent)
     }
     case TypeControle::Onglets:
         return new QTabWidget(parent);
+    case TypeControle::Paire:
+        return new uikit::StackedPair(parent);
     }
     return nullptr;
 }
@@ -158,6 +165,8 @@ frmTarvelo::frmTarvelo()
 
 frmTarvelo::~frmTarvelo()
 {
+    if (informations_)
+        informations_->ReglerCurseursModeNormal = {};
     DefinirBandeauEtatCarte({});
     QApplication::instance()->removeEventFilter(this);
 }
@@ -190,9 +199,20 @@ void frmTarvelo::ConstruireControles()
         else
             uikit::setGeometryTwips(controle, d.Gauche, d.Haut, d.Largeur, d.Hauteur);
         DonnerTexte(controle, QString::fromUtf8(d.Texte));
-        if (*d.Image)
-            DonnerImage(controle, QString::fromUtf8(d.Image));
         controles_.insert({nom, d.Index}, controle);
+        if (d.Type == TypeControle::Paire) {
+            // The pair's two buttons are the family's elements 0 and 1; faces "front|back".
+            auto *paire = static_cast<uikit::StackedPair *>(controle);
+            const QStringList faces = QString::fromUtf8(d.Image).split(QLatin1Char('|'));
+            for (int i : {0, 1}) {
+                paire->button(i)->setObjectName(nom);
+                paire->button(i)->setProperty("index", i);
+                paire->setFace(i, faces.value(i));
+                controles_.insert({nom, i}, paire->button(i));
+            }
+        } else if (*d.Image) {
+            DonnerImage(controle, QString::fromUtf8(d.Image));
+        }
 
         if (d.Type == TypeControle::Onglets) {
             SSTab1 = static_cast<QTabWidget *>(controle);
@@ -283,10 +303,36 @@ void frmTarvelo::ConnecterControles()
         SSTab1_Click(ongletPrecedent_);
         ongletPrecedent_ = SSTab1->currentIndex();
     });
-    connect(hscVitesseBDD, &QScrollBar::valueChanged, this, [this] { hscVitesseBDD_Change(); });
-    connect(hscVitesseManuel, &QScrollBar::valueChanged, this,
-            [this] { hscVitesseManuel_Change(); });
-    connect(hscSaigneeBDD, &QScrollBar::valueChanged, this, [this] { hscSaigneeBDD_Change(); });
+    // The cut tab's sliders and material list belong to the cutting windows; the frame hands
+    // them its controls.
+    ControlesCurseurs curseurs;
+    curseurs.hscChauffeDecoupe = hscChauffeDecoupe;
+    curseurs.lblChauffeDecoupe = C<QLabel>(QStringLiteral("lblChauffeDecoupe"));
+    curseurs.hscChauffePendantDecoupe = hscChauffePendantDecoupe;
+    curseurs.lblChauffePendantDecoupe = C<QLabel>(QStringLiteral("lblChauffePendantDecoupe"));
+    curseurs.hscChauffeStop = hscChauffeStop;
+    curseurs.lblChauffeStop = C<QLabel>(QStringLiteral("lblChauffeStop"));
+    curseurs.hscChauffeFilManuel = hscChauffeFilManuel;
+    curseurs.lblChauffeManuel = C<QLabel>(QStringLiteral("lblChauffeManuel"));
+    curseurs.progrbarChauffeManu = C<QProgressBar>(QStringLiteral("progrbarChauffeManu"));
+    curseurs.hscVitesseBDD = hscVitesseBDD;
+    curseurs.lblVitesseDecoupe = C<QLabel>(QStringLiteral("lblVitesseDecoupe"));
+    curseurs.hscVitesseManuel = hscVitesseManuel;
+    curseurs.lblValeurVitesseManuel = C<QLabel>(QStringLiteral("lblValeurVitesseManuel"));
+    curseurs.hscSaigneeBDD = hscSaigneeBDD;
+    curseurs.lblValeurSaignee = C<QLabel>(QStringLiteral("lblValeurSaignee"));
+    curseurs_ = new CurseursCoupe(
+        curseurs, ValeursEnForce{&ChauffeCourante, &VitesseCourante, &SaigneeCourante}, this);
+    ControlesMatieres matieres;
+    matieres.comboMatieres = comboMatieres;
+    for (int i : {0, 1, 2})
+        matieres.cmdGestionMatiere[std::size_t(i)] =
+            C<QAbstractButton>(QStringLiteral("cmdGestionMatiere"), i);
+    matieres_ = new GestionMatieres(matieres, *curseurs_, this);
+    informations_ = &FenetreInformations();
+    informations_->ReglerCurseursModeNormal = [this](CurseursModeNormal valeurs) {
+        curseurs_->ReglerCurseursModeNormal(valeurs);
+    };
     connect(TimerScreenSaver, &QTimer::timeout, this, [this] { TimerScreenSaver_Timer(); });
     connect(TimerTempoChauffeManu, &QTimer::timeout, this,
             [] { Appeler(CrochetsFenetre().TimerTempoChauffeManu); });
@@ -295,21 +341,19 @@ void frmTarvelo::ConnecterControles()
     connect(TimerFilm, &QTimer::timeout, this, [] { Appeler(CrochetsFenetre().TimerFilm); });
 
     // The check boxes beside the work area and the tool options drive the work-area model.
-    uikit::onClick(C<QAbstractButton>(QStringLiteral("chkZoomProjet")), [this] {
-        ZoneTravailProgramme().ChangerZoomProjet(
-            C<QAbstractButton>(QStringLiteral("chkZoomProjet"))->isChecked());
-        Appeler(CrochetsFenetre().DessinerZoneTravail);
-    });
-    uikit::onClick(C<QAbstractButton>(QStringLiteral("chkVoirPoints")), [this] {
-        ZoneTravailProgramme().ChangerVoirPoints(
-            C<QAbstractButton>(QStringLiteral("chkVoirPoints"))->isChecked());
-        Appeler(CrochetsFenetre().DessinerZoneTravail);
-    });
-    uikit::onClick(C<QAbstractButton>(QStringLiteral("chkCouleurProfils")), [this] {
-        ZoneTravailProgramme().ChangerCouleurProfils(
-            C<QAbstractButton>(QStringLiteral("chkCouleurProfils"))->isChecked());
-        Appeler(CrochetsFenetre().DessinerZoneTravail);
-    });
+    using Option = void (ZoneTravail::*)(bool);
+    const std::pair<const char *, Option> options[] = {
+        {"chkZoomProjet", &ZoneTravail::ChangerZoomProjet},
+        {"chkVoirPoints", &ZoneTravail::ChangerVoirPoints},
+        {"chkCouleurProfils", &ZoneTravail::ChangerCouleurProfils},
+    };
+    for (const auto &[nom, changer] : options) {
+        QAbstractButton *coche = C<QAbstractButton>(QString::fromUtf8(nom));
+        uikit::onClick(coche, [coche, changer] {
+            (ZoneTravailProgramme().*changer)(coche->isChecked());
+            Appeler(CrochetsFenetre().DessinerZoneTravail);
+        });
+    }
     for (int index : {0, 1, 2, 4, 5, 6}) {
         uikit::onOptionClick(C<QAbstractButton>(QStringLiteral("optOutils"), index), [this, index] {
             ZoneTravailProgramme().ChoisirOutil(static_cast<int16_t>(index));
@@ -437,13 +481,9 @@ void frmTarvelo::InitialisationPolicesEtPositionsControles()
         panneau->setGeometry(0, 0, SSTab1->width(), height());
         panneau->hide();
     }
-    // 6. Two-state buttons: the partner with index 1 under the one with index 0.
-    for (const char *nom : {"optChauffePendantDecoupe", "optGoManuel", "optChauffe"}) {
-        QWidget *avant = Controle(QString::fromUtf8(nom), 0);
-        QWidget *arriere = Controle(QString::fromUtf8(nom), 1);
-        arriere->move(avant->pos());
-        avant->raise();
-    }
+    // 6. Two-state buttons: the partner with index 0 in front.
+    for (const char *nom : {"optChauffePendantDecoupe", "optGoManuel", "optChauffe"})
+        C<uikit::StackedPair>(QString::fromUtf8(nom))->bringToFront(0);
     // 7. Stop and resume panel.
     QWidget *stopRetour = Controle(QStringLiteral("cmdStopRetourApresReprise"));
     stopRetour->hide();
@@ -466,13 +506,11 @@ void frmTarvelo::InitialisationPolicesEtPositionsControles()
 
 void frmTarvelo::InitialiserBornesScrollBars()
 {
-    hscChauffeDecoupe->setRange(1, 200);
-    for (QScrollBar *barre : {hscChauffeStop, hscChauffeFilManuel, hscChauffePendantDecoupe})
-        barre->setRange(1, hscChauffeDecoupe->maximum());
+    curseurs_->ReglerBornes(TableMachineCourante.VmaxSansAccXY);
+    // The speed sliders hold 16-bit values: a table faster than 3,276.7 mm/s is brought to it.
     hscVitesseBDD->setRange(
         1, BorneDefilement(double(TableMachineCourante.VmaxSansAccXY) * 10.0, 1, INT16_MAX));
     hscVitesseManuel->setRange(hscVitesseBDD->minimum(), hscVitesseBDD->maximum());
-    hscSaigneeBDD->setRange(0, 60);
 }
 
 void frmTarvelo::InitialiserTabStops()
@@ -486,24 +524,7 @@ void frmTarvelo::InitialiserTabStops()
 
 void frmTarvelo::RemplirComboMatieres()
 {
-    const bool expert = ModeNormalExpert == QLatin1String("Expert");
-    QStringList lignes;
-    int choisi = -1;
-    for (std::size_t k = 0; k < Matieres.size(); ++k) {
-        const LigneMatiere &m = Matieres[k];
-        QString ligne = m.Nom + QStringLiteral(" - ") +
-                        FormaterNombre(m.ChauffeDecoupe, u"##0.##") + QStringLiteral("%");
-        if (expert)
-            ligne += QStringLiteral(" - ") + FormaterNombre(m.VitesseDecoupeExpert, u"##0.##") +
-                     QStringLiteral("mm/s - ") + FormaterNombre(m.SaigneeExpert, u"##0.##") +
-                     QStringLiteral("mm");
-        lignes << ligne;
-        if (choisi < 0 && m.Nom == MatiereCourante.Nom)
-            choisi = int(k);
-    }
-    comboMatieres->clear();
-    comboMatieres->addItems(lignes);
-    uikit::setListIndex(comboMatieres, lignes.isEmpty() ? -1 : std::max(choisi, 0));
+    matieres_->RemplirComboMatieres();
 }
 
 void frmTarvelo::Activate()
@@ -514,7 +535,10 @@ void frmTarvelo::Activate()
 void frmTarvelo::cmdInformation_Click()
 {
     ModePrecedent = ModeNormalExpert;
-    Appeler(CrochetsFenetre().MontrerInformations);
+    if (CrochetsFenetre().MontrerInformations)
+        CrochetsFenetre().MontrerInformations();
+    else
+        AfficherInformations(this);
     if (ModeNormalExpert != ModePrecedent) {
         PositionEtAffichageDesControlesModeNormalOuExpert(ModeNormalExpert);
         RemplirComboMatieres();
@@ -537,35 +561,6 @@ void frmTarvelo::TimerScreenSaver_Timer()
 {
     // Keeping the screen saver allowed needs no call on this platform.
     ++AppelsEconomiseur;
-}
-
-// The two speed sliders move together; each shows the speed on its own label.
-void frmTarvelo::hscVitesseBDD_Change()
-{
-    VitesseChangee(hscVitesseBDD, hscVitesseManuel, QStringLiteral("lblVitesseDecoupe"));
-}
-
-void frmTarvelo::hscVitesseManuel_Change()
-{
-    VitesseChangee(hscVitesseManuel, hscVitesseBDD, QStringLiteral("lblValeurVitesseManuel"));
-}
-
-void frmTarvelo::VitesseChangee(QScrollBar *source, QScrollBar *autre, const QString &etiquette)
-{
-    autre->setValue(source->value());
-    const float vitesse = float(source->value()) / 10.0f;
-    C<QLabel>(etiquette)->setText(FormaterNombre(vitesse, u"0.0") + QStringLiteral(" mm/s"));
-    if (CrochetsFenetre().VitesseChoisie)
-        CrochetsFenetre().VitesseChoisie(vitesse);
-}
-
-void frmTarvelo::hscSaigneeBDD_Change()
-{
-    const float saignee = float(hscSaigneeBDD->value()) / 10.0f;
-    C<QLabel>(QStringLiteral("lblValeurSaignee"))
-        ->setText(FormaterNombre(saignee, u"#0.0") + QStringLiteral(" mm"));
-    if (CrochetsFenetre().SaigneeChoisie)
-        CrochetsFenetre().SaigneeChoisie(saignee);
 }
 
 void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes)

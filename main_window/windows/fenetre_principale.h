@@ -33,6 +33,7 @@
 // loads, lays out, refreshes and closes without them.
 #include <QHash>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +41,9 @@
 #include <functional>
 #include <map>
 
+class CurseursCoupe;
+class frmInformations;
+class GestionMatieres;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -71,9 +75,6 @@ struct CrochetsFenetrePrincipale
     std::function<void()> DessinerBlocVueDecoupe;
     std::function<void()> TraceDecoupe;
     std::function<void()> RedessinerVueDecoupe;
-    // Values chosen with the sliders of the cut tab and the wire panel (mm/s, mm).
-    std::function<void(float)> VitesseChoisie;
-    std::function<void(float)> SaigneeChoisie;
     // Modal windows opened from the toolbar; the frame runs its activation refresh afterwards.
     std::function<void()> MontrerInformations;     // frmInformations
     std::function<void()> MontrerParametresTables; // frmParametresTables
@@ -124,9 +125,6 @@ public:
     void cmdRafraichirUsb_Click();
     void SSTab1_Click(int ongletPrecedent);
     void TimerScreenSaver_Timer();
-    void hscVitesseBDD_Change();
-    void hscVitesseManuel_Change();
-    void hscSaigneeBDD_Change();
     // The close procedure; true when the program ends.
     bool QueryUnload();
 
@@ -156,6 +154,7 @@ public:
     QComboBox *comboMatieres;
     QTreeWidget *Tree;
     QTimer *TimerScreenSaver, *TimerTempoChauffeManu, *TimerClignotement, *TimerFilm;
+    CurseursCoupe &Curseurs() const { return *curseurs_; }
 
     // Values kept by the window.
     QString ModePrecedent;
@@ -176,10 +175,12 @@ private:
     void InitialiserBornesScrollBars();
     void InitialiserTabStops();
     void ActualiserControlesCouverts();
-    void VitesseChangee(QScrollBar *source, QScrollBar *autre, const QString &etiquette);
     void RedessinerZoneTravail();
 
     QHash<QPair<QString, int>, QWidget *> controles_;
+    CurseursCoupe *curseurs_ = nullptr;         // the cut tab's sliders (cutting windows)
+    GestionMatieres *matieres_ = nullptr;       // the material list and its buttons
+    QPointer<frmInformations> informations_;    // the settings dialog sets the sliders through us
     std::map<QString, QButtonGroup *> groupes_; // exclusive group of each option family
     int ongletPrecedent_ = 0;
     QList<QWidget *> colonneGauche_; // controls the panels may cover

@@ -19,7 +19,7 @@
 #include "core/windows/verification_carte.h"
 #include "platform/core/dialogs.h"
 #include "texts/model/textes.h"
-#include "ui_kit/click.h"
+#include "ui_kit/stacked_pair.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -29,13 +29,13 @@ namespace {
 
 constexpr int MessageConfirmationFermeture = 9;
 
-// Selects the partner with index 1 of a stacked pair when the one with index 0 is selected,
-// running its handler.
+// Selects the button with index 1 (STOP, OFF) of a stacked pair when the one with index 0 (GO,
+// ON) is selected, running the pair's handler.
 void ArreterPaire(const frmTarvelo &fenetre, const char *famille)
 {
-    auto *marche = fenetre.C<QAbstractButton>(QString::fromUtf8(famille), 0);
-    if (marche && marche->isChecked())
-        uikit::selectOption(fenetre.C<QAbstractButton>(QString::fromUtf8(famille), 1));
+    auto *paire = fenetre.C<uikit::StackedPair>(QString::fromUtf8(famille));
+    if (paire && paire->selected() == 0)
+        paire->select(1);
 }
 
 } // namespace

@@ -26,6 +26,7 @@ enum class TypeControle
     Liste,       // combo
     Arbre,       // Tree
     Onglets,     // SSTab1
+    Paire,       // two option buttons stacked (index 0 and 1 of the family), one widget
 };
 
 struct DefinitionControle

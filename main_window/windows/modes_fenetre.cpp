@@ -56,8 +56,7 @@ constexpr PlaceMode PlacesParMode[] = {
     {"imgVitesseManuel", -1, 365, 365},
     {"hscVitesseManuel", -1, 340, 340},
     {"lblValeurVitesseManuel", -1, 360, 360},
-    {"optGoManuel", 0, 795, 1195},
-    {"optGoManuel", 1, 795, 1195},
+    {"optGoManuel", -1, 795, 1195},
 };
 // clang-format on
 
@@ -84,10 +83,6 @@ void frmTarvelo::PositionEtAffichageDesControlesModeNormalOuExpert(const QString
         const int haut = expert ? p.HautExpert : p.HautNormal;
         uikit::moveTwips(controle, uikit::pixelsToTwips(controle->x()), haut);
     }
-    // The stacked STOP keeps its small offset under GO.
-    QWidget *go = Controle(QStringLiteral("optGoManuel"), 0);
-    Controle(QStringLiteral("optGoManuel"), 1)->move(go->pos());
-    go->raise();
 
     QWidget *materiaux = Controle(QStringLiteral("frameMateriaux"));
     materiaux->resize(materiaux->width(), uikit::twipsToPixels(expert ? 2370 : 2210));
@@ -154,7 +149,6 @@ void frmTarvelo::MAJfrmTarvelo()
                 BorneDefilement(dixiemes, hscVitesseBDD->minimum(), hscVitesseBDD->maximum()));
         }
         hscVitesseManuel->setValue(hscVitesseBDD->value());
-        hscVitesseBDD_Change();
     }
     // 5. The work area framed on the machine travel.
     zone.DefinirTailleVue(pctTransf->width(), pctTransf->height());

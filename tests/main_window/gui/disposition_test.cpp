@@ -3,6 +3,7 @@
 #include "main_window/gui/fenetre_test.h"
 #include "main_window/windows/inventaire_fenetre.h"
 #include "texts/model/legendes.h"
+#include "ui_kit/stacked_pair.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -155,15 +156,12 @@ TEST_F(DispositionTest, LoadPlacesPanelsAndStackedPairs)
     EXPECT_EQ(f.pctFil->geometry(),
               QRect(0, W("cmdNouveauProjet")->y(), f.SSTab1->width(), f.height()));
     for (const char *paire : {"optChauffePendantDecoupe", "optGoManuel", "optChauffe"}) {
-        EXPECT_EQ(W(paire, 1)->pos(), W(paire, 0)->pos()) << paire;
-        const QObjectList freres = W(paire, 0)->parentWidget()->children();
-        EXPECT_GT(freres.indexOf(W(paire, 0)), freres.indexOf(W(paire, 1)))
-            << paire << ": index 0 in front";
+        EXPECT_EQ(f.C<uikit::StackedPair>(QString::fromUtf8(paire))->front(), 0) << paire;
+        EXPECT_EQ(W(paire, 0)->parentWidget(), W(paire, 1)->parentWidget()) << paire;
     }
     EXPECT_EQ(W("cmdSTOP")->y(), W("cmdAnnulerDecoupe")->y());
     EXPECT_FALSE(W("cmdSTOP")->isVisibleTo(&f));
     EXPECT_EQ(W("cmdStopRetourApresReprise")->y(), W("cmdLancerRetourApresStop")->y());
-    EXPECT_EQ(f.C<QLabel>(QStringLiteral("lblChauffeManuel"))->text(), QStringLiteral("0%"));
     EXPECT_TRUE(B("optOutils", 0)->isChecked());
     EXPECT_EQ(MargeAffichage, 8);
     EXPECT_TRUE(f.TimerScreenSaver->isActive());

@@ -5,6 +5,7 @@
 #include "core/model/salves.h"
 #include "main_window/gui/fenetre_test.h"
 #include "ui_kit/click.h"
+#include "ui_kit/stacked_pair.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -22,7 +23,10 @@ public:
         Fenetre().RemplirComboMatieres();
         carte.clearLog();
     }
-    std::string LettresDepuis(std::size_t debut) const { return Lettres().substr(debut); }
+    static uikit::StackedPair &Paire(const char *nom)
+    {
+        return *Fenetre().C<uikit::StackedPair>(QString::fromUtf8(nom));
+    }
     QString MatiereStockee() const
     {
         return LireCleIni(QStringLiteral("Parametres"), QStringLiteral("MatiereUtilisee"), {});
@@ -51,7 +55,7 @@ TEST_F(FermetureTest, AnswersWithAndWithoutBoard)
         dialogues.clear();
         finsProgramme = 0;
         FermetureDemandee = false;
-        uikit::selectOption(B("optChauffePendantDecoupe", 0));
+        Paire("optChauffePendantDecoupe").select(0);
         uikit::setListIndex(Fenetre().comboMatieres, 1); // chosen after start-up
         dialogues.queueAnswer(c.reponse);
 
@@ -63,7 +67,7 @@ TEST_F(FermetureTest, AnswersWithAndWithoutBoard)
         const platform::MessageRequest question = dialogues.messages().back();
         EXPECT_EQ(question.buttons, platform::MessageButtons::YesNo);
         EXPECT_EQ(question.icon, platform::MessageIcon::Exclamation);
-        EXPECT_TRUE(B("optChauffePendantDecoupe", 1)->isChecked())
+        EXPECT_EQ(Paire("optChauffePendantDecoupe").selected(), 1)
             << "heating during the cut switched off";
         EXPECT_EQ(finsProgramme, oui ? 1 : 0);
         EXPECT_EQ(FermetureDemandee, oui);
@@ -80,18 +84,18 @@ TEST_F(FermetureTest, WirePanelJogAndHeatingAreStoppedFirst)
 {
     frmTarvelo &f = Montree(1280, 800);
     int arretsJog = 0, arretsChauffe = 0;
-    uikit::onOptionClick(B("optGoManuel", 1), [&] { ++arretsJog; });
-    uikit::onOptionClick(B("optChauffe", 1), [&] { ++arretsChauffe; });
+    Paire("optGoManuel").onClick([&](int i) { arretsJog += i; });
+    Paire("optChauffe").onClick([&](int i) { arretsChauffe += i; });
     f.pctFil->show();
-    uikit::selectOption(B("optGoManuel", 0));
-    uikit::selectOption(B("optChauffe", 0));
+    Paire("optGoManuel").select(0);
+    Paire("optChauffe").select(0);
     dialogues.queueAnswer(platform::MessageAnswer::No);
 
     EXPECT_FALSE(f.QueryUnload());
     EXPECT_EQ(arretsJog, 1);
     EXPECT_EQ(arretsChauffe, 1);
-    EXPECT_TRUE(B("optGoManuel", 1)->isChecked());
-    EXPECT_TRUE(B("optChauffe", 1)->isChecked());
+    EXPECT_EQ(Paire("optGoManuel").selected(), 1);
+    EXPECT_EQ(Paire("optChauffe").selected(), 1);
 }
 
 // Regression guard: "S until stopped" and "P 0 until off" looped for ever on a board that never

@@ -1,5 +1,6 @@
 // Normal and Expert layouts, the pictures for the origin side, and the refresh from the machine
 // table at each activation.
+#include "cutting/model/decoupe.h"
 #include "main_window/gui/fenetre_test.h"
 #include "ui_kit/units.h"
 
@@ -29,7 +30,7 @@ TEST_F(ModesTest, NormalAndExpertLayouts)
         {"hscChauffeDecoupe", -1, 330, 240},   {"lblChauffeDecoupe", -1, 360, 270},
         {"comboMatieres", -1, 830, 1290},      {"cmdGestionMatiere", 2, 1360, 1740},
         {"frameOriginesManu", -1, 2300, 2740}, {"frameFleches", -1, 300, 700},
-        {"optGoManuel", 0, 795, 1195},         {"optGoManuel", 1, 795, 1195},
+        {"optGoManuel", -1, 795, 1195},
     };
     const char *expertSeulement[] = {
         "hscVitesseBDD",    "lblVitesseDecoupe", "hscSaigneeBDD",         "lblValeurSaignee",
@@ -112,8 +113,6 @@ TEST_F(RafraichissementTest, SpeedRangeFollowsTheTable)
 TEST_F(RafraichissementTest, ExpertSpeedOfTheMaterial)
 {
     ModeNormalExpert = QStringLiteral("Expert");
-    QList<float> vitesses;
-    CrochetsFenetre().VitesseChoisie = [&](float v) { vitesses << v; };
     frmTarvelo &f = Fenetre();
     TableMachineCourante.VmaxSansAccXY = 20.0f;
     struct Cas
@@ -129,14 +128,12 @@ TEST_F(RafraichissementTest, ExpertSpeedOfTheMaterial)
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.stockee);
         dialogues.clear();
-        vitesses.clear();
         EcrireVitesse(c.stockee);
         f.Activate();
         EXPECT_EQ(f.hscVitesseBDD->value(), c.valeur);
         EXPECT_EQ(f.hscVitesseManuel->value(), c.valeur);
         EXPECT_EQ(dialogues.wasShown(4), c.message4);
-        ASSERT_FALSE(vitesses.isEmpty());
-        EXPECT_FLOAT_EQ(vitesses.back(), float(c.valeur) / 10.0f);
+        EXPECT_FLOAT_EQ(VitesseCourante, float(c.valeur) / 10.0f);
         EXPECT_EQ(f.C<QLabel>(QStringLiteral("lblVitesseDecoupe"))->text(),
                   QString::number(c.valeur / 10) + QLatin1Char('.') +
                       QString::number(c.valeur % 10) + QStringLiteral(" mm/s"));
