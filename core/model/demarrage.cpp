@@ -8,6 +8,7 @@
 #include "core/model/type_machine.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/files.h"
+#include "platform/core/profile_file.h"
 #include "platform/core/single_instance.h"
 #include "texts/model/textes.h"
 
@@ -105,31 +106,32 @@ bool CreerDossiersEtFichierIni()
     InitialiserAccesIni();
 
     if (!FichierExiste(CheminFichierIni)) {
-        LigneMatiere parDefaut;
-        parDefaut.Nom = QLatin1String(NomMatiereParDefaut);
-        // The first-run file holds the values as plain texts, in this order.
-        const QString section = QLatin1String(PrefixeSectionMatiere) + parDefaut.Nom;
-        bool ecrit = EcrireCleIni(section, QStringLiteral("ChauffeDecoupe"), QStringLiteral("65"));
-        ecrit =
-            EcrireCleIni(section, QStringLiteral("VitesseDecoupeExpert"), QStringLiteral("4.0")) &&
-            ecrit;
-        ecrit =
-            EcrireCleIni(section, QStringLiteral("SaigneeExpert"), QStringLiteral("1.0")) && ecrit;
-        ecrit = EcrireCleIni(kFichiers, kDernierRepertoire,
-                             DossierBibliotheque + QStringLiteral("/Mes Decoupes/")) &&
-                ecrit;
-        ecrit = EcrireCleIni(kParametres, QStringLiteral("MatiereUtilisee"),
-                             QLatin1String(NomMatiereParDefaut)) &&
-                ecrit;
-        EcrireMachineUtiliseeIni(kTableParDefaut);
-        ecrit = EcrireCleIni(kParametres, QStringLiteral("Langue"), QStringLiteral("francais")) &&
-                ecrit;
-        ecrit = EcrireCleIni(kParametres, QStringLiteral("ModeNormalExpert"),
-                             QStringLiteral("Normal")) &&
-                ecrit;
-        ecrit =
-            EcrireCleIni(kParametres, QStringLiteral("CoeffNett"), QStringLiteral("3000")) && ecrit;
-        reussi = ecrit && reussi;
+        // The first-run values, as plain texts and in this order, saved as one file: a start
+        // cut short never leaves a settings file with only some of them.
+        const QString matiere =
+            QLatin1String(PrefixeSectionMatiere) + QLatin1String(NomMatiereParDefaut);
+        platform::ProfileBatch lot(CheminFichierIni, platform::ProfileBatch::Start::Empty);
+        const struct
+        {
+            const QString &section;
+            const char *cle;
+            QString valeur;
+        } valeurs[] = {
+            {matiere, "ChauffeDecoupe", QStringLiteral("65")},
+            {matiere, "VitesseDecoupeExpert", QStringLiteral("4.0")},
+            {matiere, "SaigneeExpert", QStringLiteral("1.0")},
+            {kFichiers, "DernierRepertoire",
+             DossierBibliotheque + QStringLiteral("/Mes Decoupes/")},
+            {kParametres, "MatiereUtilisee", QLatin1String(NomMatiereParDefaut)},
+            {kParametres, "MachineUtilisee", kTableParDefaut},
+            {kParametres, "Langue", QStringLiteral("francais")},
+            {kParametres, "ModeNormalExpert", QStringLiteral("Normal")},
+            {kParametres, "CoeffNett", QStringLiteral("3000")},
+        };
+        bool ecrit = lot.isValid();
+        for (const auto &v : valeurs)
+            ecrit = ecrit && lot.write(v.section, QLatin1String(v.cle), v.valeur);
+        reussi = ecrit && lot.commit() && reussi;
     }
 
     const QString dernier = LireCleIni(kFichiers, kDernierRepertoire, QString());
