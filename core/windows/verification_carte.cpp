@@ -131,7 +131,9 @@ bool AffichageSplashEtTestsVexlor()
     const ExamenCarte examen = ExaminerCarte(QStringLiteral("AffichageSplashEtTestsVexlor"));
     InterfaceDetectee = examen.Presente;
     if (!examen.Presente) {
+        // Without a board no memory can match: both labels say so.
         CouleurInfoInterface(CouleurRougeClair);
+        CouleurCorrespondance(CouleurRougeClair);
         splash.lblDetectionInterface->setText(QStringLiteral("Pas d'interface détectée"));
         splash.AfficherVerdict(QStringLiteral("Pas d'interface détectée, découpe désactivée"),
                                frmSplashScreen::RougeVerdict);

@@ -95,7 +95,7 @@ TEST_F(VerificationCarteTest, SplashVerdicts)
          false, VerdictAucuneTable, frmSplashScreen::RougeVerdict, CouleurVertClair,
          CouleurRougeClair},
         {"no board", [](VerificationCarteTest &t) { t.carte.setConnected(false); }, false,
-         VerdictSansCarte, frmSplashScreen::RougeVerdict, CouleurRougeClair, 0},
+         VerdictSansCarte, frmSplashScreen::RougeVerdict, CouleurRougeClair, CouleurRougeClair},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);

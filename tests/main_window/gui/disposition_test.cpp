@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -215,6 +216,31 @@ TEST_F(DispositionTest, FrenchCaptionsAndTooltips)
                              t.Propriete == ProprieteTexte::LegendeOnglet ? -1 : t.Index),
                   nullptr)
             << t.Controle << "(" << t.Index << ")";
+}
+
+} // namespace
+
+namespace {
+
+// Key preview: the window's key handler sees a key before the field that has the focus, and
+// may keep it from the field.
+TEST_F(DispositionTest, KeyPreviewSeesKeysBeforeTheFocusedField)
+{
+    frmTarvelo &f = Montree(1280, 800);
+    QList<int> vues;
+    CrochetsFenetre().ApercuTouches = [&](int touche, int, bool enfoncee) {
+        if (enfoncee)
+            vues << touche;
+        return touche == Qt::Key_X; // X is taken by the window
+    };
+    auto *champ = f.C<QLineEdit>(QStringLiteral("txtBloc"), 0);
+    champ->clear();
+    QTest::keyClicks(champ, QStringLiteral("1x2"));
+    EXPECT_EQ(vues, (QList<int>{Qt::Key_1, Qt::Key_X, Qt::Key_2}));
+    EXPECT_EQ(champ->text(), QStringLiteral("12"));
+    f.KeyPreview = false;
+    QTest::keyClicks(champ, QStringLiteral("x"));
+    EXPECT_EQ(champ->text(), QStringLiteral("12x"));
 }
 
 } // namespace
