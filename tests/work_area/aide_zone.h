@@ -50,3 +50,13 @@ inline std::vector<std::pair<float, float>> Coordonnees(const Sequence &s)
     }
     return c;
 }
+
+// Numbers of the messages the work area asked to show since the last call.
+inline std::vector<int> PrendreNumerosMessages(ZoneTravail &z)
+{
+    std::vector<int> n;
+    for (const MessageZone &m : z.PrendreMessages()) {
+        n.push_back(m.Numero);
+    }
+    return n;
+}

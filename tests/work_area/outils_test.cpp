@@ -24,14 +24,7 @@ protected:
         z.ValiderSaisie(index);
     }
 
-    std::vector<int> NumerosMessages()
-    {
-        std::vector<int> n;
-        for (const MessageZone &m : z.PrendreMessages()) {
-            n.push_back(m.Numero);
-        }
-        return n;
-    }
+    std::vector<int> NumerosMessages() { return PrendreNumerosMessages(z); }
 
     ZoneTravail z;
 };

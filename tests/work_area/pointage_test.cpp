@@ -26,14 +26,7 @@ protected:
         z.MouseMove(0, 0, x, y);
     }
 
-    std::vector<int> NumerosMessages()
-    {
-        std::vector<int> n;
-        for (const MessageZone &m : z.PrendreMessages()) {
-            n.push_back(m.Numero);
-        }
-        return n;
-    }
+    std::vector<int> NumerosMessages() { return PrendreNumerosMessages(z); }
 
     ZoneTravail z;
 };

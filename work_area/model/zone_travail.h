@@ -122,7 +122,7 @@ struct Etiquette
     QString Texte;
     bool Visible = false;
     bool Actif = true;
-    float X = 0; // placement point in mm, where the Part gives one
+    float X = 0; // placement point in mm, for labels placed on the work area
     float Y = 0;
     int GaucheTwips = -1; // left edge in the band (twips), -1 while never moved
 };
