@@ -91,6 +91,9 @@ TEST_F(Placement, DepotEnFinDeChaineRetourneLeProfil)
     ASSERT_EQ(z.NbTransf(), 2);
     EXPECT_EQ(Coordonnees(z.SequencesTransf[1]),
               (std::vector<std::pair<float, float>>{{120, 0}, {140, 0}}));
+    // Regression: the dragged profile and the join line used to stay drawn over the placed
+    // chain until the pointer left the work area.
+    EXPECT_TRUE(z.TraceTemporaire.empty()) << "the drop's redraw replaces the feedback";
 }
 
 TEST_F(Placement, DepotEnDebutDeChaineRetourneLeProfil)

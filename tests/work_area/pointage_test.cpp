@@ -90,8 +90,11 @@ TEST_F(Pointage, EchapAnnuleLaMesure)
 {
     Viser(4, 5, 0);
     z.Click();
+    Viser(4, 300, 300); // the rubber line follows the pointer
+    ASSERT_FALSE(z.TraceTemporaire.empty());
     z.KeyUp(Touches::CodeEchap, 0);
     EXPECT_FALSE(z.MesureEnCours);
+    EXPECT_TRUE(z.TraceTemporaire.empty()) << "the cancelled measure leaves no rubber line";
     Viser(4, 100, 100);
     z.Click();
     EXPECT_FALSE(z.MesureEnCours) << "a click without a snap point changes nothing";

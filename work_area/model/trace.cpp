@@ -77,6 +77,9 @@ void ZoneTravail::TraceTransf(int16_t mode)
     }
     TracePersistant.clear();
     TracePersistant.reserve(taille);
+    // Clearing the picture wipes the feedback drawn over it too (a drop replaces its drag
+    // feedback, Esc removes the rubber line of a measure).
+    TraceTemporaire.clear();
     Plume plume(TracePersistant, Calque::Persistant);
 
     plume.Style = StyleTrait::Pointilles;
