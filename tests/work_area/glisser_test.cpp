@@ -150,6 +150,9 @@ TEST_F(Glisser, DeplacementRelacheHorsDeLaZone)
     EXPECT_EQ(Coordonnees(z.SequencesTransf[0]), (Points{{0, 0}, {40, 20}}));
     EXPECT_EQ(z.txtMesures[0].Texte, QStringLiteral("0.0")) << "the total matches the points";
     EXPECT_TRUE(z.TraceTemporaire.empty());
+    // Regression: the release used to store a snapshot of the unchanged chain, so the next
+    // undo seemed to do nothing.
+    EXPECT_EQ(z.PositionAnnulation, 1) << "nothing moved, nothing to undo";
 }
 
 TEST_F(Glisser, PoigneesAvecModificateurs)
@@ -244,6 +247,7 @@ TEST_F(Glisser, EtirementRelacheHorsDeLaZone)
     EXPECT_FLOAT_EQ(z.FacteurCumuleX, 1.0f);
     EXPECT_EQ(z.txtMesures[0].Texte, QStringLiteral("100.0"));
     EXPECT_EQ(z.lblDimensionSelection.Texte, QStringLiteral("40.0 mm x 20.0 mm"));
+    EXPECT_EQ(z.PositionAnnulation, 1) << "nothing stretched, nothing to undo";
 }
 
 TEST_F(Glisser, LeDepotAjusteEtCentreDansLeBloc)

@@ -3,7 +3,8 @@
 //   press (selection.cpp) --> GlisserEnCours = Deplacer | Tourner | Etirer
 //   each pointer event    --> GlisserSurZone: feedback on the temporary layer, running totals
 //   release over the area --> DeposerSurZone: apply, fit and centre, redraw with a snapshot
-//   release elsewhere     --> FinGlisserHorsZone: boxes recomputed, redraw with a snapshot
+//   release elsewhere     --> FinGlisserHorsZone: a rotation keeps its points (snapshot), a move
+//                             or a stretch changes nothing
 //
 // The rotation is written into the points at each event; the move and the stretch only at
 // the drop. Totals run across successive drags of the same selection.
@@ -296,10 +297,13 @@ void ZoneTravail::FinGlisserHorsZone()
 
 void ZoneTravail::FinirGlisser(bool depose)
 {
+    // Only a drop or a rotation changed the points: a move or a stretch released elsewhere
+    // leaves nothing to undo.
+    const bool modifie = depose || GlisserEnCours == GlisserOutil::Tourner;
     GlisserEnCours = GlisserOutil::Aucun;
     EffacerTemporaire();
     if (depose) {
         AjusterEtCentrerDansBloc();
     }
-    Redessiner();
+    Redessiner(modifie ? RaisonTrace::Edition : RaisonTrace::RetourGlisser);
 }
