@@ -178,6 +178,7 @@ OuvertureProjet OuvrirProjet(const QString &chemin, ZoneTravail &zone,
     zone.txtBloc[1] = FormaterNombre(zone.BlocX, u"##0");
     zone.SequencesTransf = std::move(projet->Sequences);
     zone.NbSelection = 0;
+    zone.EchelleProjet = 1.0f; // the opened chain is at its own scale
     EcrireCleIni(QStringLiteral("Fichiers"), QStringLiteral("DernierProjet"), chemin);
     ProjetEnregistre = true;
     // The preview is not read from the project: the profiles already shown are prepared again.

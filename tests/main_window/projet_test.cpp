@@ -293,6 +293,18 @@ TEST_F(Projets, OpeningReplacesChainBlockAndStylesOnceTheUserAgrees)
     EXPECT_TRUE(boites.messages().isEmpty());
 }
 
+// Regression: the scale of the program's work area was reset instead of the one the project
+// was opened into.
+TEST_F(Projets, OpeningResetsTheScaleOfTheWorkAreaItFills)
+{
+    ZoneTravail zone;
+    zone.EchelleProjet = 2;
+    ASSERT_EQ(OuvrirProjet(Fichier("p.zpj", kProjetValide), zone, [] { return true; }).Resultat,
+              ResultatOuvertureProjet::Ouvert);
+    EXPECT_EQ(zone.EchelleProjet, 1.0f);
+    ASSERT_EQ(zone.SequencesTransf.size(), 2u);
+}
+
 TEST_F(Projets, CancelledNewProjectLeavesEverythingAsItWas)
 {
     ZoneTravail &zone = ZoneTravailProgramme();
