@@ -11,7 +11,7 @@ namespace mordrix_fuzz {
 
 // Budgets well below the library's, so that inputs that reach them still run fast under the
 // sanitizers; the paths that hit a budget are the same.
-inline const mordrix::LimitesLecture kLimites{50'000, 100'000};
+inline const mordrix::LimitesLecture kLimites{20'000, 40'000};
 
 // Drops every point; a reader must only hand on sequence numbers of 0 or more (negative ids
 // are markers inside the library).
