@@ -281,7 +281,10 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
                 return false;
             });
             std::sort(candidats.begin(), candidats.end());
-            compteur.Ajouter(grille.PrendreTravail() + candidats.size());
+            // The sort costs about log2(n) comparisons per candidate.
+            const double n = static_cast<double>(candidats.size());
+            compteur.Ajouter(grille.PrendreTravail() +
+                             static_cast<uint64_t>(n * (1 + std::log2(n + 1))));
         }
         for (std::size_t j : candidats) {
             NoeudPoint *const fin = j + 1 < m ? debuts[j + 1] : nullptr;

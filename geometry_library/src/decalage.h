@@ -11,8 +11,8 @@
 // Most points and segment comparisons one offset call may spend; beyond them the call fails
 // with MORDRIX_ERR_MEMOIRE rather than exhausting the machine on absurd input (a distance of
 // kilometres on a millimetre drawing, thousands of passes of a tiny tool).
-constexpr int64_t BudgetPointsDecalage = 4'000'000;
-constexpr int64_t BudgetTestsDecalage = 100'000'000;
+constexpr int64_t BudgetPointsDecalage = 1'000'000;
+constexpr int64_t BudgetTestsDecalage = 50'000'000;
 // Most pocketing passes of one call.
 constexpr int PassesMaxDecalage = 10'000;
 
