@@ -1,6 +1,7 @@
 // Text outlines: each character's outline, read from the glyph-outline layer in the native
 // buffer layout, flattened into short straight pieces and placed along the base line; the whole
 // text is then organised and written like a drawing file.
+#include "geometry_library/src/texte.h"
 #include "geometry_library/src/interface.h"
 #include "geometry_library/src/lecture_sortie.h"
 #include "geometry_library/src/listes.h"
@@ -20,30 +21,6 @@ namespace {
 
 // Cell height of the font, in the outline's units.
 constexpr int HauteurPolice = 57;
-
-// Appends the points of the text's outlines to one flat chain, every polygon a sequence of its
-// own (ids from 1).
-class ListeContours
-{
-public:
-    explicit ListeContours(ChainePoints &chaine) : chaine_(chaine) {}
-
-    bool Vide() const { return chaine_.tete == nullptr; }
-    // The id the next polygon takes.
-    int32_t SequenceSuivante() const { return queue_ == nullptr ? 1 : queue_->Identifiant + 1; }
-    void Ajouter(double x, double y, int32_t sequence)
-    {
-        InsererNoeudPoint(&queue_, x, y, sequence, 0);
-        if (chaine_.tete == nullptr)
-            chaine_.tete = queue_;
-    }
-    double DernierX() const { return queue_->X; }
-    double DernierY() const { return queue_->Y; }
-
-private:
-    ChainePoints &chaine_;
-    NoeudPoint *queue_ = nullptr;
-};
 
 struct PointFixe
 {
@@ -102,8 +79,52 @@ int32_t ContourCaractere(glyph::OutlineFont &police, glyph::GlyphMetrics &metriq
     if (taille > 0 && police.outline(code, metriques, tampon.data(), tampon.size()) != taille)
         return MORDRIX_ERR_LECTURE_CONTOUR;
 
-    const std::size_t fin = tampon.size();
-    const unsigned char *o = tampon.data();
+    const int32_t statut = AjouterPolygones(tampon.data(), tampon.size(), px, py, liste);
+    if (statut < 0)
+        return statut;
+    if (liste.Vide())
+        return 0;
+    metriques.originX = Tronquer(px);
+    metriques.originY = Tronquer(py);
+    return 1;
+}
+
+int32_t OutlinerTexte(MxSafeArray **points, const char *const *texte, const char *const *police,
+                      const float *espacement, const int32_t *style, FamilleEnregistrement famille)
+{
+    MxSafeArray *tableau =
+        TableauVerifie(points, famille == FamilleEnregistrement::Fichier ? sizeof(PointFichier)
+                                                                         : sizeof(PointSeq));
+    if (tableau == nullptr || espacement == nullptr || style == nullptr)
+        return MORDRIX_ERR_ACCES_TABLEAU;
+    if (texte == nullptr || *texte == nullptr || **texte == '\0')
+        return MORDRIX_ERR_RIEN_LU;
+    const unsigned bits = static_cast<unsigned>(*style) & 0xFF;
+    std::unique_ptr<glyph::OutlineFont> face =
+        glyph::OutlineFont::open(police != nullptr && *police != nullptr ? *police : "",
+                                 HauteurPolice, (bits & 1) != 0, (bits & 2) != 0);
+    if (face == nullptr)
+        return MORDRIX_ERR_TAILLE_CONTOUR;
+
+    ChainePoints chaine;
+    ListeContours liste(chaine);
+    glyph::GlyphMetrics metriques;
+    for (char32_t code : glyph::decodeText(*texte)) {
+        const int32_t r = ContourCaractere(*face, metriques, liste, code, *espacement);
+        if (r < 0)
+            return r;
+    }
+    if (chaine.tete == nullptr)
+        return MORDRIX_ERR_RIEN_LU;
+    OrganiserSequences(&chaine.tete);
+    return SortirPointsLus(chaine, tableau, famille, nullptr);
+}
+
+} // namespace
+
+int32_t AjouterPolygones(const unsigned char *o, std::size_t fin, double px, double py,
+                         ListeContours &liste)
+{
     for (std::size_t polygone = 0; fin >= 16 && polygone + 16 <= fin;) {
         const uint32_t octets = Lire32(o + polygone);
         if (Lire32(o + polygone + 4) != glyph::PolygonType || octets < 16)
@@ -160,45 +181,8 @@ int32_t ContourCaractere(glyph::OutlineFont &police, glyph::GlyphMetrics &metriq
         liste.Ajouter(depart.x + px, depart.y + py, sequence);
         polygone += octets;
     }
-    if (liste.Vide())
-        return 0;
-    metriques.originX = Tronquer(px);
-    metriques.originY = Tronquer(py);
-    return 1;
+    return 0;
 }
-
-int32_t OutlinerTexte(MxSafeArray **points, const char *const *texte, const char *const *police,
-                      const float *espacement, const int32_t *style, FamilleEnregistrement famille)
-{
-    MxSafeArray *tableau =
-        TableauVerifie(points, famille == FamilleEnregistrement::Fichier ? sizeof(PointFichier)
-                                                                         : sizeof(PointSeq));
-    if (tableau == nullptr || espacement == nullptr || style == nullptr)
-        return MORDRIX_ERR_ACCES_TABLEAU;
-    if (texte == nullptr || *texte == nullptr || **texte == '\0')
-        return MORDRIX_ERR_RIEN_LU;
-    const unsigned bits = static_cast<unsigned>(*style) & 0xFF;
-    std::unique_ptr<glyph::OutlineFont> face =
-        glyph::OutlineFont::open(police != nullptr && *police != nullptr ? *police : "",
-                                 HauteurPolice, (bits & 1) != 0, (bits & 2) != 0);
-    if (face == nullptr)
-        return MORDRIX_ERR_TAILLE_CONTOUR;
-
-    ChainePoints chaine;
-    ListeContours liste(chaine);
-    glyph::GlyphMetrics metriques;
-    for (char32_t code : glyph::decodeText(*texte)) {
-        const int32_t r = ContourCaractere(*face, metriques, liste, code, *espacement);
-        if (r < 0)
-            return r;
-    }
-    if (chaine.tete == nullptr)
-        return MORDRIX_ERR_RIEN_LU;
-    OrganiserSequences(&chaine.tete);
-    return SortirPointsLus(chaine, tableau, famille, nullptr);
-}
-
-} // namespace
 
 extern "C" {
 

@@ -1,12 +1,14 @@
 // Text outlines through the C interface, with the fonts the project installs (DejaVu, and
 // Liberation for "Arial"); plus the face choice of the glyph-outline layer.
 #include "geometry_library/mordrix_loader.h"
+#include "geometry_library/src/texte.h"
 #include "platform/glyph/glyph_outline.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace mordrix_test;
 
@@ -189,4 +191,115 @@ TEST(TexteFace, LongNamesAreCutTo31CharactersAndUnknownNamesFallBack)
     auto inconnue = glyph::OutlineFont::open("No Such Face At All", 57, false, false);
     ASSERT_NE(inconnue, nullptr) << "an unknown name falls back to the system's choice";
     EXPECT_GT(Outliner("A", "No Such Face At All").statut, 0);
+}
+
+namespace {
+
+// An outline buffer built by hand, in the native layout.
+class TamponContour
+{
+public:
+    void Polygone(uint32_t type, double x, double y)
+    {
+        debut_ = octets_.size();
+        Mot32(0);
+        Mot32(type);
+        Point(x, y);
+    }
+    void Courbe(uint16_t type, const std::vector<std::pair<double, double>> &points)
+    {
+        Mot16(type);
+        Mot16(static_cast<uint16_t>(points.size()));
+        for (const auto &[x, y] : points)
+            Point(x, y);
+    }
+    void Fermer()
+    {
+        const auto n = static_cast<uint32_t>(octets_.size() - debut_);
+        std::memcpy(octets_.data() + debut_, &n, 4);
+    }
+    const std::vector<unsigned char> &Octets() const { return octets_; }
+
+private:
+    void Mot16(uint16_t v)
+    {
+        octets_.insert(octets_.end(),
+                       {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)});
+    }
+    void Mot32(uint32_t v)
+    {
+        Mot16(static_cast<uint16_t>(v));
+        Mot16(static_cast<uint16_t>(v >> 16));
+    }
+    void Point(double x, double y)
+    {
+        Mot32(static_cast<uint32_t>(static_cast<int32_t>(std::lround(x * 65536))));
+        Mot32(static_cast<uint32_t>(static_cast<int32_t>(std::lround(y * 65536))));
+    }
+    std::vector<unsigned char> octets_;
+    std::size_t debut_ = 0;
+};
+
+std::vector<std::pair<double, double>> Points(const ChainePoints &chaine)
+{
+    std::vector<std::pair<double, double>> p;
+    for (const NoeudPoint *n = chaine.tete; n != nullptr; n = n->Suivant)
+        p.emplace_back(n->X, n->Y);
+    return p;
+}
+
+} // namespace
+
+// Regression guard: faces with cubic outlines only had their cubic records skipped, so letters
+// lost every curve. A cubic piece is now flattened into 11 points like a quadratic one; records
+// of other kinds are still skipped.
+TEST(TexteContour, CubicPiecesAreFlattenedLikeQuadraticOnes)
+{
+    TamponContour t;
+    t.Polygone(glyph::PolygonType, 0, 0);
+    t.Courbe(glyph::CurveLine, {{10, 0}});
+    t.Courbe(glyph::CurveCubic, {{10, 5}, {5, 10}, {0, 10}});
+    t.Courbe(7, {{99, 99}});
+    t.Fermer();
+    ChainePoints chaine;
+    ListeContours liste(chaine);
+    ASSERT_EQ(AjouterPolygones(t.Octets().data(), t.Octets().size(), 100, 200, liste), 0);
+    const auto p = Points(chaine);
+    ASSERT_EQ(p.size(), 14u) << "start, line end, 11 curve points, closing copy";
+    EXPECT_EQ(p[0], (std::pair{100.0, 200.0}));
+    EXPECT_EQ(p[1], (std::pair{110.0, 200.0}));
+    EXPECT_EQ(p[2], p[1]) << "the first curve point repeats the pen position";
+    EXPECT_NEAR(p[7].first, 106.875, 1e-9) << "the cubic at t = 0.5";
+    EXPECT_NEAR(p[7].second, 206.875, 1e-9);
+    EXPECT_EQ(p[12], (std::pair{100.0, 210.0}));
+    EXPECT_EQ(p[13], p[0]);
+}
+
+TEST(TexteContour, QuadraticSplinePassesThroughMidpoints)
+{
+    TamponContour t;
+    t.Polygone(glyph::PolygonType, 0, 0);
+    t.Courbe(glyph::CurveQuadratic, {{0, 10}, {10, 10}, {10, 0}});
+    t.Fermer();
+    ChainePoints chaine;
+    ListeContours liste(chaine);
+    ASSERT_EQ(AjouterPolygones(t.Octets().data(), t.Octets().size(), 0, 0, liste), 0);
+    const auto p = Points(chaine);
+    ASSERT_EQ(p.size(), 24u) << "start, two pieces of 11, closing copy";
+    EXPECT_EQ(p[11], (std::pair{5.0, 10.0})) << "first piece ends on the midpoint";
+    EXPECT_EQ(p[22], (std::pair{10.0, 0.0}));
+}
+
+TEST(TexteContour, UnknownPolygonTypeIsRefused)
+{
+    for (uint32_t type : {0u, 25u}) {
+        TamponContour t;
+        t.Polygone(type, 0, 0);
+        t.Courbe(glyph::CurveLine, {{10, 0}});
+        t.Fermer();
+        ChainePoints chaine;
+        ListeContours liste(chaine);
+        EXPECT_EQ(AjouterPolygones(t.Octets().data(), t.Octets().size(), 0, 0, liste),
+                  MORDRIX_ERR_TYPE_CONTOUR);
+    }
 }
