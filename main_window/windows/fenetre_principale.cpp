@@ -611,6 +611,13 @@ bool frmTarvelo::eventFilter(QObject *objet, QEvent *event)
         auto *widget = static_cast<QWidget *>(objet);
         if (widget->window() == this) {
             auto *touche = static_cast<QKeyEvent *>(event);
+            const bool transmise =
+                event == toucheVue_.Evenement && type == toucheVue_.Type &&
+                touche->key() == toucheVue_.Touche && touche->timestamp() == toucheVue_.Instant &&
+                toucheVue_.Destinataire && objet == toucheVue_.Destinataire->parent();
+            toucheVue_ = {event, type, touche->key(), touche->timestamp(), objet};
+            if (transmise)
+                return false; // passed up by a widget that left it alone: already seen
             return CrochetsFenetre().ApercuTouches(touche->key(), int(touche->modifiers()),
                                                    type == QEvent::KeyPress);
         }

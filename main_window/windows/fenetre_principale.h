@@ -31,6 +31,7 @@
 // drawing, cut view, cut-tab handlers, the settings dialog, the parameters window, the
 // vectoriser) go through CrochetsFenetrePrincipale; an empty hook does nothing, so the frame
 // loads, lays out, refreshes and closes without them.
+#include <QEvent>
 #include <QHash>
 #include <QPair>
 #include <QPointer>
@@ -184,6 +185,16 @@ private:
     std::map<QString, QButtonGroup *> groupes_; // exclusive group of each option family
     int ongletPrecedent_ = 0;
     QList<QWidget *> colonneGauche_; // controls the panels may cover
+    // The key the preview saw last and the widget that had it: a key a widget ignores goes on
+    // to its parent as the same event, which the preview must not take for a new key.
+    struct ToucheVue
+    {
+        const QEvent *Evenement = nullptr;
+        QEvent::Type Type = QEvent::None;
+        int Touche = 0;
+        quint64 Instant = 0;
+        QPointer<QObject> Destinataire;
+    } toucheVue_;
 };
 
 // The program's one main window, made at its first use (the language step of start-up).

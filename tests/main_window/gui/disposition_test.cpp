@@ -244,3 +244,37 @@ TEST_F(DispositionTest, KeyPreviewSeesKeysBeforeTheFocusedField)
 }
 
 } // namespace
+
+namespace {
+
+// Regression guard: a key that the focused field leaves alone (an arrow, a function key) is
+// passed up to the field's parents, and the preview saw it again at every level, so one press
+// ran the window's key handler up to five times. Now it sees each press and release once, from
+// a field as from the window itself.
+TEST_F(DispositionTest, KeyPreviewSeesAKeyOnceWhateverTheFieldDoesWithIt)
+{
+    frmTarvelo &f = Montree(1280, 800);
+    QList<int> vues;
+    int relachees = 0;
+    CrochetsFenetre().ApercuTouches = [&](int touche, int, bool enfoncee) {
+        if (enfoncee)
+            vues << touche;
+        else
+            ++relachees;
+        return false;
+    };
+    auto *champ = f.C<QLineEdit>(QStringLiteral("txtBloc"), 1);
+    for (QWidget *cible : {static_cast<QWidget *>(champ), static_cast<QWidget *>(&f)}) {
+        SCOPED_TRACE(cible->objectName().toStdString());
+        vues.clear();
+        relachees = 0;
+        QTest::keyClick(cible, Qt::Key_Up);   // the field ignores it
+        QTest::keyClick(cible, Qt::Key_F5);   // likewise
+        QTest::keyClick(cible, Qt::Key_Down); // likewise
+        QTest::keyClick(cible, Qt::Key_7);    // the field takes it
+        EXPECT_EQ(vues, (QList<int>{Qt::Key_Up, Qt::Key_F5, Qt::Key_Down, Qt::Key_7}));
+        EXPECT_EQ(relachees, 4);
+    }
+}
+
+} // namespace
