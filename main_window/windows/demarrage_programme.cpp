@@ -40,6 +40,14 @@ bool DemarrerProgramme(platform::SingleInstance &instance)
     zone.BlocY = services.Bloc.Y;
     zone.ControleDimensionsBloc();
     zone.EchelleProjet = 1;
+    // The main window's load stored the first undo snapshot before the block and the scale
+    // were known: undoing back to the start must give the start-up block.
+    if (!zone.EtatsAnnulation.empty()) {
+        EtatAnnulation &premier = zone.EtatsAnnulation.front();
+        premier.BlocX = zone.BlocX;
+        premier.BlocY = zone.BlocY;
+        premier.EchelleProjet = zone.EchelleProjet;
+    }
 
     CorrespondanceTable = AffichageSplashEtTestsVexlor();
     CalculTableDiviseursVitesse();

@@ -10,7 +10,7 @@
 //    7  the machine table in force
 //    8  its name on the status strip, in green; the default block
 //    9  the block within its limits
-//   10  project scale 1
+//   10  project scale 1; the block and the scale also go into the first undo snapshot
 //   11  board check behind the splash window
 //   12  speed-code table
 //   13  at least AttenteAccueil seconds with the splash in view, events handled

@@ -92,6 +92,46 @@ TEST_F(DemarrageTest, StepsRunInOrder)
     Capture(EcranAccueil(), QStringLiteral("accueil_verdict_vert"));
 }
 
+// Regression guard: the main window's load stores the first undo snapshot before start-up sets
+// the default block and the project scale, and nothing wrote them into it afterwards, so undoing
+// back to the start gave the block the work area was built with (770 x 390 mm) on every
+// machine. Now the snapshot holds the start-up block of the table in force.
+TEST_F(DemarrageTest, FirstUndoSnapshotHoldsTheStartUpBlock)
+{
+    struct Cas
+    {
+        const char *table;
+        float blocX, blocY;
+    };
+    for (const Cas &c : {Cas{"(Defaut)", 770, 390}, Cas{"Quol v10", 240, 200}}) {
+        SCOPED_TRACE(c.table);
+        DetruireFenetrePrincipale();
+        DetruireEcranAccueil();
+        ZoneTravailProgramme() = ZoneTravail{};
+        EcrireMachineUtiliseeIni(QString::fromUtf8(c.table));
+        platform::SingleInstance copie(QStringLiteral("tarvelo-%1.lock").arg(c.blocX),
+                                       maison.path());
+        ASSERT_TRUE(DemarrerProgramme(copie));
+        ZoneTravail &zone = ZoneTravailProgramme();
+        EXPECT_EQ(zone.BlocX, c.blocX);
+        EXPECT_EQ(zone.BlocY, c.blocY);
+        ASSERT_EQ(zone.PositionAnnulation, 1);
+        EXPECT_EQ(zone.EtatsAnnulation.front().BlocX, c.blocX);
+        EXPECT_EQ(zone.EtatsAnnulation.front().BlocY, c.blocY);
+        EXPECT_EQ(zone.EtatsAnnulation.front().EchelleProjet, 1.0f);
+
+        // A block typed in, then undone: back to the start-up block.
+        zone.BlocX = 100;
+        zone.BlocY = 50;
+        zone.EchelleProjet = 2;
+        zone.TraceTransf(0);
+        zone.Annuler(0);
+        EXPECT_EQ(zone.BlocX, c.blocX);
+        EXPECT_EQ(zone.BlocY, c.blocY);
+        EXPECT_EQ(zone.EchelleProjet, 1.0f);
+    }
+}
+
 TEST_F(DemarrageTest, PauseHoldsTheSplashUntilResumed)
 {
     // Pause at the first poll; resume once 6 s have passed.
