@@ -149,6 +149,18 @@ TEST_F(VerificationCarteTest, FirstMemoryWithEqualFieldsWinsAfterAMismatch)
     EXPECT_EQ(TableMachineCourante.NumeroMemoire, 1);
 }
 
+// A name shorter than the board's 8-character field is stored padded with blanks; read back
+// without them, it still names the table in force.
+TEST_F(VerificationCarteTest, ShortNamePaddedByTheBoardMatches)
+{
+    TableMachineCourante.Nom = QStringLiteral("Mini");
+    EcrireMemoire(2, TableMachineCourante, QStringLiteral("Mini"));
+    EXPECT_TRUE(AffichageSplashEtTestsVexlor());
+    EXPECT_EQ(EcranAccueil().chkMemoiresVexlor[2]->text(), QStringLiteral("Mini"));
+    EXPECT_EQ(carte.state().activeMemory, 2);
+    EXPECT_EQ(Verdict(), VerdictVert);
+}
+
 TEST_F(VerificationCarteTest, NoMemoryOfThatNameStillShowsTheNames)
 {
     EcrireMemoire(0, TableMachineCourante, QStringLiteral("Atelier"));
