@@ -25,10 +25,12 @@ int32_t LireFichierHPGL(std::string_view texte, PuitsPoints &puits, const Limite
     int32_t sequence = 0;
     bool pointLu = false;
     double dernierX = 0.0, dernierY = 0.0;
+    int32_t dernierSequence = 0;
 
     auto ajouter = [&](double px, double py) {
         dernierX = px;
         dernierY = py;
+        dernierSequence = sequence;
         pointLu = true;
         puits.Point(px, py, sequence);
     };
@@ -59,8 +61,11 @@ int32_t LireFichierHPGL(std::string_view texte, PuitsPoints &puits, const Limite
                     if (!budget.Prendre(2)) {
                         return kErreurMemoire;
                     }
-                    if (!pointLu || !(std::fabs(dernierX - xAvant) < 0.0001 &&
-                                      std::fabs(dernierY - yAvant) < 0.0001)) {
+                    // The move starts at the last point only when that point is in this
+                    // profile: after a pen-up the new profile needs its own start.
+                    if (!pointLu || dernierSequence != sequence ||
+                        !(std::fabs(dernierX - xAvant) < 0.0001 &&
+                          std::fabs(dernierY - yAvant) < 0.0001)) {
                         ajouter(xAvant, yAvant);
                     }
                     ajouter(x, y);

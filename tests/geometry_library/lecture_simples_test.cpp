@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <fcntl.h>
@@ -240,6 +241,50 @@ TEST(LectureHpgl, PenCommandsAndCoordinateModes)
         }
     }
     EXPECT_EQ(LireContenu(dossier, "r.plt", "PA100.5,200;").Resultat, MORDRIX_ERR_RIEN_LU);
+}
+
+TEST(LectureHpgl, PenPutDownWhereItWasLiftedStartsTheNewProfileThere)
+{
+    // Regression guard: the start of a pen-down move was dropped when the last point read lay
+    // there, even when that point ended the profile before the pen-up: the new profile lost
+    // its first segment and became a lone point. (The organising then joins the two profiles
+    // that meet at (10, 0).)
+    DossierTemporaire dossier;
+    struct Cas
+    {
+        const char *Texte;
+        size_t Records;
+        std::vector<std::vector<Pt>> Profils; // each found as a profile, in either direction
+    };
+    const Cas cas[] = {
+        {"PD0,0,400,0;PU400,0;PD400,400;", 3, {{{0, 0}, {10, 0}, {10, 10}}}},
+        // Twins: a pen-up elsewhere still parts the profiles; within one profile the start of
+        // a move is the last point, taken once.
+        {"PD0,0,400,0;PU800,0;PD800,400;", 4, {{{0, 0}, {10, 0}}, {{20, 0}, {20, 10}}}},
+        {"PD0,0,400,0;PD400,400;", 3, {{{0, 0}, {10, 0}, {10, 10}}}},
+    };
+    for (const Cas &c : cas) {
+        const Lecture l = LireContenu(dossier, "p.plt", c.Texte);
+        ASSERT_EQ(l.Resultat, static_cast<int32_t>(c.Records)) << c.Texte;
+        const auto profils = Profils(l.Points);
+        ASSERT_EQ(profils.size(), c.Profils.size()) << c.Texte;
+        for (const auto &attendu : c.Profils) {
+            bool trouve = false;
+            for (auto profil : profils) {
+                for (int sens = 0; sens < 2 && !trouve; ++sens) {
+                    bool egal = profil.size() == attendu.size();
+                    for (size_t i = 0; egal && i < profil.size(); ++i) {
+                        egal = std::fabs(profil[i].X - attendu[i].X) < 1e-5 &&
+                               std::fabs(profil[i].Y - attendu[i].Y) < 1e-5;
+                    }
+                    trouve = egal;
+                    std::reverse(profil.begin(), profil.end());
+                }
+            }
+            EXPECT_TRUE(trouve) << c.Texte << ": a profile of " << attendu.size()
+                                << " points from (" << attendu[0].X << ", " << attendu[0].Y << ")";
+        }
+    }
 }
 
 TEST(LectureHpgl, HugeIntegersSaturate)
