@@ -108,6 +108,7 @@ TEST_F(DemarrageTest, FirstUndoSnapshotHoldsTheStartUpBlock)
         DetruireFenetrePrincipale();
         DetruireEcranAccueil();
         ZoneTravailProgramme() = ZoneTravail{};
+        ASSERT_TRUE(CreerDossiersEtFichierIni());
         EcrireMachineUtiliseeIni(QString::fromUtf8(c.table));
         platform::SingleInstance copie(QStringLiteral("tarvelo-%1.lock").arg(c.blocX),
                                        maison.path());
@@ -130,6 +131,26 @@ TEST_F(DemarrageTest, FirstUndoSnapshotHoldsTheStartUpBlock)
         EXPECT_EQ(zone.BlocY, c.blocY);
         EXPECT_EQ(zone.EchelleProjet, 1.0f);
     }
+}
+
+// A table in force that cannot be loaded (a ramp beyond a byte in its section): one notice, then
+// the program starts on the built-in default table, which the settings file names from then on.
+TEST_F(DemarrageTest, TableInForceThatCannotBeLoadedFallsBackToTheDefaultTable)
+{
+    ASSERT_TRUE(CreerDossiersEtFichierIni());
+    EcrireCleIni(QStringLiteral("Machine_Casse"), QStringLiteral("PenteAcceleration"),
+                 QStringLiteral("300"));
+    EcrireMachineUtiliseeIni(QStringLiteral("Casse"));
+    ASSERT_TRUE(Demarrer());
+    ASSERT_EQ(dialogues.messages().size(), 1);
+    EXPECT_TRUE(dialogues.messages()[0].text.contains(QStringLiteral("\"Casse\"")));
+    EXPECT_TRUE(dialogues.messages()[0].text.endsWith(
+        QStringLiteral("La machine par défaut va être chargée.")));
+    EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("(Defaut)"));
+    EXPECT_EQ(LireCleIni(QStringLiteral("Parametres"), QStringLiteral("MachineUtilisee"), {}),
+              QStringLiteral("(Defaut)"));
+    EXPECT_TRUE(CorrespondanceTable);
+    EXPECT_TRUE(FenetrePrincipale().isVisible());
 }
 
 TEST_F(DemarrageTest, PauseHoldsTheSplashUntilResumed)
