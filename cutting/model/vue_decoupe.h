@@ -161,7 +161,8 @@ struct EtatTraceDecoupe
 // the wire enters it and a green ring of 4 pixels where it leaves it, the kerf-offset path in
 // orange 2 pixels wide once a cut with an offset is prepared, and the dotted outline of the
 // travel where the entry and exit styles do not run along it. Nothing at all, not even the
-// clear, when no profile is placed or when the cut path or the paths to draw are empty.
+// clear, when no profile is placed; only the clear of the temporary layer (which removes the old
+// preview) when the cut path or its entry or exit path is empty.
 ListeInstructionsVue TraceDecoupe(const EtatTraceDecoupe &etat,
                                   const MesuresMachineDecoupe &machine, DimensionsBloc bloc,
                                   float taillePixel);
