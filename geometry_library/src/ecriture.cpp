@@ -183,11 +183,13 @@ int32_t EcrireFichierDXF(const char *chemin, const typename Modele::Enregistreme
         dxf.Ecrire("SEQEND\n   0\n");
         if (!texte.empty()) {
             const Boite b = BoiteDe(e, n);
-            const float h = (b.xmax - b.xmin) / 50;
+            // Worked in double from the float box, only the height kept as a float: in float
+            // arithmetic a corner at y -19.6 with h 0.01 came out as -19.620001.
+            const float h = static_cast<float>((static_cast<double>(b.xmax) - b.xmin) / 50);
             dxf.Ecrire("TEXT\n   8\n0\n  10\n ");
             dxf.Nombre(b.xmin);
             dxf.Ecrire("\n  20\n ");
-            dxf.Nombre(b.ymin - 2 * h);
+            dxf.Nombre(b.ymin - 2.0 * h);
             dxf.Ecrire("\n  30\n 0.0\n  40\n ");
             dxf.Nombre(h);
             dxf.Ecrire("\n  1\n ");
@@ -222,12 +224,15 @@ int32_t EcrireFichierDat(const char *chemin, const typename Modele::Enregistreme
         const double h = static_cast<double>(b.ymax) - b.ymin;
         const double ym = (static_cast<double>(b.ymax) + b.ymin) / 2;
         const bool large = h / 2 <= w;
-        // All points at one place: no size to divide by; each is written as (0, 0).
-        const double echelle = w == 0 && h == 0 ? 0 : (large ? 1 / w : 2 / h);
+        // All points at one place: no size to divide by; each is written as (0, 0). A division
+        // per coordinate, not a product with the reciprocal, which can round a value lying on a
+        // half of the sixth decimal the other way.
+        const bool point = w == 0 && h == 0;
+        auto normalise = [&](double v) { return point ? 0 : (large ? v / w : v * 2 / h); };
         for (std::size_t i = 0; i < n; ++i) {
-            dat.Nombre(echelle == 0 ? 0 : (e[i].X - xmin) * echelle);
+            dat.Nombre(normalise(e[i].X - xmin));
             dat.Ecrire("\t");
-            dat.Nombre(echelle == 0 ? 0 : (e[i].Y - ym) * echelle);
+            dat.Nombre(normalise(e[i].Y - ym));
             dat.Ecrire("\n");
         }
     }

@@ -71,6 +71,41 @@ TEST(Ecriture, DxfHasOnePolylinePerSequenceCodeAndANameText)
     EXPECT_EQ(LireOctets(chemin), attendu);
 }
 
+// Regression guard: the name's place and height were worked out in float arithmetic, which put
+// decimals the box does not have into the file (-19.620001, 5.131999). The first case is the
+// positive twin: a box whose float arithmetic happens to be exact.
+TEST(Ecriture, DxfNameIsPlacedFromTheBoxWithoutFloatRounding)
+{
+    struct Cas
+    {
+        const char *quoi;
+        std::vector<PointFichier> points;
+        const char *x, *y, *hauteur;
+    };
+    const std::vector<Cas> cas = {
+        {"exact in float too", {Pf(0, 0), Pf(50, 3)}, "0.000000", "-2.000000", "1.000000"},
+        {"a corner at y -19.6, 0.5 wide",
+         {Pf(0, -19.6f), Pf(0.5f, -10)},
+         "0.000000",
+         "-19.620000",
+         "0.010000"},
+        {"a width of 256.6", {Pf(-0.3f, 0), Pf(256.3f, 1)}, "-0.300000", "-10.264000", "5.132000"},
+    };
+    DossierTemporaire dossier;
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        Tableau t = Tableau::De(c.points);
+        char nom[] = "N";
+        const std::string chemin = dossier.Chemin("nom.dxf");
+        ASSERT_EQ(Ecrire(t, chemin, nom), MORDRIX_OK);
+        EXPECT_NE(LireOctets(chemin).find(Crlf(std::string("TEXT\n   8\n0\n  10\n ") + c.x +
+                                               "\n  20\n " + c.y + "\n  30\n 0.0\n  40\n " +
+                                               c.hauteur + "\n  1\n N\n")),
+                  std::string::npos)
+            << LireOctets(chemin);
+    }
+}
+
 TEST(Ecriture, DxfSequencesFollowBothCodeCharacters)
 {
     struct Cas
@@ -131,6 +166,11 @@ TEST(Ecriture, DatIsNormalisedOnTheWidthOrOnHalfTheHeight)
         {"all points at one place: no division by zero",
          {Pf(3, 3), Pf(3, 3)},
          "Profil\n0.000000\t0.000000\n0.000000\t0.000000\n"},
+        // Regression guard: 635.43603515625 / 863.4375 is exactly 0.7359375; multiplying by the
+        // reciprocal of the width landed just below and wrote 0.735937.
+        {"a quotient on a half of the sixth decimal is rounded from the division",
+         {Pf(0, 0), Pf(635.43603515625f, 0), Pf(863.4375f, 0)},
+         "Profil\n0.000000\t0.000000\n0.735938\t0.000000\n1.000000\t0.000000\n"},
     };
     DossierTemporaire dossier;
     for (const Cas &c : cas) {
