@@ -203,6 +203,13 @@ TEST_F(DemarrageTest, NoBoardGivesRedTextsAndNoMatch)
         EXPECT_EQ(CouleurFondEtiquette(FenetrePrincipale().lblInfoInterface),
                   QColor(CouleurRougeClair));
         EXPECT_TRUE(FenetrePrincipale().isVisible());
+        // Later presence tests find no board either: the refresh keeps machine actions refused.
+        FenetrePrincipale().cmdRafraichirUsb->click();
+        EXPECT_FALSE(InterfaceDetectee);
+        EXPECT_FALSE(CorrespondanceTable);
+        EXPECT_EQ(CouleurFondEtiquette(FenetrePrincipale().lblCorrespondance),
+                  QColor(CouleurRougeClair));
+        EXPECT_EQ(dialogues.messageNumbers(), c.messages) << "the refresh shows nothing";
         if (!c.bibliothequeAbsente) {
             Capture(EcranAccueil(), QStringLiteral("accueil_sans_carte"));
         }
