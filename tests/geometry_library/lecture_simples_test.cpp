@@ -355,6 +355,42 @@ TEST(LectureEps, PathsInPointsBecomeMillimetres)
         << "the first line must announce PostScript";
 }
 
+TEST(LectureEps, ClosepathScaleAndOneLevelOfSavedState)
+{
+    DossierTemporaire dossier;
+    struct Cas
+    {
+        const char *Quoi;
+        const char *Texte;
+        double Largeur, Hauteur; // mm
+    };
+    const Cas cas[] = {
+        // The closing side returns to the start; a lineto after closepath has no path.
+        {"closepath", "0 0 moveto 72 0 lineto 72 72 lineto closepath 144 144 lineto\n", 25.4, 25.4},
+        // scale is set, not multiplied.
+        {"scale", "2 2 scale 0 0 moveto 72 0 lineto 3 3 scale 0 0 moveto 0 72 lineto\n", 50.8,
+         76.2},
+        {"grestore", "gsave 2 2 scale grestore 0 0 moveto 72 72 lineto\n", 25.4, 25.4},
+        // One saved copy: a second gsave overwrites it.
+        {"nested gsave",
+         "2 2 scale gsave 3 3 scale gsave grestore grestore 0 0 moveto 0 72 lineto\n", 0, 76.2},
+    };
+    for (const Cas &c : cas) {
+        const Lecture l = LireContenu(dossier, "o.eps", std::string("%!PS-Adobe-3.0\n") + c.Texte);
+        ASSERT_GT(l.Resultat, 0) << c.Quoi;
+        EXPECT_NEAR(l.Largeur, c.Largeur, 1e-4) << c.Quoi;
+        EXPECT_NEAR(l.Hauteur, c.Hauteur, 1e-4) << c.Quoi;
+    }
+    const auto ferme =
+        Profils(LireContenu(dossier, "f.eps",
+                            "%!PS-Adobe-3.0\n0 0 moveto 72 0 lineto 72 72 lineto closepath\n")
+                    .Points);
+    ASSERT_EQ(ferme.size(), 1u);
+    ASSERT_EQ(ferme[0].size(), 4u);
+    EXPECT_EQ(ferme[0].front().X, ferme[0].back().X);
+    EXPECT_EQ(ferme[0].front().Y, ferme[0].back().Y);
+}
+
 TEST(LectureEps, RedPathsAreSkippedOnlyInSlicerFiles)
 {
     DossierTemporaire dossier;
