@@ -131,6 +131,22 @@ TEST(LectureSortie, DrawingStartsAtZeroAndSinglePointsGetAPenUpCopy)
     EXPECT_EQ(ymax, l.Hauteur);
 }
 
+TEST(LectureSortie, PointsOfOneProfileCloserThanAMillionthOfAMillimetreGiveOneRecord)
+{
+    DossierTemporaire dossier;
+    struct Cas
+    {
+        const char *Troisieme; // the point after (1, 1)
+        int32_t Records;
+    };
+    for (const Cas &c : {Cas{"1.0000005 1.0000005", 3}, Cas{"1.000002 1.0000005", 4},
+                         Cas{"1.0000005 1.000002", 4}}) {
+        const Lecture l =
+            LireContenu(dossier, "d.dat", std::string("0 0\n1 1\n") + c.Troisieme + "\n2 0\n");
+        EXPECT_EQ(l.Resultat, c.Records) << c.Troisieme;
+    }
+}
+
 TEST(LectureSortie, File2SeqNumbersSequencesAndKeepsTheLowerBound)
 {
     DossierTemporaire dossier;
