@@ -15,26 +15,6 @@ std::vector<PointFichier> CarreAntihoraire(float cote = 10)
     return {Pf(0, 0), Pf(cote, 0), Pf(cote, cote), Pf(0, cote), Pf(0, 0)};
 }
 
-// Sequences of the records, split on the code.
-std::vector<std::vector<PointFichier>> Sequences(const std::vector<PointFichier> &r)
-{
-    std::vector<std::vector<PointFichier>> s;
-    for (std::size_t i = 0; i < r.size(); ++i) {
-        if (i == 0 || Texte2(r[i].CodeSequence) != Texte2(r[i - 1].CodeSequence))
-            s.emplace_back();
-        s.back().push_back(r[i]);
-    }
-    return s;
-}
-
-double Aire2(const std::vector<PointFichier> &s)
-{
-    double a = 0;
-    for (std::size_t i = 0; i + 1 < s.size(); ++i)
-        a += static_cast<double>(s[i].X) * s[i + 1].Y - static_cast<double>(s[i].Y) * s[i + 1].X;
-    return a;
-}
-
 // Distance from a point to the boundary of the square [0, c] x [0, c].
 double DistanceAuCarre(double x, double y, double c)
 {

@@ -126,6 +126,27 @@ inline std::string Texte2(const uint16_t unites[2])
     return {static_cast<char>(unites[0] & 0xFF), static_cast<char>(unites[1] & 0xFF)};
 }
 
+// The runs of records that share a sequence code, in order.
+inline std::vector<std::vector<PointFichier>> Sequences(const std::vector<PointFichier> &r)
+{
+    std::vector<std::vector<PointFichier>> s;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        if (i == 0 || Texte2(r[i].CodeSequence) != Texte2(r[i - 1].CodeSequence))
+            s.emplace_back();
+        s.back().push_back(r[i]);
+    }
+    return s;
+}
+
+// Twice the signed area swept by the path through the records (positive counter-clockwise).
+inline double Aire2(const std::vector<PointFichier> &s)
+{
+    double a = 0;
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+        a += static_cast<double>(s[i].X) * s[i + 1].Y - static_cast<double>(s[i].Y) * s[i + 1].X;
+    return a;
+}
+
 // A folder of its own under the system's temporary folder, removed with the object.
 class DossierTemporaire
 {

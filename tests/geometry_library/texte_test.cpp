@@ -27,25 +27,6 @@ Resultat Outliner(const char *texte, const char *police, float espacement = 1, i
     return {r, t.Enregistrements<PointFichier>()};
 }
 
-std::vector<std::vector<PointFichier>> Sequences(const std::vector<PointFichier> &r)
-{
-    std::vector<std::vector<PointFichier>> s;
-    for (std::size_t i = 0; i < r.size(); ++i) {
-        if (i == 0 || Texte2(r[i].CodeSequence) != Texte2(r[i - 1].CodeSequence))
-            s.emplace_back();
-        s.back().push_back(r[i]);
-    }
-    return s;
-}
-
-double Aire2(const std::vector<PointFichier> &s)
-{
-    double a = 0;
-    for (std::size_t i = 0; i + 1 < s.size(); ++i)
-        a += static_cast<double>(s[i].X) * s[i + 1].Y - static_cast<double>(s[i].Y) * s[i + 1].X;
-    return a;
-}
-
 float Largeur(const std::vector<PointFichier> &r)
 {
     float x = 0;
