@@ -312,6 +312,28 @@ private:
         return code == 230 && ValeurDecimale(valeur.Contenu) == -1.0;
     }
 
+    // Reads an entity's code/value pairs up to its closing code 0 and hands each to `champ`,
+    // which returns false once the call's budget is spent. An extrusion of -1 mirrors `trace`
+    // (when given). False when the entity is hidden (its remaining lines are then read as lines
+    // of no known name) or the budget is spent.
+    template <class Champ> bool LireChamps(TraceEntite *trace, Champ &&champ)
+    {
+        int32_t code = 0;
+        Ligne valeur;
+        while (LirePaire(code, valeur)) {
+            if (Masque(code, valeur)) {
+                return false;
+            }
+            if (trace != nullptr && ExtrusionInverse(code, valeur)) {
+                trace->Signe = -1;
+            }
+            if (!champ(code, valeur)) {
+                return false;
+            }
+        }
+        return ctx_.Statut == 0;
+    }
+
     void LireEntite(TypeEntite type)
     {
         switch (type) {
@@ -349,13 +371,8 @@ private:
         TraceEntite trace;
         ChaineSommets chaine;
         bool ferme = false;
-        int32_t code = 0;
-        Ligne valeur;
         double x = 0.0;
-        while (LirePaire(code, valeur)) {
-            if (Masque(code, valeur)) {
-                return; // hidden: the rest is read as lines of no known name
-            }
+        const bool lu = LireChamps(&trace, [&](int32_t code, const Ligne &valeur) {
             switch (code) {
             case 10:
             case 11:
@@ -363,27 +380,20 @@ private:
                 break;
             case 20:
             case 21:
-                if (!chaine.Ajouter(ctx_, trace.Points, x, ValeurDecimale(valeur.Contenu),
-                                    sequence)) {
-                    return;
-                }
-                break;
+                return chaine.Ajouter(ctx_, trace.Points, x, ValeurDecimale(valeur.Contenu),
+                                      sequence);
             case 42:
                 chaine.Renflement = ValeurDecimale(valeur.Contenu);
                 break;
             case 70:
                 ferme = (ValeurEntiere(valeur.Contenu) & 1) != 0;
                 break;
-            case 230:
-                if (ExtrusionInverse(code, valeur)) {
-                    trace.Signe = -1;
-                }
-                break;
             default:
                 break;
             }
-        }
-        if (ctx_.Statut != 0) {
+            return true;
+        });
+        if (!lu) {
             return;
         }
         if (type == TypeEntite::LwPolyline) {
@@ -438,12 +448,7 @@ private:
     {
         double x = 0.0, y = 0.0, renflement = 0.0;
         int32_t drapeaux = 0;
-        int32_t code = 0;
-        Ligne valeur;
-        while (LirePaire(code, valeur)) {
-            if (Masque(code, valeur)) {
-                return;
-            }
+        const bool lu = LireChamps(nullptr, [&](int32_t code, const Ligne &valeur) {
             switch (code) {
             case 10:
                 x = ValeurDecimale(valeur.Contenu);
@@ -460,8 +465,9 @@ private:
             default:
                 break;
             }
-        }
-        if (ctx_.Statut != 0 || polyligneMasquee_ || (drapeaux & 16) != 0) {
+            return true;
+        });
+        if (!lu || polyligneMasquee_ || (drapeaux & 16) != 0) {
             return; // spline frame control points are not part of the outline
         }
         if (sommets_.Ajouter(ctx_, polyligne_.Points, x, y, ctx_.Compteur)) {
@@ -507,12 +513,7 @@ private:
         TraceEntite trace;
         double cx = 0.0, cy = 0.0, rayon = 0.0, debut = 0.0, fin = 0.0, ax = 0.0, ay = 0.0;
         unsigned lus = 0;
-        int32_t code = 0;
-        Ligne valeur;
-        while (LirePaire(code, valeur)) {
-            if (Masque(code, valeur)) {
-                return;
-            }
+        const bool lu = LireChamps(&trace, [&](int32_t code, const Ligne &valeur) {
             const double v = ValeurDecimale(valeur.Contenu);
             switch (code) {
             case 10:
@@ -549,23 +550,19 @@ private:
                     lus |= kFin;
                 }
                 break;
-            case 230:
-                if (ExtrusionInverse(code, valeur)) {
-                    trace.Signe = -1;
-                }
-                break;
             default:
                 break;
             }
             if ((lus & requis) == requis) {
                 lus = 0;
                 if (!ctx_.Prendre(kEchantillons + 1)) {
-                    return;
+                    return false;
                 }
                 ConstruireCourbe(type, trace.Points, cx, cy, rayon, debut, fin, ax, ay, sequence);
             }
-        }
-        if (ctx_.Statut == 0) {
+            return true;
+        });
+        if (lu) {
             Emettre(trace);
         }
     }
@@ -672,12 +669,7 @@ void LecteurEntites::LireSpline()
     double piece[4][2] = {};
     int remplis = 0;
 
-    int32_t code = 0;
-    Ligne valeur;
-    while (LirePaire(code, valeur)) {
-        if (Masque(code, valeur)) {
-            return;
-        }
+    const bool lu = LireChamps(&trace, [&](int32_t code, const Ligne &valeur) {
         switch (code) {
         case 70:
             drapeaux = ValeurEntiere(valeur.Contenu);
@@ -724,7 +716,7 @@ void LecteurEntites::LireSpline()
                 piece[remplis][1] = y;
                 if (++remplis == degre + 1) {
                     if (!ctx_.Prendre(kEchantillons + 1)) {
-                        return;
+                        return false;
                     }
                     AjouterPiece(trace.Points, piece, degre, sequence);
                     piece[0][0] = piece[degre][0];
@@ -735,16 +727,12 @@ void LecteurEntites::LireSpline()
             }
             break;
         }
-        case 230:
-            if (ExtrusionInverse(code, valeur)) {
-                trace.Signe = -1;
-            }
-            break;
         default:
             break;
         }
-    }
-    if (ctx_.Statut != 0) {
+        return true;
+    });
+    if (!lu) {
         return;
     }
     // A B-spline is sampled 100 times per control point, then ends on its last control point.
@@ -804,12 +792,8 @@ void LecteurEntites::LireInsert()
 {
     std::string_view nom;
     double ix = 0.0, iy = 0.0, sx = 1.0, sy = 1.0, rotation = 0.0;
-    int32_t code = 0;
-    Ligne valeur;
-    while (LirePaire(code, valeur)) {
-        if (Masque(code, valeur)) {
-            return; // hidden, or followed by attributes
-        }
+    // Hidden, or followed by attributes: not inserted.
+    const bool lu = LireChamps(nullptr, [&](int32_t code, const Ligne &valeur) {
         switch (code) {
         case 2:
             nom = valeur.Contenu;
@@ -832,8 +816,9 @@ void LecteurEntites::LireInsert()
         default:
             break;
         }
-    }
-    if (ctx_.Statut != 0 || nom.empty() || profondeur_ >= kProfondeurInsertion) {
+        return true;
+    });
+    if (!lu || nom.empty() || profondeur_ >= kProfondeurInsertion) {
         return; // a block nested too deep (one that inserts itself) adds nothing
     }
     for (const DefinitionBloc &bloc : ctx_.DefinitionsBlocs) {
