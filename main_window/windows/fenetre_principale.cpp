@@ -554,6 +554,10 @@ void frmTarvelo::cmdSettings_Click()
 
 void frmTarvelo::cmdRafraichirUsb_Click()
 {
+    // The strip stays in reach above the wire panel: a click pumped inside a running move must
+    // not reload the table or exchange with the board between the move's polls.
+    if (GardeActionMachine::ActionEnCours())
+        return;
     RafraichirLienCarte();
 }
 

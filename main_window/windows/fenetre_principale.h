@@ -123,6 +123,8 @@ public:
     // ---- Event handlers ----
     void cmdInformation_Click();
     void cmdSettings_Click();
+    // The refresh button; ignored while a machine action runs. Machine actions refresh the link
+    // themselves with RafraichirLienCarte before they act.
     void cmdRafraichirUsb_Click();
     void SSTab1_Click(int ongletPrecedent);
     void TimerScreenSaver_Timer();

@@ -1,5 +1,7 @@
 // The layout of the right-hand views at several window sizes, the panels over the left column,
 // and the controls of the frame.
+#include "core/model/deplacements.h"
+#include "core/model/salves.h"
 #include "main_window/gui/fenetre_test.h"
 #include "main_window/windows/inventaire_fenetre.h"
 #include "texts/model/legendes.h"
@@ -145,6 +147,32 @@ TEST_F(DispositionTest, ControlsUnderAPanelAreDisabled)
     EXPECT_TRUE(B("cmdRafraichirUsb")->isEnabled());
     f.pctFil->hide();
     EXPECT_TRUE(f.SSTab1->isEnabled());
+}
+
+// Regression guard: the refresh button of the status strip stays in reach while the wire
+// panel's moves run, and a click pumped inside a move reloaded the table in force and sent its
+// memory reads and table activation between the move's polls (a failure box would have stopped
+// the polling with the wire moving). A click during a machine action is now ignored; the same
+// click after the move refreshes the link.
+TEST_F(DispositionTest, RefreshButtonWaitsForTheRunningMove)
+{
+    frmTarvelo &f = Montree(1280, 800);
+    CalculTableDiviseursVitesse();
+    platform::ScriptedPump pompeMouvement;
+    pompeMouvement.at(3, [&] {
+        carte.clearLog();
+        f.cmdRafraichirUsb->click();
+        EXPECT_EQ(Lettres(), "") << "no exchange of the refresh inside the move";
+    });
+    {
+        platform::ScopedTime temps(horloge, pompeMouvement);
+        int32_t nbrt = 0;
+        EXPECT_EQ(MouvementUnique(3200, 0, 3200, 0, 10.0f, nbrt), FinMouvement::Signalee);
+    }
+    carte.clearLog();
+    f.cmdRafraichirUsb->click();
+    EXPECT_EQ(Lettres(), "TTTTTTT");
+    EXPECT_TRUE(CorrespondanceTable);
 }
 
 TEST_F(DispositionTest, LoadPlacesPanelsAndStackedPairs)
