@@ -593,6 +593,16 @@ void frmTarvelo::resizeEvent(QResizeEvent *event)
         DisposerControlesFenetre();
 }
 
+void frmTarvelo::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A minimised window skipped the layout of any resize meanwhile: restoring lays it out again.
+    if (event->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized) &&
+        !isMinimized())
+        DisposerControlesFenetre();
+}
+
 void frmTarvelo::closeEvent(QCloseEvent *event)
 {
     if (QueryUnload())

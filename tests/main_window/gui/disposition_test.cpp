@@ -71,6 +71,26 @@ TEST_F(DispositionTest, WidthsFollowOnlyAbove312)
     EXPECT_EQ(f.pctSequ->width(), 39);
 }
 
+// Regression guard: a window resized while minimised skipped that layout, and restoring it
+// laid out nothing, so the views kept the old size. Minimised it still lays out nothing;
+// restored it lays out again for its size.
+TEST_F(DispositionTest, MinimisedLaysOutNothingRestoredLaysOutAgain)
+{
+    frmTarvelo &f = Montree(1280, 800);
+    int traces = 0;
+    CrochetsFenetre().TraceSequ = [&] { ++traces; };
+    f.showMinimized();
+    ASSERT_TRUE(f.isMinimized());
+    f.resize(900, 600);
+    EXPECT_EQ(traces, 0);
+    EXPECT_EQ(f.pctSequ->width(), 1006) << "nothing laid out while minimised";
+    f.showNormal();
+    EXPECT_FALSE(f.isMinimized());
+    EXPECT_EQ(f.pctSequ->width(), 900 - 274);
+    EXPECT_EQ(f.pctBandeauSaisie->y(), 600 - 27);
+    EXPECT_GE(traces, 1);
+}
+
 TEST_F(DispositionTest, ButtonColumnStacksFromThePreviewBottom)
 {
     frmTarvelo &f = Montree(1280, 800);
