@@ -38,31 +38,31 @@ bool selectOption(OptionArray &options, int index, bool always)
     return option && selectOption(option, always);
 }
 
-void applySpec(QWidget *control, const QString &family, const ControlSpec &spec)
+void applyEntry(QWidget *control, const QString &family, const ControlSpec &entry)
 {
     control->setObjectName(family);
-    control->setProperty("index", spec.index);
-    if (!spec.position.isEmpty()) {
-        control->setGeometry(spec.position);
+    control->setProperty("index", entry.index);
+    if (!entry.position.isEmpty()) {
+        control->setGeometry(entry.position);
     }
-    if (!spec.toolTip.isEmpty()) {
-        control->setToolTip(spec.toolTip);
+    if (!entry.toolTip.isEmpty()) {
+        control->setToolTip(entry.toolTip);
     }
     if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-        button->setText(spec.text);
-        if (!spec.picture.isEmpty()) {
-            button->setIcon(icon(spec.picture));
-            if (!spec.position.isEmpty()) {
-                const int side = std::min(spec.position.width(), spec.position.height()) - 6;
+        button->setText(entry.text);
+        if (!entry.picture.isEmpty()) {
+            button->setIcon(icon(entry.picture));
+            if (!entry.position.isEmpty()) {
+                const int side = std::min(entry.position.width(), entry.position.height()) - 6;
                 button->setIconSize(QSize(side, side));
             }
         }
     } else if (auto *label = qobject_cast<QLabel *>(control)) {
-        if (!spec.picture.isEmpty()) {
+        if (!entry.picture.isEmpty()) {
             label->setPixmap(
-                pixmap(spec.picture, spec.position.isEmpty() ? QSize() : spec.position.size()));
+                pixmap(entry.picture, entry.position.isEmpty() ? QSize() : entry.position.size()));
         } else {
-            label->setText(spec.text);
+            label->setText(entry.text);
         }
     }
 }

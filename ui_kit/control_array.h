@@ -127,16 +127,16 @@ struct ControlSpec
 };
 
 // Gives a control its name, index, position, text and picture from one row of a table.
-void applySpec(QWidget *control, const QString &family, const ControlSpec &spec);
+void applyEntry(QWidget *control, const QString &family, const ControlSpec &entry);
 
 template <class W>
 void buildArray(ControlArray<W> &array, QWidget *parent, const QString &family,
                 std::span<const ControlSpec> table)
 {
-    for (const ControlSpec &spec : table) {
+    for (const ControlSpec &entry : table) {
         auto *control = new W(parent);
-        applySpec(control, family, spec);
-        array.add(spec.index, control);
+        applyEntry(control, family, entry);
+        array.add(entry.index, control);
     }
 }
 
@@ -146,10 +146,10 @@ template <class W = QToolButton>
 void buildOptions(OptionArray &array, QWidget *parent, const QString &family,
                   std::span<const ControlSpec> table)
 {
-    for (const ControlSpec &spec : table) {
+    for (const ControlSpec &entry : table) {
         auto *option = new W(parent);
-        applySpec(option, family, spec);
-        array.add(spec.index, option);
+        applyEntry(option, family, entry);
+        array.add(entry.index, option);
     }
 }
 
