@@ -1,9 +1,15 @@
 #pragma once
 // The simulated board plugged into the program in place of the board library, and the board's
 // own clock as the program's clock: a pause in a loop lets board time pass.
+#include "core/model/boucles_machine.h"
 #include "core/model/interpolateur.h"
+#include "core/model/type_machine.h"
 #include "platform/core/clock.h"
+#include "platform/core/dialogs.h"
+#include "texts/model/textes.h"
 #include "virtual_board/include/virtual_board.h"
+
+#include <string>
 
 class CarteVirtuelle : public BibliothequeInterpolateur
 {
@@ -34,3 +40,45 @@ private:
     vexlor_sim::VirtualBoard &carte_;
     qint64 maintenant_ = 0;
 };
+
+// Everything a test needs to run the program against the simulated board, members in the order
+// they must be built: the board, the library stand-in (CarteVirtuelle or a subclass with faults
+// of its own) installed as the program's board library, the board's clock with a scripted event
+// pump as the program's time, and scripted dialogs.
+template <typename Bibliotheque = CarteVirtuelle> struct CarteBranchee
+{
+    vexlor_sim::VirtualBoard carte;
+    Bibliotheque bibliotheque{carte};
+    InterpolateurTemporaire branchee{bibliotheque};
+    HorlogeCarte horloge{carte};
+    platform::ScriptedPump pompe;
+    platform::ScopedTime temps{horloge, pompe};
+    platform::ScriptedDialogService dialogues;
+    platform::ScopedDialogs installes{dialogues};
+
+    // Command letters of the board's log, one character each ("BBDDBII...").
+    std::string Lettres() const
+    {
+        std::string lettres;
+        for (const vexlor_sim::LogEntry &e : carte.log())
+            lettres += e.letter;
+        return lettres;
+    }
+};
+
+// Lowers every stop flag a test may have raised.
+inline void BaisserDrapeauxArret()
+{
+    ArretDemande = AnnulationOrigineDemandee = FermetureDemandee = false;
+}
+
+// The French texts and the built-in "(Defaut)" table in force, with its board image; the stop
+// and shutdown flags lowered. Returns the load's result.
+inline int32_t MettreTableDefautEnService()
+{
+    ChargerLangueFrancais();
+    BaisserDrapeauxArret();
+    TableMachineCourante = TableMachine{};
+    TableMachineCourante.Nom = QStringLiteral("(Defaut)");
+    return ChargerTypeMachine(TableMachineCourante.Nom, QStringLiteral("test"));
+}

@@ -20,40 +20,22 @@
 
 #include <string>
 
-class EchangesCarteTest : public ::testing::Test
+class EchangesCarteTest : public ::testing::Test, public CarteBranchee<>
 {
 protected:
     void SetUp() override
     {
-        ChargerLangueFrancais();
-        TableMachineCourante = TableMachine{};
-        TableMachineCourante.Nom = QStringLiteral("(Defaut)");
-        ASSERT_EQ(ChargerTypeMachine(TableMachineCourante.Nom, QStringLiteral("test")),
-                  ChargementReussi);
+        ASSERT_EQ(MettreTableDefautEnService(), ChargementReussi);
         CalculTableDiviseursVitesse();
-        ArretDemande = false;
-        AnnulationOrigineDemandee = false;
-        FermetureDemandee = false;
         ViderTamponEnvoi();
         StatutEnvoi = 0;
     }
     void TearDown() override
     {
         TableMachineCourante = TableMachine{};
-        ArretDemande = false;
-        AnnulationOrigineDemandee = false;
-        FermetureDemandee = false;
+        BaisserDrapeauxArret();
     }
 
-    // Command letters of the board's log, one character each ("BBDDBII...").
-    std::string Lettres() const
-    {
-        std::string lettres;
-        for (const vexlor_sim::LogEntry &e : carte.log()) {
-            lettres += e.letter;
-        }
-        return lettres;
-    }
     QStringList Textes() const
     {
         QStringList textes;
@@ -68,13 +50,4 @@ protected:
         return TexteErreurInterpolateur(statut) + QStringLiteral("\r\n") + MessagesLangue.Texte(6) +
                QStringLiteral("\r\nProcédure de l'erreur : ") + QLatin1String(procedure);
     }
-
-    vexlor_sim::VirtualBoard carte;
-    CarteVirtuelle bibliotheque{carte};
-    InterpolateurTemporaire branchee{bibliotheque};
-    HorlogeCarte horloge{carte};
-    platform::ScriptedPump pompe;
-    platform::ScopedTime temps{horloge, pompe};
-    platform::ScriptedDialogService dialogues;
-    platform::ScopedDialogs installes{dialogues};
 };

@@ -34,7 +34,7 @@ QApplication &Application()
 }
 
 // A home of its own, the simulated board in place of the library, scripted dialogs.
-struct Banc
+struct Banc : CarteBranchee<>
 {
     Banc()
     {
@@ -43,14 +43,6 @@ struct Banc
         qputenv("XDG_DOCUMENTS_DIR", (maison.path() + QStringLiteral("/Documents")).toUtf8());
     }
     QTemporaryDir maison;
-    vexlor_sim::VirtualBoard carte;
-    CarteVirtuelle bibliotheque{carte};
-    InterpolateurTemporaire branchee{bibliotheque};
-    HorlogeCarte horloge{carte};
-    platform::ScriptedPump pompe;
-    platform::ScopedTime temps{horloge, pompe};
-    platform::ScriptedDialogService dialogues;
-    platform::ScopedDialogs installes{dialogues};
 };
 
 void DemarrageJusquALaFenetre(benchmark::State &state)

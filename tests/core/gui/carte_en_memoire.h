@@ -51,22 +51,17 @@ public:
     std::function<void(uint8_t)> avantEnvoi; // sees every command letter before it goes out
 };
 
-class CarteEnMemoireTest : public ::testing::Test
+class CarteEnMemoireTest : public ::testing::Test, public CarteBranchee<CarteEnMemoire>
 {
 public:
     void SetUp() override
     {
-        ChargerLangueFrancais();
-        TableMachineCourante = TableMachine{};
-        TableMachineCourante.Nom = QStringLiteral("(Defaut)");
-        ASSERT_EQ(ChargerTypeMachine(TableMachineCourante.Nom, QStringLiteral("test")),
-                  ChargementReussi);
+        ASSERT_EQ(MettreTableDefautEnService(), ChargementReussi);
         ReinitialiserEtatDemarrage();
-        ArretDemande = AnnulationOrigineDemandee = FermetureDemandee = false;
     }
     void TearDown() override
     {
-        ArretDemande = AnnulationOrigineDemandee = FermetureDemandee = false;
+        BaisserDrapeauxArret();
         TableMachineCourante = TableMachine{};
     }
 
@@ -91,13 +86,6 @@ public:
         return autre;
     }
 
-    std::string Lettres() const
-    {
-        std::string lettres;
-        for (const vexlor_sim::LogEntry &e : carte.log())
-            lettres += e.letter;
-        return lettres;
-    }
     int BoitesEchec() const
     {
         int n = 0;
@@ -105,13 +93,4 @@ public:
             n += m.text.contains(QStringLiteral("Procédure de l'erreur")) ? 1 : 0;
         return n;
     }
-
-    vexlor_sim::VirtualBoard carte;
-    CarteEnMemoire bibliotheque{carte};
-    InterpolateurTemporaire branchee{bibliotheque};
-    HorlogeCarte horloge{carte};
-    platform::ScriptedPump pompe;
-    platform::ScopedTime temps{horloge, pompe};
-    platform::ScriptedDialogService dialogues;
-    platform::ScopedDialogs installes{dialogues};
 };
