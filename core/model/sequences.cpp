@@ -179,6 +179,24 @@ bool PointsDansCorridor(const float *xs, const float *ys, std::size_t debut, std
 // the points it spans stay in the corridor. When a chord fails, the end of the last chord that
 // passed is kept and becomes the next anchor. Kept records are written at index k, never above
 // the current anchor, so the array is compacted in place.
+std::vector<PointFichier> AplatirEnPointsFichier(const std::vector<Sequence> &chaine)
+{
+    std::size_t total = 0;
+    for (const Sequence &s : chaine)
+        total += s.Points.size();
+    std::vector<PointFichier> points;
+    points.reserve(total);
+    for (const Sequence &s : chaine) {
+        for (const PointSequence &p : s.Points) {
+            PointFichier f{};
+            f.X = p.X;
+            f.Y = p.Y;
+            points.push_back(f);
+        }
+    }
+    return points;
+}
+
 int32_t SimplifierPoints(std::vector<PointFichier> &points, float tolerance)
 {
     const std::size_t n = points.size();

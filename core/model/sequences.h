@@ -91,6 +91,10 @@ void InverserOrdreSequencesSelectionnees(std::vector<Sequence> &chaine);
 // axis, so a vertical or horizontal line can be picked.
 int32_t TrouverSequenceSousPoint(const std::vector<Sequence> &chaine, float x, float y);
 
+// Every point of the chain in order as one flat array of file records (X and Y only, empty
+// commands and codes): the form the simplification and the drawing-file writers work on.
+std::vector<PointFichier> AplatirEnPointsFichier(const std::vector<Sequence> &chaine);
+
 // Corridor simplification of the point records read from a drawing file, in place: keeps the
 // first and the last record and, between them, only the records where the polyline leaves a
 // corridor of half-width `tolerance` (mm) around a chord from the last kept record. Whole

@@ -48,23 +48,11 @@ ResultatAssemblage AssemblageSequencesTransfPourDecoupe(const std::vector<Sequen
                                                         float CoeffNett)
 {
     ResultatAssemblage resultat;
-    std::size_t total = 0;
-    for (const Sequence &s : chaine) {
-        total += s.Points.size();
-    }
+    // The simplification works on the flat record array a drawing file is read into.
+    std::vector<PointFichier> travail = AplatirEnPointsFichier(chaine);
+    const std::size_t total = travail.size();
     if (total == 0) {
         return resultat;
-    }
-    // The simplification works on the flat record array a drawing file is read into.
-    std::vector<PointFichier> travail;
-    travail.reserve(total);
-    for (const Sequence &s : chaine) {
-        for (const PointSequence &p : s.Points) {
-            PointFichier f{};
-            f.X = p.X;
-            f.Y = p.Y;
-            travail.push_back(f);
-        }
     }
     Sequence &a = resultat.Assemblee;
     a.Points.resize(total);

@@ -234,21 +234,7 @@ bool EcritureProjet(const QString &chemin, const std::vector<Sequence> &chaine, 
 
 std::vector<PointFichier> TableauExportDxf(const std::vector<Sequence> &chaine)
 {
-    std::vector<PointFichier> points;
-    std::size_t total = 0;
-    for (const Sequence &s : chaine) {
-        total += s.Points.size();
-    }
-    points.reserve(total);
-    for (const Sequence &s : chaine) {
-        for (const PointSequence &p : s.Points) {
-            PointFichier f{};
-            f.X = p.X;
-            f.Y = p.Y;
-            points.push_back(f);
-        }
-    }
-    return points;
+    return AplatirEnPointsFichier(chaine);
 }
 
 int ExporterChaineDxf(const QString &chemin, const std::vector<Sequence> &chaine)
