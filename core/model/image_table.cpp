@@ -107,14 +107,19 @@ bool PreparerTableInterpolateur()
     if (!image) {
         return false;
     }
-    TableInterpolateur = *image;
+    AppliquerImageTable(*image);
+    return true;
+}
+
+void AppliquerImageTable(const ImageTableInterpolateur &image)
+{
+    TableInterpolateur = image;
     ChauffeMaxi = TableMachineCourante.ChauffeMaxiSur100;
     MargeOrigineBlocCourante = TableMachineCourante.MargeOrigineBloc;
     CourseYCourante = TableMachineCourante.CourseY;
     VitesseDecoupeParDefautCourante = TableMachineCourante.VitesseDecoupeParDefaut;
     MargeAjustementX = 3.0f;
     MargeAjustementY = 3.0f;
-    return true;
 }
 
 uint8_t OctetMoteursOff(bool AutoMoteursOff, uint8_t DelaiMoteursOff)

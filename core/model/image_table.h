@@ -56,6 +56,8 @@ std::optional<ImageTableInterpolateur> CalculerImageTable(const TableMachine &ta
 // Sets the image and the copies from TableMachineCourante. Returns false, changing nothing, when
 // the table has no image (see CalculerImageTable).
 bool PreparerTableInterpolateur();
+// Installs an image already computed from TableMachineCourante, with the copies.
+void AppliquerImageTable(const ImageTableInterpolateur &image);
 
 // The motors-off byte a board memory stores: the delay while automatic motors-off is set, else
 // 0. A memory reads back "automatic" exactly when that byte is not 0, so both sides of a

@@ -347,11 +347,14 @@ int32_t ChargerTypeMachine(QString &Nom, const QString &NomAppelant)
 {
     Q_UNUSED(NomAppelant);
     TableMachine table = TableMachineCourante;
-    if (LireTableMachine(Nom, LecteurInstalle(), table) != ChargementReussi ||
-        !CalculerImageTable(table)) {
+    if (LireTableMachine(Nom, LecteurInstalle(), table) != ChargementReussi) {
+        return ChargementRefuse;
+    }
+    const std::optional<ImageTableInterpolateur> image = CalculerImageTable(table);
+    if (!image) {
         return ChargementRefuse;
     }
     TableMachineCourante = std::move(table);
-    PreparerTableInterpolateur();
+    AppliquerImageTable(*image);
     return ChargementReussi;
 }
