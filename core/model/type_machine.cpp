@@ -3,6 +3,7 @@
 #include "core/model/fonctions.h"
 #include "core/model/format.h"
 #include "core/model/image_table.h"
+#include "platform/core/profile_file.h"
 
 #include <optional>
 #include <utility>
@@ -307,12 +308,7 @@ QString SectionMachine(const QString &Nom)
 
 bool NomTableUtilisable(const QString &Nom)
 {
-    for (const QChar c : Nom) {
-        if (c == u'[' || c == u']' || c == u'=' || c == u'\r' || c == u'\n' || c == u'\0') {
-            return false;
-        }
-    }
-    return true;
+    return platform::isValidProfileSection(Nom);
 }
 
 int32_t LireTableMachine(const QString &Nom, const LecteurCleIni &lire, TableMachine &table)
