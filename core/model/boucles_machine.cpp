@@ -133,7 +133,6 @@ GardeScrutation::GardeScrutation(const BornesBoucle &bornes)
 
 bool GardeScrutation::Continuer(int32_t statutTour)
 {
-    ++tours_;
     const qint64 maintenant = platform::clock().microseconds();
     if (statutTour == StatutEnvoiReussi) {
         echecsConsecutifs_ = 0;

@@ -103,7 +103,6 @@ public:
 private:
     BornesBoucle bornes_;
     int echecsConsecutifs_ = 0;
-    int tours_ = 0;
     qint64 derniereReponseUs_ = 0;
     int32_t statutEchec_ = 1;
 };
