@@ -27,6 +27,7 @@ void AppliquerTextesFenetresProgramme()
 
 bool DemarrerProgramme(platform::SingleInstance &instance)
 {
+    BrancherCrochetsFenetre();
     DefinirCrochetTextesFenetres(
         [](LangueInterface, const QString &) { AppliquerTextesFenetresProgramme(); });
     const ResultatDemarrage services =

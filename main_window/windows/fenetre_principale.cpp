@@ -153,7 +153,7 @@ void DetruireFenetrePrincipale()
     Instance().reset();
 }
 
-frmTarvelo::frmTarvelo()
+frmTarvelo::frmTarvelo() : legendes_(&LegendesFrancais())
 {
     setObjectName(QStringLiteral("frmTarvelo"));
     setWindowTitle(QStringLiteral("Tarvelo"));
@@ -378,6 +378,7 @@ void frmTarvelo::Load()
                           float(TableMachineCourante.CourseY));
     zone.TraceTransf(0);
     Appeler(CrochetsFenetre().DessinerZoneTravail);
+    ActualiserFonctionsDisponibles();
 }
 
 void frmTarvelo::InitialisationPolicesEtPositionsControles()
@@ -559,6 +560,8 @@ void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes)
         else
             DonnerTexte(controle, texte);
     }
+    legendes_ = &legendes;
+    ActualiserFonctionsDisponibles();
 }
 
 void frmTarvelo::resizeEvent(QResizeEvent *event)
