@@ -25,6 +25,13 @@ void AppliquerTextesFenetresProgramme()
     FenetrePrincipale().AppliquerLegendes(legendes);
 }
 
+FenetresProgramme::~FenetresProgramme()
+{
+    DetruireFenetrePrincipale();
+    DetruireFenetreInformations();
+    DetruireEcranAccueil();
+}
+
 bool DemarrerProgramme(platform::SingleInstance &instance)
 {
     BrancherCrochetsFenetre();

@@ -189,7 +189,8 @@ private:
     } toucheVue_;
 };
 
-// The program's one main window, made at its first use (the language step of start-up).
+// The program's one main window, made at its first use (the language step of start-up) and
+// destroyed by DetruireFenetrePrincipale, never after the application object.
 frmTarvelo &FenetrePrincipale();
 bool FenetrePrincipaleChargee();
 void DetruireFenetrePrincipale();
