@@ -25,8 +25,16 @@ void AppliquerTextesFenetresProgramme()
     FenetrePrincipale().AppliquerLegendes(legendes);
 }
 
+FenetresProgramme::~FenetresProgramme()
+{
+    DetruireFenetrePrincipale();
+    DetruireFenetreInformations();
+    DetruireEcranAccueil();
+}
+
 bool DemarrerProgramme(platform::SingleInstance &instance)
 {
+    BrancherCrochetsFenetre();
     DefinirCrochetTextesFenetres(
         [](LangueInterface, const QString &) { AppliquerTextesFenetresProgramme(); });
     const ResultatDemarrage services =

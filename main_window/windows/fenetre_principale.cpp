@@ -43,9 +43,11 @@
 
 namespace {
 
-std::unique_ptr<frmTarvelo> &Instance()
+// Only a guard: the window must go while the application object exists, so no static owns it
+// (DetruireFenetresProgramme, run by main, destroys it).
+QPointer<frmTarvelo> &Instance()
 {
-    static std::unique_ptr<frmTarvelo> instance;
+    static QPointer<frmTarvelo> instance;
     return instance;
 }
 
@@ -139,7 +141,7 @@ CrochetsFenetrePrincipale &CrochetsFenetre()
 frmTarvelo &FenetrePrincipale()
 {
     if (!Instance())
-        Instance() = std::make_unique<frmTarvelo>();
+        Instance() = new frmTarvelo;
     return *Instance();
 }
 
@@ -150,10 +152,10 @@ bool FenetrePrincipaleChargee()
 
 void DetruireFenetrePrincipale()
 {
-    Instance().reset();
+    delete Instance().data();
 }
 
-frmTarvelo::frmTarvelo()
+frmTarvelo::frmTarvelo() : legendes_(&LegendesFrancais())
 {
     setObjectName(QStringLiteral("frmTarvelo"));
     setWindowTitle(QStringLiteral("Tarvelo"));
@@ -168,7 +170,8 @@ frmTarvelo::~frmTarvelo()
     if (informations_)
         informations_->ReglerCurseursModeNormal = {};
     DefinirBandeauEtatCarte({});
-    QApplication::instance()->removeEventFilter(this);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
 }
 
 QWidget *frmTarvelo::Controle(const QString &nom, int index) const
@@ -378,6 +381,7 @@ void frmTarvelo::Load()
                           float(TableMachineCourante.CourseY));
     zone.TraceTransf(0);
     Appeler(CrochetsFenetre().DessinerZoneTravail);
+    ActualiserFonctionsDisponibles();
 }
 
 void frmTarvelo::InitialisationPolicesEtPositionsControles()
@@ -559,6 +563,8 @@ void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes)
         else
             DonnerTexte(controle, texte);
     }
+    legendes_ = &legendes;
+    ActualiserFonctionsDisponibles();
 }
 
 void frmTarvelo::resizeEvent(QResizeEvent *event)
