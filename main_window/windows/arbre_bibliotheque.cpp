@@ -96,7 +96,7 @@ void ArbreBibliotheque::RemplirArbreBibliotheque()
     // as it stands, so its first-level entries find their parent under that key.
     platform::walkFolder(
         CleRacineArbre, [&](const platform::FolderEntry &entree, const QString &parent) {
-            if (!entree.isFolder && !FichierListeDansArbre(entree.name))
+            if (!entree.isFolder && !FichierListeDansArbre(entree.path))
                 return;
             QTreeWidgetItem *pere = noeuds_.value(parent, nullptr);
             if (!pere)
