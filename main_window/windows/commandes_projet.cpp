@@ -245,25 +245,22 @@ bool CommandesProjet::cmdNouveauProjet_Click()
 void BrancherFichiersEtApercu(frmTarvelo &f)
 {
     const LegendesFichiers &textes = LegendesFichiersFrancais();
-    const auto bouton = [&f](const char *nom, int index = -1) {
-        return f.C<QAbstractButton>(QString::fromUtf8(nom), index);
-    };
 
     ControlesBibliotheque bibliotheque;
     bibliotheque.Tree = f.Tree;
-    bibliotheque.cmdRafraichir = bouton("cmdRafraichir");
-    bibliotheque.cmdImporterProfil = bouton("cmdImporterProfil");
-    bibliotheque.cmdEffacerFichier = bouton("cmdEffacerFichier");
+    bibliotheque.cmdRafraichir = f.cmdRafraichir;
+    bibliotheque.cmdImporterProfil = f.cmdImporterProfil;
+    bibliotheque.cmdEffacerFichier = f.cmdEffacerFichier;
     auto *arbre = new ArbreBibliotheque(bibliotheque, textes, &f);
 
     ControlesApercu controlesApercu;
-    controlesApercu.pctSequ = static_cast<uikit::PictureBox *>(f.pctSequ);
-    controlesApercu.pctAjoutPoint = static_cast<uikit::PictureBox *>(f.pctAjoutPoint);
-    controlesApercu.pctTransf = static_cast<uikit::PictureBox *>(f.pctTransf);
-    controlesApercu.lblAvertissementSequ = f.C<QLabel>(QStringLiteral("lblAvertissementSequ"));
-    controlesApercu.cmdMiroirFichierSource = bouton("cmdMiroirFichierSource");
-    controlesApercu.cmdInverserSensSequ = bouton("cmdInverserSensSequ");
-    controlesApercu.cmdAfficherSensSequ = bouton("cmdAfficherSensSequ");
+    controlesApercu.pctSequ = f.pctSequ;
+    controlesApercu.pctAjoutPoint = f.pctAjoutPoint;
+    controlesApercu.pctTransf = f.pctTransf;
+    controlesApercu.lblAvertissementSequ = f.lblAvertissementSequ;
+    controlesApercu.cmdMiroirFichierSource = f.cmdMiroirFichierSource;
+    controlesApercu.cmdInverserSensSequ = f.cmdInverserSensSequ;
+    controlesApercu.cmdAfficherSensSequ = f.cmdAfficherSensSequ;
     auto *apercu = new ApercuSource(controlesApercu, &f);
     const QCursor icone = uikit::cursor(QStringLiteral("drag_profile"));
     uikit::DragManager::instance().setDragIcon(f.pctSequ, icone);
@@ -273,14 +270,14 @@ void BrancherFichiersEtApercu(frmTarvelo &f)
     projet.fenetre = &f;
     projet.cmdNouveauProjet = f.cmdNouveauProjet;
     projet.cmdOuvrirFichierSequ = f.cmdOuvrirFichierSequ;
-    projet.cmdSauver[0] = bouton("cmdSauver", 0);
-    projet.cmdSauver[1] = bouton("cmdSauver", 1);
-    projet.chkZoomProjet = bouton("chkZoomProjet");
+    projet.cmdSauver[0] = f.cmdSauver(0);
+    projet.cmdSauver[1] = f.cmdSauver(1);
+    projet.chkZoomProjet = f.chkZoomProjet;
     projet.SSTab1 = f.SSTab1;
     projet.optEntrerBloc = f.GroupeOptions(QStringLiteral("optEntrerBloc"));
     projet.optSortirBloc = f.GroupeOptions(QStringLiteral("optSortirBloc"));
     for (int i : {0, 1})
-        projet.txtBloc[i] = f.C<QLineEdit>(QStringLiteral("txtBloc"), i);
+        projet.txtBloc[i] = f.txtBloc(i);
     new CommandesProjet(projet, textes, &f);
 
     // A hook somebody connected already (a test's probe) stays; ours go with the window.

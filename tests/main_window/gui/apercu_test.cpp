@@ -25,7 +25,7 @@ public:
                                                     "0:50\r\n0:0\r\ntriangle\r\n0:0\r\n"
                                                     "40:0\r\n20:30\r\n");
         Ouverte();
-        QTest::mouseClick(B("cmdRafraichir"), Qt::LeftButton);
+        QTest::mouseClick(Fenetre().cmdRafraichir, Qt::LeftButton);
         CliquerNoeud(Bibli(QStringLiteral("dessin.txt")));
         ASSERT_EQ(SequencesSource.size(), 2u);
     }
@@ -43,10 +43,7 @@ public:
         return {s.Xmin + (s.Xmax - s.Xmin) * 0.2, s.Ymin + (s.Ymax - s.Ymin) * 0.3};
     }
     static void Survoler(QPointF p) { FichiersFenetreTest::Survoler(float(p.x()), float(p.y())); }
-    static QLabel *Avertissement()
-    {
-        return Fenetre().C<QLabel>(QStringLiteral("lblAvertissementSequ"));
-    }
+    static QLabel *Avertissement() { return Fenetre().lblAvertissementSequ; }
 };
 
 } // namespace
@@ -121,7 +118,7 @@ TEST_F(ApercuTest, OverlappingAndFlatBoxes)
                                                 "b\r\n0:0\r\n10:0\r\n10:10\r\n0:10\r\n0:0\r\n"
                                                 "c\r\n0:0\r\n50:0\r\n");
     Ouverte();
-    QTest::mouseClick(B("cmdRafraichir"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdRafraichir, Qt::LeftButton);
     CliquerNoeud(Bibli(QStringLiteral("boites.txt")));
     ASSERT_EQ(SequencesSource.size(), 3u);
     // The small square lies at x 110..120 (a tenth of 100 right of the large one): move it
@@ -162,7 +159,7 @@ TEST_F(ApercuTest, APressBesideTheProfilesShowsAWarning)
     Survoler(QPointF(101, 100));
     EXPECT_FALSE(Avertissement()->isVisible()) << "gone once the pointer moves on";
 
-    QTest::mouseClick(B("cmdRafraichir"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdRafraichir, Qt::LeftButton);
     CliquerNoeud(Bibli(QStringLiteral("cercle.dxf")));
     Survoler(QPointF(2, 2));
     Presser(2, 2);
@@ -312,13 +309,13 @@ TEST_F(ApercuTest, MirrorReverseAndDirectionButtons)
         return v;
     };
 
-    QTest::mouseClick(B("cmdInverserSensSequ"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdInverserSensSequ, Qt::LeftButton);
     auto inverse = points(avant[1]);
     std::reverse(inverse.begin(), inverse.end());
     EXPECT_EQ(points(SequencesSource[1]), inverse);
 
-    QTest::mouseClick(B("cmdInverserSensSequ"), Qt::LeftButton);
-    QTest::mouseClick(B("cmdMiroirFichierSource"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdInverserSensSequ, Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdMiroirFichierSource, Qt::LeftButton);
     // The triangle (110,0) (150,0) (130,30) mirrored in its own box, then reversed.
     EXPECT_EQ(points(SequencesSource[1]),
               (std::vector<std::pair<float, float>>{{130, 30}, {110, 0}, {150, 0}}));
@@ -327,10 +324,10 @@ TEST_F(ApercuTest, MirrorReverseAndDirectionButtons)
     // Direction marks off: no red dot on the first point; on again: back.
     const QPointF depart(SequencesAffichage[0].Points[0].X, SequencesAffichage[0].Points[0].Y);
     EXPECT_EQ(Couleur(float(depart.x()), float(depart.y())), uikit::rgb(255, 0, 0));
-    QTest::mouseClick(B("cmdAfficherSensSequ"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdAfficherSensSequ, Qt::LeftButton);
     EXPECT_FALSE(AfficherSensSequences);
     EXPECT_EQ(Couleur(float(depart.x()), float(depart.y())), Noir);
-    QTest::mouseClick(B("cmdAfficherSensSequ"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdAfficherSensSequ, Qt::LeftButton);
     EXPECT_TRUE(AfficherSensSequences);
     EXPECT_EQ(Couleur(float(depart.x()), float(depart.y())), uikit::rgb(255, 0, 0));
 }
@@ -339,8 +336,8 @@ TEST_F(ApercuTest, MirrorAndReverseDoNothingWithoutProfiles)
 {
     Ouverte();
     const QImage image = Apercu().image();
-    QTest::mouseClick(B("cmdMiroirFichierSource"), Qt::LeftButton);
-    QTest::mouseClick(B("cmdInverserSensSequ"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdMiroirFichierSource, Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdInverserSensSequ, Qt::LeftButton);
     EXPECT_TRUE(SequencesSource.empty());
     EXPECT_EQ(Apercu().image(), image);
 }

@@ -104,7 +104,7 @@ TEST_F(BibliothequeTest, FoldersFirstThenTheProfileFilesTheProgramReads)
     // Refresh finds what changed on disk and closes every folder again.
     dossier->setExpanded(true);
     Ecrire(Bibli(QStringLiteral("b_dossier/nouveau.dat")), "x\r\n");
-    QTest::mouseClick(B("cmdRafraichir"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdRafraichir, Qt::LeftButton);
     dossier = Noeud(Bibli(QStringLiteral("b_dossier")));
     EXPECT_EQ(Enfants(dossier), "nouveau.dat|x.DXF");
     EXPECT_FALSE(dossier->isExpanded());
@@ -115,7 +115,7 @@ TEST_F(BibliothequeTest, AMissingLibraryShowsTheRootAlone)
     frmTarvelo &f = Ouverte();
     ASSERT_GT(f.Tree->topLevelItem(0)->childCount(), 0);
     ASSERT_TRUE(QDir(DossierBibliotheque).removeRecursively());
-    QTest::mouseClick(B("cmdRafraichir"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdRafraichir, Qt::LeftButton);
     ASSERT_EQ(f.Tree->topLevelItemCount(), 1);
     EXPECT_EQ(f.Tree->topLevelItem(0)->childCount(), 0);
     EXPECT_TRUE(dialogues.messages().isEmpty());
@@ -215,7 +215,7 @@ TEST_F(BibliothequeTest, ImportCopiesUnderTheirOwnNamesAndReportsFailures)
     // Two files, one of them named like a library file, and a library file onto itself.
     dialogues.queueFiles({a, b, deja});
     dialogues.queueFolder(DossierBibliotheque);
-    QTest::mouseClick(B("cmdImporterProfil"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdImporterProfil, Qt::LeftButton);
     const auto montres = dialogues.shown();
     ASSERT_GE(montres.size(), 2);
     const platform::FileDialogRequest &demande = montres[0].file;
@@ -243,7 +243,7 @@ TEST_F(BibliothequeTest, ImportCopiesUnderTheirOwnNamesAndReportsFailures)
     const QString absent = documents + QStringLiteral("/absent.dxf");
     dialogues.queueFiles({absent, a});
     dialogues.queueFolder(Bibli(QStringLiteral("Mes Decoupes")));
-    QTest::mouseClick(B("cmdImporterProfil"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdImporterProfil, Qt::LeftButton);
     ASSERT_EQ(dialogues.messages().size(), 1);
     EXPECT_EQ(dialogues.messages()[0].icon, platform::MessageIcon::Critical);
     EXPECT_TRUE(dialogues.messages()[0].text.contains(absent));
@@ -256,12 +256,12 @@ TEST_F(BibliothequeTest, ImportCopiesUnderTheirOwnNamesAndReportsFailures)
     dialogues.queueFiles({documents + QStringLiteral("/a.dxf")});
     dialogues.queueFolder(QString());
     ASSERT_TRUE(QFile::remove(Bibli(QStringLiteral("a.dxf"))));
-    QTest::mouseClick(B("cmdImporterProfil"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdImporterProfil, Qt::LeftButton);
     EXPECT_EQ(dialogues.messageNumbers(), QList<int>{50});
     EXPECT_FALSE(QFileInfo::exists(Bibli(QStringLiteral("a.dxf"))));
     dialogues.clear();
     dialogues.queueFileCancel();
-    QTest::mouseClick(B("cmdImporterProfil"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdImporterProfil, Qt::LeftButton);
     EXPECT_TRUE(dialogues.messages().isEmpty());
     EXPECT_EQ(dialogues.shown().size(), 1) << "no folder asked after a cancel";
 }
@@ -273,13 +273,13 @@ TEST_F(BibliothequeTest, DeleteAsksMovesToTheTrashAndRefusesTheRoot)
     frmTarvelo &f = Ouverte();
     const auto dernier = [this] { return dialogues.messages().last(); };
 
-    QTest::mouseClick(B("cmdEffacerFichier"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdEffacerFichier, Qt::LeftButton);
     EXPECT_EQ(dernier().text, QString::fromUtf8(Textes().PasDeSelection));
     EXPECT_EQ(dernier().title, QStringLiteral("Pas de sélection"));
 
     dialogues.clear();
     CliquerNoeud(DossierBibliotheque);
-    QTest::mouseClick(B("cmdEffacerFichier"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdEffacerFichier, Qt::LeftButton);
     ASSERT_EQ(dialogues.messages().size(), 1) << "refused without asking";
     EXPECT_EQ(dernier().icon, platform::MessageIcon::Critical);
     EXPECT_TRUE(QFileInfo(DossierBibliotheque).isDir());
@@ -288,7 +288,7 @@ TEST_F(BibliothequeTest, DeleteAsksMovesToTheTrashAndRefusesTheRoot)
     dialogues.clear();
     CliquerNoeud(cercle);
     dialogues.queueAnswer(platform::MessageAnswer::No);
-    QTest::mouseClick(B("cmdEffacerFichier"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdEffacerFichier, Qt::LeftButton);
     ASSERT_EQ(dialogues.messages().size(), 2);
     EXPECT_TRUE(dialogues.messages()[0].text.contains(cercle)) << "the question names the path";
     EXPECT_EQ(dialogues.messages()[0].buttons, platform::MessageButtons::YesNo);
@@ -297,7 +297,7 @@ TEST_F(BibliothequeTest, DeleteAsksMovesToTheTrashAndRefusesTheRoot)
 
     dialogues.clear();
     dialogues.queueAnswer(platform::MessageAnswer::Yes);
-    QTest::mouseClick(B("cmdEffacerFichier"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdEffacerFichier, Qt::LeftButton);
     EXPECT_EQ(dernier().text, QStringLiteral("Déplacement dans la corbeille effectué"));
     EXPECT_EQ(dernier().icon, platform::MessageIcon::Information);
     EXPECT_FALSE(QFileInfo::exists(cercle));
@@ -308,7 +308,7 @@ TEST_F(BibliothequeTest, DeleteAsksMovesToTheTrashAndRefusesTheRoot)
 
     // The same path a second time: nothing there any more.
     dialogues.clear();
-    QTest::mouseClick(B("cmdEffacerFichier"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdEffacerFichier, Qt::LeftButton);
     EXPECT_EQ(dernier().title, QStringLiteral("Echec de la suppression"));
     (void)f;
 }

@@ -41,14 +41,14 @@ public:
         zone.SequencesTransf[1].Points[2].CodeBord = 3;
         zone.BlocX = 300;
         zone.BlocY = 200;
-        uikit::selectOption(B("optEntrerBloc", 1));
-        uikit::selectOption(B("optSortirBloc", 2));
+        uikit::selectOption(Fenetre().optEntrerBloc(1));
+        uikit::selectOption(Fenetre().optSortirBloc(2));
     }
     static QString Cle(const char *cle)
     {
         return LireCleIni(QStringLiteral("Fichiers"), QString::fromUtf8(cle), QStringLiteral("?"));
     }
-    static bool SauverActif() { return B("cmdSauver", 1)->isEnabled(); }
+    static bool SauverActif() { return Fenetre().cmdSauver(1)->isEnabled(); }
     static QString Titre() { return Fenetre().windowTitle(); }
     static std::size_t NbTransf() { return ZoneTravailProgramme().SequencesTransf.size(); }
 
@@ -70,7 +70,7 @@ TEST_F(ProjetFenetreTest, SavedWithoutExtensionThenReopenedEqual)
     const QString repertoire =
         LireCleIni(QStringLiteral("Fichiers"), QStringLiteral("DernierRepertoire"), QString());
     dialogues.queueFiles({dossier + QStringLiteral("/projet")}, 1);
-    QTest::mouseClick(B("cmdSauver", 0), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(0), Qt::LeftButton);
     ASSERT_EQ(dialogues.shown().size(), 1);
     const platform::FileDialogRequest demande = dialogues.shown()[0].file;
     EXPECT_EQ(dialogues.shown()[0].kind, platform::ScriptedDialogService::Kind::SaveFile);
@@ -92,7 +92,7 @@ TEST_F(ProjetFenetreTest, SavedWithoutExtensionThenReopenedEqual)
 
     // A new project (No to message 11), then the file opened with the open button.
     dialogues.queueAnswer(MessageAnswer::No);
-    QTest::mouseClick(B("cmdNouveauProjet"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdNouveauProjet, Qt::LeftButton);
     EXPECT_EQ(dialogues.messageNumbers(), QList<int>{11});
     EXPECT_EQ(dialogues.messages()[0].buttons, platform::MessageButtons::YesNoCancel);
     EXPECT_EQ(dialogues.messages()[0].icon, platform::MessageIcon::Exclamation);
@@ -100,13 +100,13 @@ TEST_F(ProjetFenetreTest, SavedWithoutExtensionThenReopenedEqual)
     EXPECT_EQ(Titre(), QStringLiteral("Tarvelo"));
     EXPECT_FALSE(SauverActif());
     EXPECT_FALSE(ProjetEnregistre);
-    uikit::selectOption(B("optEntrerBloc", 0));
-    uikit::selectOption(B("optSortirBloc", 0));
+    uikit::selectOption(Fenetre().optEntrerBloc(0));
+    uikit::selectOption(Fenetre().optSortirBloc(0));
     ZoneTravailProgramme().BlocX = 1;
 
     dialogues.clear();
     dialogues.queueFiles({chemin}, 1);
-    QTest::mouseClick(B("cmdOuvrirFichierSequ"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdOuvrirFichierSequ, Qt::LeftButton);
     ASSERT_EQ(dialogues.shown().size(), 1) << "an empty chain asks nothing";
     const platform::FileDialogRequest ouvrir = dialogues.shown()[0].file;
     EXPECT_EQ(ouvrir.title, QString::fromUtf8(Textes().TitreOuvrir));
@@ -127,10 +127,10 @@ TEST_F(ProjetFenetreTest, SavedWithoutExtensionThenReopenedEqual)
         }
     }
     EXPECT_FLOAT_EQ(zone.BlocX, 300.0f);
-    EXPECT_EQ(Fenetre().C<QLineEdit>(QStringLiteral("txtBloc"), 1)->text(), QStringLiteral("300"));
-    EXPECT_EQ(Fenetre().C<QLineEdit>(QStringLiteral("txtBloc"), 0)->text(), QStringLiteral("200"));
-    EXPECT_TRUE(B("optEntrerBloc", 1)->isChecked());
-    EXPECT_TRUE(B("optSortirBloc", 2)->isChecked());
+    EXPECT_EQ(Fenetre().txtBloc(1)->text(), QStringLiteral("300"));
+    EXPECT_EQ(Fenetre().txtBloc(0)->text(), QStringLiteral("200"));
+    EXPECT_TRUE(Fenetre().optEntrerBloc(1)->isChecked());
+    EXPECT_TRUE(Fenetre().optSortirBloc(2)->isChecked());
     EXPECT_EQ(Titre(), QStringLiteral("Tarvelo - projet.zpj"));
     EXPECT_TRUE(SauverActif());
 }
@@ -143,18 +143,18 @@ TEST_F(ProjetFenetreTest, EnregistrerRewritesTheProjectOrAsksForOne)
     PlacerChaine();
     const QString chemin = dossier + QStringLiteral("/p.zpj");
     dialogues.queueFiles({chemin}, 1);
-    QTest::mouseClick(B("cmdSauver", 0), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(0), Qt::LeftButton);
     ASSERT_TRUE(LireProjet(chemin));
 
     ZoneTravailProgramme().SequencesTransf.pop_back();
     dialogues.clear();
-    QTest::mouseClick(B("cmdSauver", 1), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(1), Qt::LeftButton);
     EXPECT_TRUE(dialogues.shown().isEmpty());
     EXPECT_EQ(LireProjet(chemin)->Sequences.size(), 1u);
 
     EcrireCleIni(QStringLiteral("Fichiers"), QStringLiteral("DernierProjet"), QString());
     dialogues.queueFileCancel();
-    QTest::mouseClick(B("cmdSauver", 1), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(1), Qt::LeftButton);
     ASSERT_EQ(dialogues.shown().size(), 1);
     EXPECT_EQ(dialogues.shown()[0].kind, platform::ScriptedDialogService::Kind::SaveFile);
     EXPECT_EQ(dialogues.shown()[0].file.title, QStringLiteral("Enregistrer/Exporter"));
@@ -168,7 +168,7 @@ TEST_F(ProjetFenetreTest, ADxfExportLeavesTheProjectAsItWas)
     PlacerChaine();
     const QString dernierProjet = Cle("DernierProjet");
     dialogues.queueFiles({dossier + QStringLiteral("/export")}, 2);
-    QTest::mouseClick(B("cmdSauver", 0), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(0), Qt::LeftButton);
     const QString dxf = dossier + QStringLiteral("/export.dxf");
     EXPECT_TRUE(LireFichierBrut(dxf).contains("LWPOLYLINE") ||
                 LireFichierBrut(dxf).contains("POLYLINE"));
@@ -181,12 +181,12 @@ TEST_F(ProjetFenetreTest, ADxfExportLeavesTheProjectAsItWas)
     // With a project in force, an export keeps "Enregistrer" on that project.
     const QString projet = dossier + QStringLiteral("/a.zpj");
     dialogues.queueFiles({projet}, 1);
-    QTest::mouseClick(B("cmdSauver", 0), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(0), Qt::LeftButton);
     dialogues.queueFiles({dxf}, 2);
-    QTest::mouseClick(B("cmdSauver", 0), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(0), Qt::LeftButton);
     EXPECT_EQ(Titre(), QStringLiteral("Tarvelo - a.zpj"));
     ZoneTravailProgramme().SequencesTransf.pop_back();
-    QTest::mouseClick(B("cmdSauver", 1), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(1), Qt::LeftButton);
     ASSERT_TRUE(LireProjet(projet));
     EXPECT_EQ(LireProjet(projet)->Sequences.size(), 1u);
     EXPECT_FALSE(LireProjet(dxf)) << "the export was not overwritten by a project";
@@ -195,7 +195,7 @@ TEST_F(ProjetFenetreTest, ADxfExportLeavesTheProjectAsItWas)
     ZoneTravailProgramme().SequencesTransf.clear();
     dialogues.clear();
     dialogues.queueFiles({dossier + QStringLiteral("/vide.dxf")}, 2);
-    QTest::mouseClick(B("cmdSauver", 0), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(0), Qt::LeftButton);
     EXPECT_EQ(dialogues.messageNumbers(), QList<int>{53});
     EXPECT_FALSE(QFileInfo::exists(dossier + QStringLiteral("/vide.dxf")));
 }
@@ -207,7 +207,7 @@ TEST_F(ProjetFenetreTest, ATypedExtensionIsKeptAndAnAddedOneIsAskedAbout)
     // The project filter with a name ending in .dxf writes a project under that name.
     const QString nomme = dossier + QStringLiteral("/dessin.dxf");
     dialogues.queueFiles({nomme}, 1);
-    QTest::mouseClick(B("cmdSauver", 0), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(0), Qt::LeftButton);
     ASSERT_TRUE(LireProjet(nomme));
 
     // "b" with the project filter names b.zpj, which exists: the dialog could not ask, so
@@ -216,14 +216,14 @@ TEST_F(ProjetFenetreTest, ATypedExtensionIsKeptAndAnAddedOneIsAskedAbout)
     dialogues.clear();
     dialogues.queueFiles({dossier + QStringLiteral("/b")}, 1);
     dialogues.queueAnswer(MessageAnswer::No);
-    QTest::mouseClick(B("cmdSauver", 0), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(0), Qt::LeftButton);
     ASSERT_EQ(dialogues.messages().size(), 1);
     EXPECT_TRUE(dialogues.messages()[0].text.contains(b));
     EXPECT_EQ(LireFichierBrut(b), "ancien");
     EXPECT_EQ(Titre(), QStringLiteral("Tarvelo - dessin.dxf"));
     dialogues.queueFiles({dossier + QStringLiteral("/b")}, 1);
     dialogues.queueAnswer(MessageAnswer::Yes);
-    QTest::mouseClick(B("cmdSauver", 0), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdSauver(0), Qt::LeftButton);
     EXPECT_TRUE(LireProjet(b));
 }
 
@@ -248,7 +248,7 @@ TEST_F(ProjetFenetreTest, NewProjectAnswers)
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
         PlacerChaine();
-        B("chkZoomProjet")->setChecked(true);
+        Fenetre().chkZoomProjet->setChecked(true);
         f.SSTab1->setCurrentIndex(1);
         dialogues.clear();
         dialogues.queueAnswer(c.reponse);
@@ -262,11 +262,11 @@ TEST_F(ProjetFenetreTest, NewProjectAnswers)
             dialogues.queueFiles({dossier + QStringLiteral("/absent/x.zpj")}, 1);
             dialogues.queueAnswer(MessageAnswer::Ok); // the failure is said
         }
-        QTest::mouseClick(B("cmdNouveauProjet"), Qt::LeftButton);
+        QTest::mouseClick(Fenetre().cmdNouveauProjet, Qt::LeftButton);
         EXPECT_EQ(NbTransf() == 0, c.vide);
         EXPECT_EQ(QFileInfo::exists(fichier), c.dialogue == 1);
         if (c.vide) {
-            EXPECT_FALSE(B("chkZoomProjet")->isChecked());
+            EXPECT_FALSE(Fenetre().chkZoomProjet->isChecked());
             EXPECT_EQ(f.SSTab1->currentIndex(), 0);
             EXPECT_EQ(Titre(), QStringLiteral("Tarvelo"));
             EXPECT_FALSE(SauverActif());
@@ -291,7 +291,7 @@ TEST_F(ProjetFenetreTest, AnOpenThatTheNewProjectCancelsChangesNothing)
         dialogues.queueAnswer(annulerSauvegarde ? MessageAnswer::Yes : MessageAnswer::Cancel);
         if (annulerSauvegarde)
             dialogues.queueFileCancel();
-        QTest::mouseClick(B("cmdOuvrirFichierSequ"), Qt::LeftButton);
+        QTest::mouseClick(Fenetre().cmdOuvrirFichierSequ, Qt::LeftButton);
         EXPECT_EQ(NbTransf(), 2u);
         EXPECT_EQ(Titre(), QStringLiteral("Tarvelo"));
         EXPECT_FALSE(ProjetEnregistre);
@@ -305,7 +305,7 @@ TEST_F(ProjetFenetreTest, OpeningAProfileFileFillsThePreviewOnly)
     const QString dernierProjet = Cle("DernierProjet");
     const QString cercle = Bibli(QStringLiteral("cercle.dxf"));
     dialogues.queueFiles({cercle}, 9);
-    QTest::mouseClick(B("cmdOuvrirFichierSequ"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdOuvrirFichierSequ, Qt::LeftButton);
     EXPECT_EQ(SequencesSource.size(), 1u);
     EXPECT_EQ(NbTransf(), 2u);
     EXPECT_EQ(Cle("DernierRepertoire"), DossierBibliotheque + QLatin1Char('/'));
@@ -315,13 +315,13 @@ TEST_F(ProjetFenetreTest, OpeningAProfileFileFillsThePreviewOnly)
     // Letter case mixed: not a known extension.
     const QString mixte = Ecrire(dossier + QStringLiteral("/Profil.Dxf"), "0\r\nEOF\r\n");
     dialogues.queueFiles({mixte}, 9);
-    QTest::mouseClick(B("cmdOuvrirFichierSequ"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdOuvrirFichierSequ, Qt::LeftButton);
     EXPECT_EQ(dialogues.messageNumbers(), QList<int>{12});
     EXPECT_EQ(Cle("DernierRepertoire"), DossierBibliotheque + QLatin1Char('/'));
 
     // Cancel: nothing.
     dialogues.clear();
     dialogues.queueFileCancel();
-    QTest::mouseClick(B("cmdOuvrirFichierSequ"), Qt::LeftButton);
+    QTest::mouseClick(Fenetre().cmdOuvrirFichierSequ, Qt::LeftButton);
     EXPECT_TRUE(dialogues.messages().isEmpty());
 }
