@@ -11,6 +11,7 @@
 #include "cutting/windows/curseurs_coupe.h"
 #include "cutting/windows/gestion_matieres.h"
 #include "main_window/model/profils_source.h"
+#include "main_window/windows/commandes_projet.h"
 #include "main_window/windows/inventaire_fenetre.h"
 #include "texts/model/legendes.h"
 #include "ui_kit/click.h"
@@ -340,6 +341,7 @@ void frmTarvelo::ConnecterControles()
         });
     });
     QApplication::instance()->installEventFilter(this);
+    BrancherFichiersEtApercu(*this);
 }
 
 void frmTarvelo::Load()
