@@ -329,6 +329,7 @@ void frmTarvelo::ConnecterControles()
         matieres.cmdGestionMatiere[std::size_t(i)] =
             C<QAbstractButton>(QStringLiteral("cmdGestionMatiere"), i);
     matieres_ = new GestionMatieres(matieres, *curseurs_, this);
+    ConnecterOngletDecoupe();
     informations_ = &FenetreInformations();
     informations_->ReglerCurseursModeNormal = [this](CurseursModeNormal valeurs) {
         curseurs_->ReglerCurseursModeNormal(valeurs);

@@ -45,6 +45,7 @@
 class CurseursCoupe;
 class frmInformations;
 class GestionMatieres;
+class OngletDecoupe;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -158,6 +159,8 @@ public:
     QTreeWidget *Tree;
     QTimer *TimerScreenSaver, *TimerTempoChauffeManu, *TimerClignotement, *TimerFilm;
     CurseursCoupe &Curseurs() const { return *curseurs_; }
+    // The cut tab: cut view, cut button and validation panel (cutting windows).
+    OngletDecoupe &Decoupe() const { return *decoupe_; }
 
     // Values kept by the window.
     QString ModePrecedent;
@@ -179,11 +182,13 @@ private:
     void InitialiserBornesScrollBars();
     void InitialiserTabStops();
     void ActualiserControlesCouverts();
+    void ConnecterOngletDecoupe();
     void RedessinerZoneTravail();
 
     QHash<QPair<QString, int>, QWidget *> controles_;
     CurseursCoupe *curseurs_ = nullptr;         // the cut tab's sliders (cutting windows)
     GestionMatieres *matieres_ = nullptr;       // the material list and its buttons
+    OngletDecoupe *decoupe_ = nullptr;          // the cut tab
     QPointer<frmInformations> informations_;    // the settings dialog sets the sliders through us
     std::map<QString, QButtonGroup *> groupes_; // exclusive group of each option family
     int ongletPrecedent_ = 0;
@@ -199,6 +204,9 @@ private:
         QPointer<QObject> Destinataire;
     } toucheVue_;
 };
+
+// Connects the cut-view hooks to the cut tab of the program's main window.
+void ConnecterVueDecoupe();
 
 // The program's one main window, made at its first use (the language step of start-up).
 frmTarvelo &FenetrePrincipale();
