@@ -2,48 +2,37 @@
 #include "main_window/windows/fenetre_principale.h"
 
 #include "cutting/windows/onglet_decoupe.h"
-#include "ui_kit/picture_box.h"
-#include "ui_kit/stacked_pair.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
-#include <QLabel>
-#include <QProgressBar>
-#include <QScrollBar>
-#include <QTabWidget>
+#include <QToolButton>
 
 void frmTarvelo::ConnecterOngletDecoupe()
 {
-    const auto bouton = [this](const char *nom, int index = -1) {
-        return C<QAbstractButton>(QString::fromUtf8(nom), index);
-    };
-    const auto etiquette = [this](const char *nom) { return C<QLabel>(QString::fromUtf8(nom)); };
     ControlesOngletDecoupe c;
     c.SSTab1 = SSTab1;
-    c.pctDecoupe = static_cast<uikit::PictureBox *>(pctDecoupe);
-    c.chkZoomDecoupe = bouton("chkZoomDecoupe");
+    c.pctDecoupe = pctDecoupe;
+    c.chkZoomDecoupe = chkZoomDecoupe;
     for (int i = 0; i < 3; ++i) {
-        c.optEntrerBloc[std::size_t(i)] = bouton("optEntrerBloc", i);
-        c.optSortirBloc[std::size_t(i)] = bouton("optSortirBloc", i);
-        c.optDecalage[std::size_t(i)] = bouton("optDecalage", i + 1);
+        c.optEntrerBloc[std::size_t(i)] = optEntrerBloc(i);
+        c.optSortirBloc[std::size_t(i)] = optSortirBloc(i);
+        c.optDecalage[std::size_t(i)] = optDecalage(i + 1);
     }
     for (int i = 0; i < 2; ++i) {
-        c.optApproche[std::size_t(i)] = bouton("optApproche", i);
-        c.optRetour[std::size_t(i)] = bouton("optRetour", i);
+        c.optApproche[std::size_t(i)] = optApproche(i);
+        c.optRetour[std::size_t(i)] = optRetour(i);
     }
-    c.cmdDecouper = bouton("cmdDecouper");
+    c.cmdDecouper = cmdDecouper;
     c.pctValidationDecoupe = pctValidationDecoupe;
-    c.frameDecalage = Controle(QStringLiteral("frameDecalage"));
-    c.lblInformationDecoupe = etiquette("lblInformationDecoupe");
-    c.lblAvertissementDecoupe = etiquette("lblAvertissementDecoupe");
-    c.progrbarChauffe = C<QProgressBar>(QStringLiteral("progrbarChauffe"));
-    c.frameAction = Controle(QStringLiteral("frameAction"));
-    c.cmdLancerLaDecoupe = bouton("cmdLancerLaDecoupe");
-    c.frameAnnulationStop = C<QGroupBox>(QStringLiteral("frameAnnulationStop"));
-    c.cmdAnnulerDecoupe = bouton("cmdAnnulerDecoupe");
-    c.cmdSTOP = bouton("cmdSTOP");
-    c.imgCroixFermeDecoupe = etiquette("imgCroixFermeDecoupe");
-    c.optChauffePendantDecoupe = C<uikit::StackedPair>(QStringLiteral("optChauffePendantDecoupe"));
+    c.frameDecalage = frameDecalage;
+    c.lblInformationDecoupe = lblInformationDecoupe;
+    c.lblAvertissementDecoupe = lblAvertissementDecoupe;
+    c.progrbarChauffe = progrbarChauffe;
+    c.frameAction = frameAction;
+    c.cmdLancerLaDecoupe = cmdLancerLaDecoupe;
+    c.frameAnnulationStop = frameAnnulationStop;
+    c.cmdAnnulerDecoupe = cmdAnnulerDecoupe;
+    c.cmdSTOP = cmdSTOP;
+    c.imgCroixFermeDecoupe = imgCroixFermeDecoupe;
+    c.optChauffePendantDecoupe = optChauffePendantDecoupe;
     c.hscChauffePendantDecoupe = hscChauffePendantDecoupe;
     c.hscChauffeDecoupe = hscChauffeDecoupe;
     c.hscVitesseBDD = hscVitesseBDD;
