@@ -1,6 +1,7 @@
 // From a click on the cut button to the validation panel shown, on the main window offscreen,
 // for a chain of one 20,000-point profile that the joining keeps whole: material check, offset,
 // clipping, approach and return, final path, salvos, information text and the preview drawn.
+#include "bench/banc_fenetre.h"
 #include "core/model/demarrage.h"
 #include "core/model/format.h"
 #include "core/model/gestion_ini.h"
@@ -9,7 +10,6 @@
 #include "cutting/model/decoupe.h"
 #include "cutting/windows/onglet_decoupe.h"
 #include "main_window/windows/fenetre_principale.h"
-#include "tests/core/carte_branchee.h"
 #include "texts/model/textes.h"
 #include "ui_kit/click.h"
 #include "work_area/model/zone_travail.h"
@@ -26,29 +26,6 @@
 #include <cmath>
 
 namespace {
-
-QApplication &Application()
-{
-    static int argc = 1;
-    static char nom[] = "bench";
-    static char *argv[] = {nom, nullptr};
-    static QApplication *application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
-
-struct Banc : CarteBranchee<>
-{
-    Banc()
-    {
-        Application();
-        qputenv("HOME", maison.path().toUtf8());
-        qputenv("XDG_DOCUMENTS_DIR", (maison.path() + QStringLiteral("/Documents")).toUtf8());
-    }
-    QTemporaryDir maison;
-};
 
 // A zigzag across the block, 0.8 mm high: far above the joining's tolerance, so every point stays.
 Sequence Zigzag(int n)

@@ -99,6 +99,16 @@ public:
         return f;
     }
     static void Cliquer(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // The sample rectangles on the cut tab, a material that agrees, and a click on the cut
+    // button.
+    frmTarvelo &CoupePreparee()
+    {
+        PlacerRectangles();
+        frmTarvelo &f = OngletCoupe();
+        MatiereAccordee();
+        Cliquer(K().cmdDecouper);
+        return f;
+    }
     static const ControlesOngletDecoupe &K() { return Fenetre().Decoupe().Controles(); }
     // Kerf option 1, 2 or 3.
     static QAbstractButton *Decalage(int option)
@@ -234,10 +244,7 @@ TEST_F(OngletDecoupeTest, CutButtonWithoutProfileShowsMessage37)
 
 TEST_F(OngletDecoupeTest, PreparedPanelStateAndHeatLock)
 {
-    PlacerRectangles();
-    frmTarvelo &f = OngletCoupe();
-    MatiereAccordee();
-    Cliquer(K().cmdDecouper);
+    frmTarvelo &f = CoupePreparee();
     EXPECT_TRUE(dialogues.messageNumbers().isEmpty());
     ASSERT_FALSE(f.pctValidationDecoupe->isHidden());
     EXPECT_FALSE(K().cmdAnnulerDecoupe->isHidden());
@@ -274,10 +281,7 @@ TEST_F(OngletDecoupeTest, PreparedPanelStateAndHeatLock)
 
 TEST_F(OngletDecoupeTest, KerfOptionsOffsetThePathAndDrawIt)
 {
-    PlacerRectangles();
-    frmTarvelo &f = OngletCoupe();
-    MatiereAccordee();
-    Cliquer(K().cmdDecouper);
+    frmTarvelo &f = CoupePreparee();
     ASSERT_FALSE(f.pctValidationDecoupe->isHidden());
     const float kerf = TableMachineCourante.SaigneeParDefaut;
     struct Cas
@@ -434,10 +438,7 @@ TEST_F(OngletDecoupeTest, CancelAndCrossDropThePreparedCut)
 
 TEST_F(OngletDecoupeTest, LaunchButtonWaitsForTheMachineRun)
 {
-    PlacerRectangles();
-    frmTarvelo &f = OngletCoupe();
-    MatiereAccordee();
-    Cliquer(K().cmdDecouper);
+    frmTarvelo &f = CoupePreparee();
     EXPECT_FALSE(K().cmdLancerLaDecoupe->isEnabled());
     EXPECT_EQ(K().cmdLancerLaDecoupe->toolTip(), QString::fromUtf8(TexteLancementIndisponible));
     int lancements = 0;
@@ -479,10 +480,7 @@ TEST_F(OngletDecoupeTest, RefusedPreparationNeverShowsThePanel)
 // the cut; a rebuild that fails drops it and hides the panel.
 TEST_F(OngletDecoupeTest, ChangesWhilePreparedRebuildOrCancel)
 {
-    PlacerRectangles();
-    frmTarvelo &f = OngletCoupe();
-    MatiereAccordee();
-    Cliquer(K().cmdDecouper);
+    frmTarvelo &f = CoupePreparee();
     ASSERT_TRUE(f.Decoupe().CoupeLancable());
     const uint8_t chauffeAvant = SalvesDecoupe.front().Octets[25];
 
