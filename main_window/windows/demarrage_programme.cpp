@@ -11,6 +11,7 @@
 #include "main_window/windows/fenetre_principale.h"
 #include "platform/core/clock.h"
 #include "texts/model/legendes.h"
+#include "texts/model/legendes_decoupe.h"
 #include "texts/model/legendes_informations.h"
 #include "texts/model/textes.h"
 #include "work_area/model/zone_travail.h"
@@ -23,6 +24,10 @@ void AppliquerTextesFenetresProgramme()
     EcranAccueil().setWindowTitle(QString::fromUtf8(legendes.TitreAccueil));
     FenetreInformations().AppliquerLegendes(LegendesInformationsFrancais());
     FenetrePrincipale().AppliquerLegendes(legendes);
+    // The cut tab's own texts, in the same language.
+    LegendesLangue decoupe = legendes;
+    decoupe.FenetrePrincipale = LegendesOngletDecoupeFrancais();
+    FenetrePrincipale().AppliquerLegendes(decoupe);
 }
 
 FenetresProgramme::~FenetresProgramme()
@@ -35,6 +40,7 @@ FenetresProgramme::~FenetresProgramme()
 bool DemarrerProgramme(platform::SingleInstance &instance)
 {
     BrancherCrochetsFenetre();
+    ConnecterVueDecoupe();
     DefinirCrochetTextesFenetres(
         [](LangueInterface, const QString &) { AppliquerTextesFenetresProgramme(); });
     const ResultatDemarrage services =
