@@ -284,6 +284,28 @@ TEST_F(EssaisTest, RefusedMovesSendNothing)
     EXPECT_FALSE(f.cmdGoIncrements->isHidden());
 }
 
+// A board lost in the middle of a move: the loop gives up after a few failed polls, tries to make
+// the machine safe and shows one box; closing the program ends the loop without an exchange.
+TEST_F(EssaisTest, LostBoardAndProgramClosingEndTheMove)
+{
+    frmParametresTables &f = Testee();
+    pompe.at(pompe.polls() + 3, [&] { carte.setConnected(false); });
+    Clic(f.cmdGoIncrements);
+    EXPECT_EQ(Messages(QStringLiteral("Procédure de l'erreur : MouvementTest")), 1);
+    EXPECT_TRUE(f.cmdGoIncrements->isVisible());
+    EXPECT_FALSE(f.MouvementTestEnCours());
+
+    carte.setConnected(true);
+    dialogues.clear();
+    pompe.at(pompe.polls() + 3, [&] {
+        FermetureDemandee = true;
+        carte.clearLog();
+    });
+    Clic(f.cmdGoIncrements);
+    EXPECT_TRUE(carte.log().empty()) << Lettres();
+    EXPECT_EQ(dialogues.messages().size(), 0);
+}
+
 TEST_F(EssaisTest, DirectionMirrorAndValueTools)
 {
     frmParametresTables &f = Testee();
