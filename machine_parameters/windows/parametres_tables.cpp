@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -135,6 +136,12 @@ frmParametresTables &FenetreParametresTables()
 {
     if (!Instance()) {
         Instance() = std::make_unique<frmParametresTables>();
+        // Gone before the application object is: a widget must not outlive it.
+        static const bool nettoyage = [] {
+            qAddPostRoutine(DetruireFenetreParametresTables);
+            return true;
+        }();
+        Q_UNUSED(nettoyage);
     }
     return *Instance();
 }
