@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -270,7 +271,9 @@ bool frmParametresTables::eventFilter(QObject *objet, QEvent *event)
             if (e->Syntaxe && !EstNombreDecimalValide(texte)) {
                 platform::dialogs().message(QStringLiteral("Le format d'un nombre pose problème."),
                                             QStringLiteral("Erreur de saisie"));
-                e->Champ->setFocus(Qt::OtherFocusReason);
+                // Back to the field once the focus change under way has ended.
+                QLineEdit *champ = e->Champ;
+                QTimer::singleShot(0, champ, [champ] { champ->setFocus(Qt::OtherFocusReason); });
             } else {
                 QuitterChamp(*e);
             }

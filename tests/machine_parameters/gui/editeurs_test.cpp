@@ -102,3 +102,59 @@ TEST_F(EditeursTest, SlidersSwitchesAndOutputMarks)
 }
 
 } // namespace
+
+namespace {
+
+// Enter walks from field to field, showing the tab of the field it reaches.
+TEST_F(EditeursTest, EnterMovesTheFocusAlongTheFields)
+{
+    frmParametresTables &f = Editee();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtMmParTour(3)->setFocus();
+    QTest::keyClick(f.txtMmParTour(3), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.chkInverserSignalOnMoteurs);
+    f.txtVRapide->setFocus();
+    QTest::keyClick(f.txtVRapide, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.chkFinsDeCoursesActives);
+    EXPECT_EQ(f.ssTabVexlor->currentIndex(), 3);
+    f.slidChauffeMaxi->setFocus();
+    QTest::keyClick(f.slidChauffeMaxi, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.slidAutoMoteursOffTimer);
+    EXPECT_EQ(f.ssTabVexlor->currentIndex(), 1);
+
+    // A travel that is not a number keeps the focus.
+    f.txtDimensions(0)->setFocus();
+    f.txtDimensions(0)->setText(QStringLiteral("12-3"));
+    f.txtDimensions(1)->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::focusWidget(), f.txtDimensions(0));
+    EXPECT_EQ(Messages(QStringLiteral("Le format d'un nombre pose problème.")), 1);
+}
+
+// The name dialog's boxes: typing moves on, arrows wrap, Backspace goes back.
+TEST_F(EditeursTest, NameDialogKeys)
+{
+    frmNouvelleTable d({QStringLiteral("(Defaut)")});
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.txtNomTable(0)->setFocus();
+    QTest::keyClick(d.txtNomTable(0), Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtNomTable(7));
+    QTest::keyClick(d.txtNomTable(7), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), d.cmdValider);
+    d.txtNomTable(0)->setFocus();
+    QTest::keyClick(d.txtNomTable(0), Qt::Key_Backspace);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtNomTable(0));
+    QTest::keyClick(d.txtNomTable(0), 'M');
+    EXPECT_EQ(d.txtNomTable(0)->text(), QStringLiteral("M"));
+    EXPECT_EQ(QApplication::focusWidget(), d.txtNomTable(1));
+    for (char c : {'A', 'C', 'H'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    Clic(d.cmdValider);
+    EXPECT_TRUE(d.NouvelleTableValidee);
+    EXPECT_EQ(d.NomNouvelleTable, QStringLiteral("MACH"));
+}
+
+} // namespace
