@@ -8,6 +8,7 @@
 #include "core/windows/ecran_accueil.h"
 #include "core/windows/informations.h"
 #include "core/windows/verification_carte.h"
+#include "machine_parameters/windows/parametres_tables.h"
 #include "main_window/windows/fenetre_principale.h"
 #include "platform/core/clock.h"
 #include "texts/model/legendes.h"
@@ -43,6 +44,7 @@ bool DemarrerProgramme(platform::SingleInstance &instance)
     ConnecterVueDecoupe();
     DefinirCrochetTextesFenetres(
         [](LangueInterface, const QString &) { AppliquerTextesFenetresProgramme(); });
+    CrochetsFenetre().MontrerParametresTables = [] { MontrerParametresTables(); };
     const ResultatDemarrage services =
         DemarrerServices(instance, [] { return VerifierVersionDllInterpolateur(); });
     if (!services.Continuer)
