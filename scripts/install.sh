@@ -11,6 +11,7 @@ packages=(
   libdxflib-dev
   libpolyclipping-dev
   clang-format
+  potrace
 )
 
 missing=()
