@@ -20,26 +20,12 @@
 #include <QFrame>
 #include <QTabWidget>
 
-namespace {
-
-} // namespace
-
 void frmTarvelo::DisposerControlesFenetre()
 {
     const int W = width();
     const int H = height();
     const int B = pctBandeauSaisie->height();
     const bool agrandie = ZoneTravailProgramme().ZoneTravailAgrandie;
-    QWidget *chkZoomDecoupe = Controle(QStringLiteral("chkZoomDecoupe"));
-    QWidget *cmdSimulation = Controle(QStringLiteral("cmdSimulation"));
-    QWidget *cmdAfficherSensSequ = Controle(QStringLiteral("cmdAfficherSensSequ"));
-    QWidget *cmdInverserSensSequ = Controle(QStringLiteral("cmdInverserSensSequ"));
-    QWidget *cmdMiroirFichierSource = Controle(QStringLiteral("cmdMiroirFichierSource"));
-    QWidget *chkVoirPoints = Controle(QStringLiteral("chkVoirPoints"));
-    QWidget *chkCouleurProfils = Controle(QStringLiteral("chkCouleurProfils"));
-    QWidget *cmdAgrandirRetrecir = Controle(QStringLiteral("cmdAgrandirRetrecir"));
-    QWidget *chkZoomProjet = Controle(QStringLiteral("chkZoomProjet"));
-    QWidget *pctZoomInfo = Controle(QStringLiteral("pctZoomInfo"));
 
     // 1.
     chkZoomDecoupe->move(chkZoomDecoupe->x(), 3);
@@ -107,7 +93,7 @@ void frmTarvelo::DisposerControlesFenetre()
         sequ->setScaleHeight(-sequ->scaleHeight());
         Appeler(CrochetsFenetre().CalculAffichageInitial);
         Appeler(CrochetsFenetre().TraceSequ);
-        if (C<QAbstractButton>(QStringLiteral("chkZoomProjet"))->isChecked())
+        if (chkZoomProjet->isChecked())
             zone.CadrerZoneTransf(0, zone.BlocX, 0, zone.BlocY);
         zone.SauverEtatAuTrace = false;
         zone.TraceTransf(0);
@@ -122,28 +108,20 @@ void frmTarvelo::DisposerControlesFenetre()
 
 void frmTarvelo::SSTab1_Click(int)
 {
-    static const char *const vuesProjet[] = {"pctSequ",
-                                             "pctTransf",
-                                             "pctBandeauSaisie",
-                                             "cmdAfficherSensSequ",
-                                             "cmdInverserSensSequ",
-                                             "cmdMiroirFichierSource",
-                                             "chkVoirPoints",
-                                             "chkCouleurProfils",
-                                             "cmdAgrandirRetrecir",
-                                             "chkZoomProjet",
-                                             "pctZoomInfo"};
     const bool decoupe = SSTab1->currentIndex() == 1;
-    for (const char *nom : vuesProjet)
-        Controle(QString::fromUtf8(nom))->setVisible(!decoupe);
-    Controle(QStringLiteral("chkZoomDecoupe"))->setVisible(decoupe);
-    Controle(QStringLiteral("cmdSimulation"))->setVisible(decoupe);
+    for (QWidget *vue : std::initializer_list<QWidget *>{
+             pctSequ, pctTransf, pctBandeauSaisie, cmdAfficherSensSequ, cmdInverserSensSequ,
+             cmdMiroirFichierSource, chkVoirPoints, chkCouleurProfils, cmdAgrandirRetrecir,
+             chkZoomProjet, pctZoomInfo})
+        vue->setVisible(!decoupe);
+    chkZoomDecoupe->setVisible(decoupe);
+    cmdSimulation->setVisible(decoupe);
     if (decoupe) {
         Appeler(CrochetsFenetre().RedessinerVueDecoupe);
         pctDecoupe->show();
     } else {
         pctDecoupe->hide();
-        uikit::selectOption(C<QAbstractButton>(QStringLiteral("optOutils"), 0), true);
+        uikit::selectOption(optOutils(0), true);
     }
     DisposerControlesFenetre();
 }

@@ -178,18 +178,19 @@ QWidget *frmTarvelo::Controle(const QString &nom, int index) const
 
 void frmTarvelo::ConstruireControles()
 {
+    fenetre = this;
     for (const DefinitionControle &d : InventaireFenetrePrincipale()) {
         const QString conteneur = QString::fromUtf8(d.Conteneur);
-        QWidget *parent = this;
+        QWidget *parent = d.ConteneurDe(*this);
         bool enPixels = true;
-        if (conteneur == QLatin1String("SSTab1")) {
+        if (parent == SSTab1) {
             parent = SSTab1->widget(d.IndexConteneur);
             enPixels = false;
-        } else if (!conteneur.isEmpty()) {
-            parent = Controle(conteneur, d.IndexConteneur);
+        } else if (parent != this) {
             enPixels = qobject_cast<uikit::PictureBox *>(parent) != nullptr;
         }
         QWidget *controle = CreerControle(d.Type, parent);
+        d.Ranger(*this, controle);
         const QString nom = QString::fromUtf8(d.Nom);
         controle->setObjectName(nom);
         if (d.Index >= 0)
@@ -215,7 +216,6 @@ void frmTarvelo::ConstruireControles()
         }
 
         if (d.Type == TypeControle::Onglets) {
-            SSTab1 = static_cast<QTabWidget *>(controle);
             SSTab1->addTab(new QWidget, QStringLiteral("Création"));
             SSTab1->addTab(new QWidget, QStringLiteral("Découpe"));
         }
@@ -229,49 +229,20 @@ void frmTarvelo::ConstruireControles()
             }
             g->addButton(static_cast<QAbstractButton *>(controle));
         }
-        if (conteneur.isEmpty() && d.Type != TypeControle::Panneau && d.Haut < HautOnglets &&
+        if (parent == this && d.Type != TypeControle::Panneau && d.Haut < HautOnglets &&
             d.Gauche < LargeurColonneGauche)
             colonneGauche_ << controle;
     }
     colonneGauche_ << SSTab1;
 
-    lblInfoInterface = C<QLabel>(QStringLiteral("lblInfoInterface"));
-    lblCorrespondance = C<QLabel>(QStringLiteral("lblCorrespondance"));
-    lblNomMachineINI = C<QLabel>(QStringLiteral("lblNomMachineINI"));
     for (QLabel *etiquette : {lblInfoInterface, lblCorrespondance, lblNomMachineINI}) {
         etiquette->setAlignment(Qt::AlignCenter);
         etiquette->setFrameShape(QFrame::Box);
     }
-    cmdRafraichirUsb = C<QToolButton>(QStringLiteral("cmdRafraichirUsb"));
-    cmdNouveauProjet = C<QToolButton>(QStringLiteral("cmdNouveauProjet"));
-    cmdOuvrirFichierSequ = C<QToolButton>(QStringLiteral("cmdOuvrirFichierSequ"));
-    cmdSettings = C<QToolButton>(QStringLiteral("cmdSettings"));
-    cmdInformation = C<QToolButton>(QStringLiteral("cmdInformation"));
-    pctSequ = Controle(QStringLiteral("pctSequ"));
-    pctTransf = Controle(QStringLiteral("pctTransf"));
-    pctDecoupe = Controle(QStringLiteral("pctDecoupe"));
-    pctAjoutPoint = Controle(QStringLiteral("pctAjoutPoint"));
-    pctBandeauSaisie = C<QFrame>(QStringLiteral("pctBandeauSaisie"));
-    pctValidationDecoupe = C<QFrame>(QStringLiteral("pctValidationDecoupe"));
-    pctRepriseDecoupe = C<QFrame>(QStringLiteral("pctRepriseDecoupe"));
-    pctFil = C<QFrame>(QStringLiteral("pctFil"));
-    pctMasquage = C<QFrame>(QStringLiteral("pctMasquage"));
-    hscChauffeDecoupe = C<QScrollBar>(QStringLiteral("hscChauffeDecoupe"));
-    hscChauffeStop = C<QScrollBar>(QStringLiteral("hscChauffeStop"));
-    hscChauffeFilManuel = C<QScrollBar>(QStringLiteral("hscChauffeFilManuel"));
-    hscChauffePendantDecoupe = C<QScrollBar>(QStringLiteral("hscChauffePendantDecoupe"));
-    hscVitesseBDD = C<QScrollBar>(QStringLiteral("hscVitesseBDD"));
-    hscVitesseManuel = C<QScrollBar>(QStringLiteral("hscVitesseManuel"));
-    hscSaigneeBDD = C<QScrollBar>(QStringLiteral("hscSaigneeBDD"));
-    sliderZoom = C<QSlider>(QStringLiteral("sliderZoom"));
-    comboMatieres = C<QComboBox>(QStringLiteral("comboMatieres"));
-    Tree = C<QTreeWidget>(QStringLiteral("Tree"));
 
     // The right-hand button column sits over the picture boxes.
-    for (const char *nom : {"cmdAfficherSensSequ", "cmdInverserSensSequ", "cmdMiroirFichierSource",
-                            "chkVoirPoints", "chkCouleurProfils", "cmdAgrandirRetrecir",
-                            "chkZoomProjet", "pctZoomInfo", "chkZoomDecoupe", "cmdSimulation"})
-        Controle(QString::fromUtf8(nom))->raise();
+    for (QWidget *bouton : ColonneBoutons())
+        bouton->raise();
     for (QFrame *panneau : {pctValidationDecoupe, pctRepriseDecoupe, pctFil, pctMasquage}) {
         panneau->raise();
         panneau->installEventFilter(this);
@@ -285,6 +256,13 @@ void frmTarvelo::ConstruireControles()
     TimerClignotement->setInterval(500);
     TimerFilm = new QTimer(this);
     TimerFilm->setInterval(20);
+}
+
+QList<QWidget *> frmTarvelo::ColonneBoutons() const
+{
+    return {cmdAfficherSensSequ, cmdInverserSensSequ, cmdMiroirFichierSource, chkVoirPoints,
+            chkCouleurProfils,   cmdAgrandirRetrecir, chkZoomProjet,          pctZoomInfo,
+            chkZoomDecoupe,      cmdSimulation};
 }
 
 QButtonGroup *frmTarvelo::GroupeOptions(const QString &famille) const
@@ -307,27 +285,26 @@ void frmTarvelo::ConnecterControles()
     // them its controls.
     ControlesCurseurs curseurs;
     curseurs.hscChauffeDecoupe = hscChauffeDecoupe;
-    curseurs.lblChauffeDecoupe = C<QLabel>(QStringLiteral("lblChauffeDecoupe"));
+    curseurs.lblChauffeDecoupe = lblChauffeDecoupe;
     curseurs.hscChauffePendantDecoupe = hscChauffePendantDecoupe;
-    curseurs.lblChauffePendantDecoupe = C<QLabel>(QStringLiteral("lblChauffePendantDecoupe"));
+    curseurs.lblChauffePendantDecoupe = lblChauffePendantDecoupe;
     curseurs.hscChauffeStop = hscChauffeStop;
-    curseurs.lblChauffeStop = C<QLabel>(QStringLiteral("lblChauffeStop"));
+    curseurs.lblChauffeStop = lblChauffeStop;
     curseurs.hscChauffeFilManuel = hscChauffeFilManuel;
-    curseurs.lblChauffeManuel = C<QLabel>(QStringLiteral("lblChauffeManuel"));
-    curseurs.progrbarChauffeManu = C<QProgressBar>(QStringLiteral("progrbarChauffeManu"));
+    curseurs.lblChauffeManuel = lblChauffeManuel;
+    curseurs.progrbarChauffeManu = progrbarChauffeManu;
     curseurs.hscVitesseBDD = hscVitesseBDD;
-    curseurs.lblVitesseDecoupe = C<QLabel>(QStringLiteral("lblVitesseDecoupe"));
+    curseurs.lblVitesseDecoupe = lblVitesseDecoupe;
     curseurs.hscVitesseManuel = hscVitesseManuel;
-    curseurs.lblValeurVitesseManuel = C<QLabel>(QStringLiteral("lblValeurVitesseManuel"));
+    curseurs.lblValeurVitesseManuel = lblValeurVitesseManuel;
     curseurs.hscSaigneeBDD = hscSaigneeBDD;
-    curseurs.lblValeurSaignee = C<QLabel>(QStringLiteral("lblValeurSaignee"));
+    curseurs.lblValeurSaignee = lblValeurSaignee;
     curseurs_ = new CurseursCoupe(
         curseurs, ValeursEnForce{&ChauffeCourante, &VitesseCourante, &SaigneeCourante}, this);
     ControlesMatieres matieres;
     matieres.comboMatieres = comboMatieres;
     for (int i : {0, 1, 2})
-        matieres.cmdGestionMatiere[std::size_t(i)] =
-            C<QAbstractButton>(QStringLiteral("cmdGestionMatiere"), i);
+        matieres.cmdGestionMatiere[std::size_t(i)] = cmdGestionMatiere(i);
     matieres_ = new GestionMatieres(matieres, *curseurs_, this);
     informations_ = &FenetreInformations();
     informations_->ReglerCurseursModeNormal = [this](CurseursModeNormal valeurs) {
@@ -342,24 +319,23 @@ void frmTarvelo::ConnecterControles()
 
     // The check boxes beside the work area and the tool options drive the work-area model.
     using Option = void (ZoneTravail::*)(bool);
-    const std::pair<const char *, Option> options[] = {
-        {"chkZoomProjet", &ZoneTravail::ChangerZoomProjet},
-        {"chkVoirPoints", &ZoneTravail::ChangerVoirPoints},
-        {"chkCouleurProfils", &ZoneTravail::ChangerCouleurProfils},
+    const std::pair<QAbstractButton *, Option> options[] = {
+        {chkZoomProjet, &ZoneTravail::ChangerZoomProjet},
+        {chkVoirPoints, &ZoneTravail::ChangerVoirPoints},
+        {chkCouleurProfils, &ZoneTravail::ChangerCouleurProfils},
     };
-    for (const auto &[nom, changer] : options) {
-        QAbstractButton *coche = C<QAbstractButton>(QString::fromUtf8(nom));
+    for (const auto &[coche, changer] : options) {
         uikit::onClick(coche, [coche, changer] {
             (ZoneTravailProgramme().*changer)(coche->isChecked());
             Appeler(CrochetsFenetre().DessinerZoneTravail);
         });
     }
-    for (int index : {0, 1, 2, 4, 5, 6}) {
-        uikit::onOptionClick(C<QAbstractButton>(QStringLiteral("optOutils"), index), [this, index] {
+    optOutils.forEach([](int index, QToolButton *outil) {
+        uikit::onOptionClick(outil, [index] {
             ZoneTravailProgramme().ChoisirOutil(static_cast<int16_t>(index));
             Appeler(CrochetsFenetre().DessinerZoneTravail);
         });
-    }
+    });
     QApplication::instance()->installEventFilter(this);
 }
 
@@ -373,7 +349,7 @@ void frmTarvelo::Load()
     InitialiserTabStops();
     CleRacineArbre = DossierBibliotheque;
     Appeler(CrochetsFenetre().RemplirArbreBibliotheque);
-    uikit::selectOption(C<QAbstractButton>(QStringLiteral("optOutils"), 0), true);
+    uikit::selectOption(optOutils(0), true);
     pctSequ->setProperty("iconeGlisser", QStringLiteral("drag_profile"));
     pctAjoutPoint->setProperty("iconeGlisser", QStringLiteral("drag_profile"));
     pctTransf->setProperty("iconeGlisser", QStringLiteral("drag_selection"));
@@ -409,98 +385,97 @@ void frmTarvelo::InitialisationPolicesEtPositionsControles()
     const QFont normale(QStringLiteral("Arial"), 9);
     QFont grasse(QStringLiteral("Arial"), 9);
     grasse.setBold(true);
-    for (const char *nom :
-         {"lblBoiteOutils", "lblAlignerAjuster", "lblDimensionsBloc", "lblTitreChauffe",
-          "lblTrajet", "lblDecoupe", "lblFil", "lblCadreDecoupe", "lblStopReprise",
-          "lblChauffeDecoupe", "lblChauffeManuel"})
-        Controle(QString::fromUtf8(nom))->setFont(grasse);
-    for (const char *nom : {"Tree",
-                            "SSTab1",
-                            "lblMesure",
-                            "lblAvertissementTransf",
-                            "lblAvertissementSequ",
-                            "lblAvertissementDecoupe",
-                            "lblMetre",
-                            "lblDimensionSelection",
-                            "comboMatieres",
-                            "lblInformationDecoupe",
-                            "lblArretParBoutonStop",
-                            "lblNumSegmentStop",
-                            "lblAvertissementFil",
-                            "lblAvertissementFil2",
-                            "frameEntreeBloc",
-                            "frameSortieBloc",
-                            "frameSimulation",
-                            "frameProcedures",
-                            "frameManuel",
-                            "frameMateriaux",
-                            "frameInformation",
-                            "frameAction",
-                            "frameAnnulationStop",
-                            "frameChauffeEnCoursDecoupe",
-                            "frameDecalage",
-                            "frameInformationStop",
-                            "frameReprendre",
-                            "frameModifierLaChauffe",
-                            "frameRetourOrigine",
-                            "frameTrajetRetour",
-                            "frameAnnulationReprise",
-                            "frameFilManuel",
-                            "frameChauffeFil",
-                            "frameInformationFil",
-                            "frameAnnulationFil"})
-        Controle(QString::fromUtf8(nom))->setFont(normale);
-    for (const char *nom : {"lblMm", "txtBloc", "lblMesures", "txtMesures"})
-        for (int i : {0, 1})
-            Controle(QString::fromUtf8(nom), i)->setFont(normale);
+    for (QWidget *titre :
+         {lblBoiteOutils, lblAlignerAjuster, lblDimensionsBloc, lblTitreChauffe, lblTrajet,
+          lblDecoupe, lblFil, lblCadreDecoupe, lblStopReprise, lblChauffeDecoupe, lblChauffeManuel})
+        titre->setFont(grasse);
+    for (QWidget *controle : std::initializer_list<QWidget *>{Tree,
+                                                              SSTab1,
+                                                              lblMesure,
+                                                              lblAvertissementTransf,
+                                                              lblAvertissementSequ,
+                                                              lblAvertissementDecoupe,
+                                                              lblMetre,
+                                                              lblDimensionSelection,
+                                                              comboMatieres,
+                                                              lblInformationDecoupe,
+                                                              lblArretParBoutonStop,
+                                                              lblNumSegmentStop,
+                                                              lblAvertissementFil,
+                                                              lblAvertissementFil2,
+                                                              frameEntreeBloc,
+                                                              frameSortieBloc,
+                                                              frameSimulation,
+                                                              frameProcedures,
+                                                              frameManuel,
+                                                              frameMateriaux,
+                                                              frameInformation,
+                                                              frameAction,
+                                                              frameAnnulationStop,
+                                                              frameChauffeEnCoursDecoupe,
+                                                              frameDecalage,
+                                                              frameInformationStop,
+                                                              frameReprendre,
+                                                              frameModifierLaChauffe,
+                                                              frameRetourOrigine,
+                                                              frameTrajetRetour,
+                                                              frameAnnulationReprise,
+                                                              frameFilManuel,
+                                                              frameChauffeFil,
+                                                              frameInformationFil,
+                                                              frameAnnulationFil})
+        controle->setFont(normale);
+    for (int i : {0, 1})
+        for (QWidget *champ :
+             std::initializer_list<QWidget *>{lblMm(i), txtBloc(i), lblMesures(i), txtMesures(i)})
+            champ->setFont(normale);
 
     // 1. Views and tab.
     sliderZoom->lower();
     pctDecoupe->hide();
-    Controle(QStringLiteral("cmdSimulation"))->hide();
-    Controle(QStringLiteral("chkZoomDecoupe"))->hide();
+    cmdSimulation->hide();
+    chkZoomDecoupe->hide();
     {
         const QSignalBlocker bloque(SSTab1);
         SSTab1->setCurrentIndex(0);
         ongletPrecedent_ = 0;
     }
-    Controle(QStringLiteral("txtBloc"), 0)->setEnabled(true);
-    Controle(QStringLiteral("txtBloc"), 1)->setEnabled(true);
+    txtBloc(0)->setEnabled(true);
+    txtBloc(1)->setEnabled(true);
     // 2. The cut view takes the place of the source preview, full height.
     pctDecoupe->setGeometry(pctSequ->x(), pctSequ->y(), pctSequ->width(), height() - 2);
     // 3. Save is offered once a project file is known.
-    Controle(QStringLiteral("cmdSauver"), 1)->setEnabled(false);
+    cmdSauver(1)->setEnabled(false);
     // 4. Cut validation panel: STOP shows later in the place of the cancel button.
-    Controle(QStringLiteral("progrbarChauffe"))->hide();
-    QWidget *stop = Controle(QStringLiteral("cmdSTOP"));
-    stop->hide();
-    C<QGroupBox>(QStringLiteral("frameAnnulationStop"))->setTitle(QStringLiteral("Quitter"));
-    stop->move(stop->x(), Controle(QStringLiteral("cmdAnnulerDecoupe"))->y());
+    progrbarChauffe->hide();
+    cmdSTOP->hide();
+    frameAnnulationStop->setTitle(QStringLiteral("Quitter"));
+    cmdSTOP->move(cmdSTOP->x(), cmdAnnulerDecoupe->y());
     // 5. Panels over the left column.
     for (QFrame *panneau : {pctMasquage, pctValidationDecoupe, pctRepriseDecoupe}) {
         panneau->setGeometry(0, 0, SSTab1->width(), height());
         panneau->hide();
     }
     // 6. Two-state buttons: the partner with index 0 in front.
-    for (const char *nom : {"optChauffePendantDecoupe", "optGoManuel", "optChauffe"})
-        C<uikit::StackedPair>(QString::fromUtf8(nom))->bringToFront(0);
+    for (uikit::StackedPair *paire : {optChauffePendantDecoupe, optGoManuel, optChauffe})
+        paire->bringToFront(0);
     // 7. Stop and resume panel.
-    QWidget *stopRetour = Controle(QStringLiteral("cmdStopRetourApresReprise"));
-    stopRetour->hide();
-    stopRetour->move(stopRetour->x(), Controle(QStringLiteral("cmdLancerRetourApresStop"))->y());
-    Controle(QStringLiteral("progrbarRetour"))->hide();
+    cmdStopRetourApresReprise->hide();
+    cmdStopRetourApresReprise->move(cmdStopRetourApresReprise->x(), cmdLancerRetourApresStop->y());
+    progrbarRetour->hide();
     // 8. Wire panel.
     pctFil->setGeometry(0, cmdNouveauProjet->y(), SSTab1->width(), height());
-    for (const char *nom : {"progrbarChauffeManu", "pctFil", "frameFilManuel", "frameChauffeFil"})
-        Controle(QString::fromUtf8(nom))->hide();
-    C<QLabel>(QStringLiteral("lblChauffeManuel"))->setText(QStringLiteral("0%"));
+    for (QWidget *controle : std::initializer_list<QWidget *>{progrbarChauffeManu, pctFil,
+                                                              frameFilManuel, frameChauffeFil})
+        controle->hide();
+    lblChauffeManuel->setText(QStringLiteral("0%"));
     // 9. Warning labels.
-    for (const char *nom : {"lblMesure", "lblAvertissementTransf", "lblAvertissementSequ",
-                            "lblAvertissementDecoupe"}) {
-        C<QLabel>(QString::fromUtf8(nom))->clear();
-        Controle(QString::fromUtf8(nom))->hide();
+    for (QLabel *avertissement :
+         {lblMesure, lblAvertissementTransf, lblAvertissementSequ, lblAvertissementDecoupe}) {
+        avertissement->clear();
+        avertissement->hide();
     }
-    Controle(QStringLiteral("lblDimensionSelection"))->hide();
+    lblDimensionSelection->hide();
     ActualiserControlesCouverts();
 }
 
@@ -517,9 +492,9 @@ void frmTarvelo::InitialiserTabStops()
 {
     for (QWidget *controle : findChildren<QWidget *>())
         controle->setFocusPolicy(Qt::NoFocus);
-    for (const char *nom : {"txtMesures", "txtBloc"})
-        for (int i : {0, 1})
-            Controle(QString::fromUtf8(nom), i)->setFocusPolicy(Qt::StrongFocus);
+    for (int i : {0, 1})
+        for (QLineEdit *champ : {txtMesures(i), txtBloc(i)})
+            champ->setFocusPolicy(Qt::StrongFocus);
 }
 
 void frmTarvelo::RemplirComboMatieres()
@@ -572,7 +547,7 @@ void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes)
     for (const TexteControle &t : legendes.FenetrePrincipale) {
         const QString texte = QString::fromUtf8(t.Texte);
         if (t.Propriete == ProprieteTexte::LegendeOnglet) {
-            if (auto *onglets = C<QTabWidget>(QString::fromUtf8(t.Controle)))
+            if (auto *onglets = qobject_cast<QTabWidget *>(Controle(QString::fromUtf8(t.Controle))))
                 onglets->setTabText(t.Index, texte);
             continue;
         }

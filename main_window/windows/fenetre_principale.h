@@ -31,6 +31,8 @@
 // drawing, cut view, cut-tab handlers, the settings dialog, the parameters window, the
 // vectoriser) go through CrochetsFenetrePrincipale; an empty hook does nothing, so the frame
 // loads, lays out, refreshes and closes without them.
+#include "main_window/windows/inventaire_fenetre.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QPair>
@@ -47,19 +49,7 @@ class frmInformations;
 class GestionMatieres;
 class QAbstractButton;
 class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QScrollBar;
-class QSlider;
-class QTabWidget;
 class QTimer;
-class QToolButton;
-class QTreeWidget;
 
 struct CrochetsFenetrePrincipale
 {
@@ -103,7 +93,8 @@ int BorneDefilement(double valeur, int minimum, int maximum);
 // Key of the library tree's root node: the library folder, set by the main window's load.
 extern QString CleRacineArbre;
 
-class frmTarvelo : public QWidget
+// Every control of the inventory is a typed member (ControlesFenetrePrincipale).
+class frmTarvelo : public QWidget, public ControlesFenetrePrincipale
 {
 public:
     frmTarvelo();
@@ -132,30 +123,16 @@ public:
     bool QueryUnload();
 
     // ---- Controls ----
-    // Any control by name and index (-1 for a single control); nullptr when there is none.
+    // Code reaches the controls through their members. By name and index (-1 for a single
+    // control) only for tables that name controls as data, such as the captions of each
+    // language; nullptr when there is none.
     QWidget *Controle(const QString &nom, int index = -1) const;
-    template <class T> T *C(const QString &nom, int index = -1) const
-    {
-        return qobject_cast<T *>(Controle(nom, index));
-    }
     QList<QWidget *> Controles() const { return controles_.values(); }
     // The exclusive group of an option family (or of the lone options of a frame).
     QButtonGroup *GroupeOptions(const QString &famille) const;
     // Applies a language's captions and tooltips (the language routine's last step).
     void AppliquerLegendes(const struct LegendesLangue &legendes);
 
-    QLabel *lblInfoInterface, *lblCorrespondance, *lblNomMachineINI;
-    QToolButton *cmdRafraichirUsb, *cmdNouveauProjet, *cmdOuvrirFichierSequ, *cmdSettings,
-        *cmdInformation;
-    QTabWidget *SSTab1;
-    QWidget *pctSequ, *pctTransf, *pctDecoupe, *pctAjoutPoint;
-    QFrame *pctBandeauSaisie;
-    QFrame *pctValidationDecoupe, *pctRepriseDecoupe, *pctFil, *pctMasquage;
-    QScrollBar *hscChauffeDecoupe, *hscChauffeStop, *hscChauffeFilManuel, *hscChauffePendantDecoupe,
-        *hscVitesseBDD, *hscVitesseManuel, *hscSaigneeBDD;
-    QSlider *sliderZoom;
-    QComboBox *comboMatieres;
-    QTreeWidget *Tree;
     QTimer *TimerScreenSaver, *TimerTempoChauffeManu, *TimerClignotement, *TimerFilm;
     CurseursCoupe &Curseurs() const { return *curseurs_; }
 
@@ -179,6 +156,8 @@ private:
     void InitialiserBornesScrollBars();
     void InitialiserTabStops();
     void ActualiserControlesCouverts();
+    // The right-hand button column, over the picture boxes.
+    QList<QWidget *> ColonneBoutons() const;
     void RedessinerZoneTravail();
 
     QHash<QPair<QString, int>, QWidget *> controles_;

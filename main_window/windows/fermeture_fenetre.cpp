@@ -31,10 +31,9 @@ constexpr int MessageConfirmationFermeture = 9;
 
 // Selects the button with index 1 (STOP, OFF) of a stacked pair when the one with index 0 (GO,
 // ON) is selected, running the pair's handler.
-void ArreterPaire(const frmTarvelo &fenetre, const char *famille)
+void ArreterPaire(uikit::StackedPair *paire)
 {
-    auto *paire = fenetre.C<uikit::StackedPair>(QString::fromUtf8(famille));
-    if (paire && paire->selected() == 0)
+    if (paire->selected() == 0)
         paire->select(1);
 }
 
@@ -51,8 +50,8 @@ bool frmTarvelo::QueryUnload()
 
     if (Interpolateur().Vexlor_IsConnected() == 1) {
         if (pctFil->isVisible()) {
-            ArreterPaire(*this, "optGoManuel");
-            ArreterPaire(*this, "optChauffe");
+            ArreterPaire(optGoManuel);
+            ArreterPaire(optChauffe);
         }
         const ResultatBoucle arret = ArreterMouvementAcquitte();
         const ResultatBoucle chauffe = CouperChauffeAcquittee();
@@ -60,7 +59,7 @@ bool frmTarvelo::QueryUnload()
             AfficherEchecEnvoi(arret.Reussi ? chauffe.Statut : arret.Statut,
                                QStringLiteral("EnvoiBytes"));
     }
-    ArreterPaire(*this, "optChauffePendantDecoupe");
+    ArreterPaire(optChauffePendantDecoupe);
 
     const platform::MessageAnswer reponse = platform::dialogs().message(
         MessagesLangue.Texte(MessageConfirmationFermeture),

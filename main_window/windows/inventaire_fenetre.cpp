@@ -1,197 +1,47 @@
 #include "main_window/windows/inventaire_fenetre.h"
 
+#include <string_view>
+
 namespace {
 
-using T = TypeControle;
+// The name the tests and the caption tables use for a container: "" for the window itself.
+constexpr const char *NomConteneur(const char *nom)
+{
+    return std::string_view(nom) == "fenetre" ? "" : nom;
+}
 
-// clang-format off
+// A row: the container member is named, not spelled, so a wrong container fails to compile too.
+#define LIGNE(nom, index, type, conteneur, indexConteneur, gauche, haut, largeur, hauteur, texte,  \
+              image, ranger)                                                                       \
+    {#nom,                                                                                         \
+     index,                                                                                        \
+     TypeControle::type,                                                                           \
+     NomConteneur(#conteneur),                                                                     \
+     indexConteneur,                                                                               \
+     gauche,                                                                                       \
+     haut,                                                                                         \
+     largeur,                                                                                      \
+     hauteur,                                                                                      \
+     texte,                                                                                        \
+     image,                                                                                        \
+     [](const ControlesFenetrePrincipale &c) -> QWidget * { return c.conteneur; },                 \
+     [](ControlesFenetrePrincipale &c, QWidget *w) { ranger; }},
+
 constexpr DefinitionControle Inventaire[] = {
-    // ---- Status strip and toolbar (pixels of the window) ----
-    {"lblInfoInterface", -1, T::Etiquette, "", -1, 2, 2, 70, 20, "Interface"},
-    {"lblCorrespondance", -1, T::Etiquette, "", -1, 74, 2, 34, 20, "<=>"},
-    {"lblNomMachineINI", -1, T::Etiquette, "", -1, 110, 2, 120, 20},
-    {"cmdRafraichirUsb", -1, T::Bouton, "", -1, 236, 0, 30, 24, "", "usb_refresh"},
-    {"cmdNouveauProjet", -1, T::Bouton, "", -1, 2, HautBarreOutils, 32, 32, "", "new_project"},
-    {"cmdOuvrirFichierSequ", -1, T::Bouton, "", -1, 36, HautBarreOutils, 32, 32, "", "open_file"},
-    {"cmdSauver", 0, T::Bouton, "", -1, 70, HautBarreOutils, 32, 32, "", "save_as"},
-    {"cmdSauver", 1, T::Bouton, "", -1, 104, HautBarreOutils, 32, 32, "", "save"},
-    {"cmdSettings", -1, T::Bouton, "", -1, 200, HautBarreOutils, 32, 32, "", "machine_settings"},
-    {"cmdInformation", -1, T::Bouton, "", -1, 234, HautBarreOutils, 32, 32, "", "info_normal"},
-    {"SSTab1", -1, T::Onglets, "", -1, 0, HautOnglets, LargeurColonneGauche, HauteurOnglets},
-
-    // ---- Right-hand views (pixels; sizes set by the layout) ----
-    {"pctSequ", -1, T::Dessin, "", -1, GaucheVues, HautVues, 1000, 380},
-    {"pctTransf", -1, T::Dessin, "", -1, GaucheVues, 381, 1000, 390},
-    {"sliderZoom", -1, T::Curseur, "", -1, GaucheVues + 10, 400, 120, 24},
-    {"pctBandeauSaisie", -1, T::Panneau, "", -1, GaucheVues, 773, 1000, HauteurBandeauSaisie},
-    {"pctDecoupe", -1, T::Dessin, "", -1, GaucheVues, HautVues, 1000, 798},
-    {"pctAjoutPoint", -1, T::Dessin, "pctSequ", -1, -1, 351, 30, 30},
-    {"lblAvertissementSequ", -1, T::Etiquette, "pctSequ", -1, 40, 8, 500, 20},
-    {"lblAvertissementTransf", -1, T::Etiquette, "pctTransf", -1, 8, 8, 500, 20},
-    {"lblMesure", -1, T::Etiquette, "pctTransf", -1, 8, 30, 160, 20},
-    {"lblAvertissementDecoupe", -1, T::Etiquette, "pctDecoupe", -1, 8, 8, 600, 20},
-    {"cmdAfficherSensSequ", -1, T::Bouton, "", -1, 1240, 279, 30, 30, "", "show_direction"},
-    {"cmdInverserSensSequ", -1, T::Bouton, "", -1, 1240, 312, 30, 30, "", "reverse"},
-    {"cmdMiroirFichierSource", -1, T::Bouton, "", -1, 1240, 345, 30, 30, "", "mirror"},
-    {"chkVoirPoints", -1, T::Case, "", -1, 1240, 384, 30, 30, "", "show_points"},
-    {"chkCouleurProfils", -1, T::Case, "", -1, 1240, 417, 30, 30, "", "alternate_colours"},
-    {"cmdAgrandirRetrecir", -1, T::Bouton, "", -1, 1240, 450, 30, 30, "", "enlarge"},
-    {"chkZoomProjet", -1, T::Case, "", -1, 1240, 483, 30, 30, "", "zoom_block"},
-    {"pctZoomInfo", -1, T::Bouton, "", -1, 1247, 518, 16, 16, "", "zoom_info"},
-    {"chkZoomDecoupe", -1, T::Case, "", -1, 1240, 3, 30, 30, "", "zoom_block"},
-    {"cmdSimulation", -1, T::Bouton, "", -1, 1240, 36, 30, 30, "", "simulate"},
-
-    // ---- Entry band (twips) ----
-    {"lblMesures", 0, T::Etiquette, "pctBandeauSaisie", -1, 120, 60, 600, 255},
-    {"txtMesures", 0, T::Texte, "pctBandeauSaisie", -1, 720, 15, 1200, 315},
-    {"lblMesures", 1, T::Etiquette, "pctBandeauSaisie", -1, 2040, 60, 600, 255},
-    {"txtMesures", 1, T::Texte, "pctBandeauSaisie", -1, 2640, 15, 1200, 315},
-    {"lblMetre", -1, T::Etiquette, "pctBandeauSaisie", -1, 3960, 60, 600, 255},
-    {"lblDimensionSelection", -1, T::Etiquette, "pctBandeauSaisie", -1, 4800, 60, 6000, 255},
-
-    // ---- Tab 0, the project (twips of the page) ----
-    {"Tree", -1, T::Arbre, "SSTab1", 0, 60, 60, 3840, 3300},
-    {"cmdRafraichir", -1, T::Bouton, "SSTab1", 0, 60, 3420, 540, 450, "", "refresh"},
-    {"cmdImporterProfil", -1, T::Bouton, "SSTab1", 0, 660, 3420, 540, 450, "", "import_profile"},
-    {"cmdEffacerFichier", -1, T::Bouton, "SSTab1", 0, 1260, 3420, 540, 450, "", "delete_file"},
-    {"cmdImporterImage", -1, T::Bouton, "SSTab1", 0, 1860, 3420, 540, 450, "", "import_image"},
-    {"lblBoiteOutils", -1, T::Etiquette, "SSTab1", 0, 60, 4020, 3840, 255},
-    {"optOutils", 0, T::Option, "SSTab1", 0, 60, 4320, 600, 540, "", "tool_move"},
-    {"optOutils", 1, T::Option, "SSTab1", 0, 700, 4320, 600, 540, "", "tool_rotate"},
-    {"optOutils", 2, T::Option, "SSTab1", 0, 1340, 4320, 600, 540, "", "tool_stretch"},
-    {"optOutils", 4, T::Option, "SSTab1", 0, 1980, 4320, 600, 540, "", "tool_measure"},
-    {"optOutils", 5, T::Option, "SSTab1", 0, 2620, 4320, 600, 540, "", "tool_split"},
-    {"optOutils", 6, T::Option, "SSTab1", 0, 3260, 4320, 600, 540, "", "tool_first_point"},
-    {"cmdUndo", 0, T::Bouton, "SSTab1", 0, 60, 4950, 510, 450, "↶"},
-    {"cmdUndo", 1, T::Bouton, "SSTab1", 0, 610, 4950, 510, 450, "↷"},
-    {"cmdPoubelle", -1, T::Bouton, "SSTab1", 0, 1160, 4950, 510, 450, "", "delete_file"},
-    {"cmdInsererPoint", -1, T::Bouton, "SSTab1", 0, 1710, 4950, 510, 450, "+"},
-    {"cmdDupliquer", -1, T::Bouton, "SSTab1", 0, 2260, 4950, 510, 450, "x2"},
-    {"cmdMiroir", -1, T::Bouton, "SSTab1", 0, 2810, 4950, 510, 450, "", "mirror"},
-    {"cmdInverser", -1, T::Bouton, "SSTab1", 0, 3360, 4950, 510, 450, "", "reverse"},
-    {"lblAlignerAjuster", -1, T::Etiquette, "SSTab1", 0, 60, 5520, 3840, 255},
-    {"chkCentrer", 0, T::Case, "SSTab1", 0, 60, 5820, 1200, 450, "Echelle"},
-    {"chkCentrer", 1, T::Case, "SSTab1", 0, 1320, 5820, 1200, 450, "Centre X"},
-    {"chkCentrer", 2, T::Case, "SSTab1", 0, 2580, 5820, 1200, 450, "Centre Y"},
-    {"lblDimensionsBloc", -1, T::Etiquette, "SSTab1", 0, 60, 6390, 3840, 255},
-    {"txtBloc", 0, T::Texte, "SSTab1", 0, 60, 6690, 1200, 315},
-    {"lblMm", 0, T::Etiquette, "SSTab1", 0, 1320, 6720, 480, 255, "mm"},
-    {"txtBloc", 1, T::Texte, "SSTab1", 0, 1980, 6690, 1200, 315},
-    {"lblMm", 1, T::Etiquette, "SSTab1", 0, 3240, 6720, 480, 255, "mm"},
-
-    // ---- Tab 1, the cut (twips of the page) ----
-    {"lblTrajet", -1, T::Etiquette, "SSTab1", 1, 60, 60, 3840, 255},
-    {"frameEntreeBloc", -1, T::Cadre, "SSTab1", 1, 60, 360, 1890, 1020},
-    {"optEntrerBloc", 0, T::Option, "frameEntreeBloc", -1, 90, 330, 540, 540, "", "entry_bottom_0"},
-    {"optEntrerBloc", 1, T::Option, "frameEntreeBloc", -1, 675, 330, 540, 540, "", "entry_bottom_1"},
-    {"optEntrerBloc", 2, T::Option, "frameEntreeBloc", -1, 1260, 330, 540, 540, "", "entry_bottom_2"},
-    {"frameSortieBloc", -1, T::Cadre, "SSTab1", 1, 2010, 360, 1890, 1020},
-    {"optSortirBloc", 0, T::Option, "frameSortieBloc", -1, 90, 330, 540, 540, "", "exit_bottom_0"},
-    {"optSortirBloc", 1, T::Option, "frameSortieBloc", -1, 675, 330, 540, 540, "", "exit_bottom_1"},
-    {"optSortirBloc", 2, T::Option, "frameSortieBloc", -1, 1260, 330, 540, 540, "", "exit_bottom_2"},
-    {"frameDecalage", -1, T::Cadre, "SSTab1", 1, 60, 1500, 3840, 1020},
-    {"optDecalage", 1, T::Option, "frameDecalage", -1, 240, 330, 1020, 540, "<"},
-    {"optDecalage", 2, T::Option, "frameDecalage", -1, 1410, 330, 1020, 540, "|"},
-    {"optDecalage", 3, T::Option, "frameDecalage", -1, 2580, 330, 1020, 540, ">"},
-    {"lblTitreChauffe", -1, T::Etiquette, "SSTab1", 1, 60, 2820, 3840, 255},
-    {"frameMateriaux", -1, T::Cadre, "SSTab1", 1, 60, 3090, 3840, 2210},
-    {"imgChauffe", -1, T::Image, "frameMateriaux", -1, 90, 330, 300, 300, "", "heat"},
-    {"hscChauffeDecoupe", -1, T::Defilement, "frameMateriaux", -1, 450, 330, 2250, 255},
-    {"lblChauffeDecoupe", -1, T::Etiquette, "frameMateriaux", -1, 2760, 360, 990, 255},
-    {"imgVitesse", -1, T::Image, "frameMateriaux", -1, 90, 570, 300, 300, "", "speed"},
-    {"hscVitesseBDD", -1, T::Defilement, "frameMateriaux", -1, 450, 570, 2250, 255},
-    {"lblVitesseDecoupe", -1, T::Etiquette, "frameMateriaux", -1, 2760, 600, 990, 255},
-    {"imgReglageSaignee", -1, T::Image, "frameMateriaux", -1, 90, 930, 300, 300, "", "kerf"},
-    {"hscSaigneeBDD", -1, T::Defilement, "frameMateriaux", -1, 450, 900, 2250, 255},
-    {"lblValeurSaignee", -1, T::Etiquette, "frameMateriaux", -1, 2760, 930, 990, 255},
-    {"comboMatieres", -1, T::Liste, "frameMateriaux", -1, 90, 830, 3660, 330},
-    {"cmdGestionMatiere", 0, T::Bouton, "frameMateriaux", -1, 90, 1360, 1170, 450, "Nouvelle"},
-    {"cmdGestionMatiere", 1, T::Bouton, "frameMateriaux", -1, 1335, 1360, 1170, 450, "Actualiser"},
-    {"cmdGestionMatiere", 2, T::Bouton, "frameMateriaux", -1, 2580, 1360, 1170, 450, "Supprimer"},
-    {"lblDecoupe", -1, T::Etiquette, "SSTab1", 1, 60, 5460, 3840, 255},
-    {"cmdDecouper", -1, T::Bouton, "SSTab1", 1, 1320, 5760, 1320, 720, "", "cut_bottom"},
-    {"lblFil", -1, T::Etiquette, "SSTab1", 1, 60, 6600, 3840, 255},
-    {"frameProcedures", -1, T::Cadre, "SSTab1", 1, 60, 6900, 2520, 900},
-    {"cmdRetourOrigine", -1, T::Bouton, "frameProcedures", -1, 120, 300, 1080, 510, "", "home_x"},
-    {"cmdPlierLePortique", -1, T::Bouton, "frameProcedures", -1, 1320, 300, 1080, 510, "", "shrink"},
-    {"frameManuel", -1, T::Cadre, "SSTab1", 1, 2640, 6900, 1260, 900},
-    {"cmdDeplacementsManuels", -1, T::Bouton, "frameManuel", -1, 90, 300, 1080, 510, "", "arrow_n"},
-
-    // ---- Cut validation panel (twips) ----
-    {"pctValidationDecoupe", -1, T::Panneau, "", -1, 0, 0, LargeurColonneGauche, 800},
-    {"lblCadreDecoupe", -1, T::Etiquette, "pctValidationDecoupe", -1, 60, 90, 3840, 255},
-    {"frameInformation", -1, T::Cadre, "pctValidationDecoupe", -1, 60, 450, 3840, 1500},
-    {"lblInformationDecoupe", -1, T::Etiquette, "frameInformation", -1, 120, 300, 3600, 1080},
-    {"frameChauffeEnCoursDecoupe", -1, T::Cadre, "pctValidationDecoupe", -1, 60, 2070, 3840, 1020},
-    {"optChauffePendantDecoupe", -1, T::Paire, "frameChauffeEnCoursDecoupe", -1, 120, 330, 540, 540, "", "heat_on|heat_off"},
-    {"hscChauffePendantDecoupe", -1, T::Defilement, "frameChauffeEnCoursDecoupe", -1, 780, 360, 2100, 255},
-    {"lblChauffePendantDecoupe", -1, T::Etiquette, "frameChauffeEnCoursDecoupe", -1, 2940, 360, 810, 255},
-    {"frameAction", -1, T::Cadre, "pctValidationDecoupe", -1, 60, 3210, 3840, 1260},
-    {"cmdLancerLaDecoupe", -1, T::Bouton, "frameAction", -1, 120, 300, 1440, 780, "", "go"},
-    {"progrbarChauffe", -1, T::Progression, "frameAction", -1, 1680, 540, 2040, 255},
-    {"frameAnnulationStop", -1, T::Cadre, "pctValidationDecoupe", -1, 60, 4590, 3840, 1260},
-    {"cmdAnnulerDecoupe", -1, T::Bouton, "frameAnnulationStop", -1, 120, 300, 1440, 780, "", "close_dark"},
-    {"cmdSTOP", -1, T::Bouton, "frameAnnulationStop", -1, 1680, 300, 1440, 780, "", "stop"},
-
-    // ---- Stop and resume panel (twips) ----
-    {"pctRepriseDecoupe", -1, T::Panneau, "", -1, 0, 0, LargeurColonneGauche, 800},
-    {"lblStopReprise", -1, T::Etiquette, "pctRepriseDecoupe", -1, 60, 90, 3840, 255},
-    {"frameInformationStop", -1, T::Cadre, "pctRepriseDecoupe", -1, 60, 450, 3840, 1200},
-    {"lblArretParBoutonStop", -1, T::Etiquette, "frameInformationStop", -1, 120, 300, 3600, 390},
-    {"lblNumSegmentStop", -1, T::Etiquette, "frameInformationStop", -1, 120, 720, 3600, 390},
-    {"frameModifierLaChauffe", -1, T::Cadre, "pctRepriseDecoupe", -1, 60, 1770, 3840, 780},
-    {"hscChauffeStop", -1, T::Defilement, "frameModifierLaChauffe", -1, 120, 360, 2700, 255},
-    {"lblChauffeStop", -1, T::Etiquette, "frameModifierLaChauffe", -1, 2940, 360, 810, 255},
-    {"frameRetourOrigine", -1, T::Cadre, "pctRepriseDecoupe", -1, 60, 2670, 3840, 2100},
-    {"frameTrajetRetour", -1, T::Cadre, "frameRetourOrigine", -1, 120, 300, 1860, 1080},
-    {"optTrajetRetour", 0, T::Option, "frameTrajetRetour", -1, 120, 330, 780, 600, "/"},
-    {"optTrajetRetour", 1, T::Option, "frameTrajetRetour", -1, 960, 330, 780, 600, "L"},
-    {"cmdLancerRetourApresStop", -1, T::Bouton, "frameRetourOrigine", -1, 2100, 420, 1620, 780, "", "go"},
-    {"cmdStopRetourApresReprise", -1, T::Bouton, "frameRetourOrigine", -1, 2100, 1260, 1620, 780, "", "stop"},
-    {"progrbarRetour", -1, T::Progression, "frameRetourOrigine", -1, 120, 1560, 3600, 255},
-    {"frameReprendre", -1, T::Cadre, "pctRepriseDecoupe", -1, 60, 4890, 3840, 1140},
-    {"cmdRepriseDecoupe", -1, T::Bouton, "frameReprendre", -1, 120, 300, 1440, 720, "", "go"},
-    {"frameAnnulationReprise", -1, T::Cadre, "pctRepriseDecoupe", -1, 60, 6150, 3840, 1140},
-    {"cmdAnnulerReprise", -1, T::Bouton, "frameAnnulationReprise", -1, 120, 300, 1440, 720, "", "close_dark"},
-
-    // ---- Wire panel (twips) ----
-    {"pctFil", -1, T::Panneau, "", -1, 0, HautBarreOutils, LargeurColonneGauche, 800},
-    {"lblPiloterLeFil", -1, T::Etiquette, "pctFil", -1, 60, 60, 3840, 255},
-    {"frameFilManuel", -1, T::Cadre, "pctFil", -1, 60, 360, 3840, 3375},
-    {"imgVitesseManuel", -1, T::Image, "frameFilManuel", -1, 120, 365, 300, 300, "", "jog_speed"},
-    {"hscVitesseManuel", -1, T::Defilement, "frameFilManuel", -1, 480, 340, 2250, 255},
-    {"lblValeurVitesseManuel", -1, T::Etiquette, "frameFilManuel", -1, 2790, 360, 960, 255},
-    {"frameFleches", -1, T::Cadre, "frameFilManuel", -1, 120, 300, 1920, 1920},
-    {"optManuel", 0, T::Option, "frameFleches", -1, 60, 240, 540, 540, "", "arrow_nw"},
-    {"optManuel", 1, T::Option, "frameFleches", -1, 690, 240, 540, 540, "", "arrow_n"},
-    {"optManuel", 2, T::Option, "frameFleches", -1, 1320, 240, 540, 540, "", "arrow_ne"},
-    {"optManuel", 3, T::Option, "frameFleches", -1, 60, 810, 540, 540, "", "arrow_w"},
-    {"optManuel", 4, T::Option, "frameFleches", -1, 1320, 810, 540, 540, "", "arrow_e"},
-    {"optManuel", 5, T::Option, "frameFleches", -1, 60, 1380, 540, 540, "", "arrow_sw"},
-    {"optManuel", 6, T::Option, "frameFleches", -1, 690, 1380, 540, 540, "", "arrow_s"},
-    {"optManuel", 7, T::Option, "frameFleches", -1, 1320, 1380, 540, 540, "", "arrow_se"},
-    {"optGoManuel", -1, T::Paire, "frameFilManuel", -1, 2400, 795, 1080, 900, "", "go|stop"},
-    {"frameOriginesManu", -1, T::Cadre, "frameFilManuel", -1, 120, 2300, 3600, 960},
-    {"optHomeX", -1, T::Option, "frameOriginesManu", -1, 120, 300, 1020, 540, "", "home_x"},
-    {"optHomeY", -1, T::Option, "frameOriginesManu", -1, 1290, 300, 1020, 540, "", "home_y_bottom"},
-    {"optAnnulerHome", -1, T::Option, "frameOriginesManu", -1, 2460, 300, 1020, 540, "", "stop"},
-    {"frameChauffeFil", -1, T::Cadre, "pctFil", -1, 60, 4260, 3840, 1380},
-    {"optChauffe", -1, T::Paire, "frameChauffeFil", -1, 120, 330, 720, 540, "", "heat_on|heat_off"},
-    {"hscChauffeFilManuel", -1, T::Defilement, "frameChauffeFil", -1, 960, 420, 2040, 255},
-    {"lblChauffeManuel", -1, T::Etiquette, "frameChauffeFil", -1, 3060, 420, 690, 255},
-    {"progrbarChauffeManu", -1, T::Progression, "frameChauffeFil", -1, 120, 990, 3600, 255},
-    {"frameInformationFil", -1, T::Cadre, "pctFil", -1, 60, 5760, 3840, 1200},
-    {"lblProcedure", -1, T::Etiquette, "frameInformationFil", -1, 120, 270, 3600, 255},
-    {"lblAvertissementFil", -1, T::Etiquette, "frameInformationFil", -1, 120, 555, 3600, 255},
-    {"lblAvertissementFil2", -1, T::Etiquette, "frameInformationFil", -1, 120, 840, 3600, 255},
-    {"frameAnnulationFil", -1, T::Cadre, "pctFil", -1, 60, 7080, 3840, 960},
-    {"cmdAnnulerFil", -1, T::Bouton, "frameAnnulationFil", -1, 120, 270, 1080, 600, "", "close_dark"},
-
-    // ---- Mask laid over the left column during the simulation (twips) ----
-    {"pctMasquage", -1, T::Panneau, "", -1, 0, 0, LargeurColonneGauche, 800},
-    {"frameSimulation", -1, T::Cadre, "pctMasquage", -1, 60, 450, 3840, 1200},
+#define SEUL(nom, type, ...)                                                                       \
+    LIGNE(nom, -1, type, __VA_ARGS__,                                                              \
+          c.nom = static_cast<ClasseControle<TypeControle::type>::Classe *>(w))
+#define FAMILLE(nom, type)
+#define ELEMENT(nom, index, type, ...)                                                             \
+    LIGNE(nom, index, type, __VA_ARGS__,                                                           \
+          c.nom.add(index, static_cast<ClasseControle<TypeControle::type>::Classe *>(w)))
+#include "main_window/windows/inventaire_fenetre.def"
+#undef SEUL
+#undef FAMILLE
+#undef ELEMENT
 };
-// clang-format on
+
+#undef LIGNE
 
 } // namespace
 

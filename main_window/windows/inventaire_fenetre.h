@@ -1,12 +1,24 @@
 #pragma once
-// The controls of the main window as one table: name, index, type, container and design
-// position. The window builds itself from it; the tests walk it.
-//
-// Container: "" is the window itself (positions in pixels); "SSTab1" with a tab number is that
-// tab's page; any other name is a frame or a panel. Positions inside the tab pages, the frames
-// and the panels are twips, as the layouts of the cut tab and the panels are drawn; inside the
-// picture boxes they are pixels. Controls whose place depends on the window size get a design
-// position here that DisposerControlesFenetre replaces.
+// The controls of the main window: typed members generated from the inventory list
+// (inventaire_fenetre.def), so that a misspelled control name fails to compile, and the same list
+// as a table the window builds itself from and the tests walk.
+// Its users get every control's class complete.
+#include "ui_kit/control_array.h"
+#include "ui_kit/picture_box.h"
+#include "ui_kit/stacked_pair.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
 #include <span>
 
 enum class TypeControle
@@ -29,6 +41,46 @@ enum class TypeControle
     Paire,       // two option buttons stacked (index 0 and 1 of the family), one widget
 };
 
+// The widget class of each type of control.
+template <TypeControle> struct ClasseControle;
+#define TARVELO_CLASSE_CONTROLE(type, classe)                                                      \
+    template <> struct ClasseControle<TypeControle::type>                                          \
+    {                                                                                              \
+        using Classe = classe;                                                                     \
+    };
+TARVELO_CLASSE_CONTROLE(Bouton, QToolButton)
+TARVELO_CLASSE_CONTROLE(Option, QToolButton)
+TARVELO_CLASSE_CONTROLE(Case, QToolButton)
+TARVELO_CLASSE_CONTROLE(Texte, QLineEdit)
+TARVELO_CLASSE_CONTROLE(Etiquette, QLabel)
+TARVELO_CLASSE_CONTROLE(Cadre, QGroupBox)
+TARVELO_CLASSE_CONTROLE(Panneau, QFrame)
+TARVELO_CLASSE_CONTROLE(Image, QLabel)
+TARVELO_CLASSE_CONTROLE(Dessin, uikit::PictureBox)
+TARVELO_CLASSE_CONTROLE(Defilement, QScrollBar)
+TARVELO_CLASSE_CONTROLE(Curseur, QSlider)
+TARVELO_CLASSE_CONTROLE(Progression, QProgressBar)
+TARVELO_CLASSE_CONTROLE(Liste, QComboBox)
+TARVELO_CLASSE_CONTROLE(Arbre, QTreeWidget)
+TARVELO_CLASSE_CONTROLE(Onglets, QTabWidget)
+TARVELO_CLASSE_CONTROLE(Paire, uikit::StackedPair)
+#undef TARVELO_CLASSE_CONTROLE
+
+// One member per control of the inventory: a pointer for a single control, a control array
+// (reached by index, nullptr for a hole) for a family.
+struct ControlesFenetrePrincipale
+{
+    QWidget *fenetre = nullptr; // the window itself, container of the top-level controls
+
+#define SEUL(nom, type, ...) ClasseControle<TypeControle::type>::Classe *nom = nullptr;
+#define FAMILLE(nom, type) uikit::ControlArray<ClasseControle<TypeControle::type>::Classe> nom;
+#define ELEMENT(...)
+#include "main_window/windows/inventaire_fenetre.def"
+#undef SEUL
+#undef FAMILLE
+#undef ELEMENT
+};
+
 struct DefinitionControle
 {
     const char *Nom;
@@ -37,8 +89,12 @@ struct DefinitionControle
     const char *Conteneur; // "" the window
     int IndexConteneur;    // tab number inside SSTab1, index of an indexed container, else -1
     int Gauche, Haut, Largeur, Hauteur;
-    const char *Texte = ""; // design caption
-    const char *Image = ""; // picture of the kit (ui_kit/pictures.h)
+    const char *Texte; // design caption
+    const char *Image; // picture of the kit (ui_kit/pictures.h)
+    // The container's member (the window for "", SSTab1 for its pages).
+    QWidget *(*ConteneurDe)(const ControlesFenetrePrincipale &);
+    // Stores the built control in its member.
+    void (*Ranger)(ControlesFenetrePrincipale &, QWidget *);
 };
 
 std::span<const DefinitionControle> InventaireFenetrePrincipale();

@@ -25,51 +25,10 @@
 
 namespace {
 
-// Tops (and heights) in twips, Normal then Expert.
-struct PlaceMode
-{
-    const char *Nom;
-    int Index;
-    int HautNormal;
-    int HautExpert;
-};
-
-// clang-format off
-constexpr PlaceMode PlacesParMode[] = {
-    {"lblTitreChauffe", -1, 2820, 2760},
-    {"frameMateriaux", -1, 3090, 3000},
-    {"imgChauffe", -1, 330, 240},
-    {"hscChauffeDecoupe", -1, 330, 240},
-    {"lblChauffeDecoupe", -1, 360, 270},
-    {"imgVitesse", -1, 570, 570},
-    {"hscVitesseBDD", -1, 570, 570},
-    {"lblVitesseDecoupe", -1, 600, 600},
-    {"imgReglageSaignee", -1, 930, 930},
-    {"hscSaigneeBDD", -1, 900, 900},
-    {"lblValeurSaignee", -1, 930, 930},
-    {"comboMatieres", -1, 830, 1290},
-    {"cmdGestionMatiere", 0, 1360, 1740},
-    {"cmdGestionMatiere", 1, 1360, 1740},
-    {"cmdGestionMatiere", 2, 1360, 1740},
-    {"frameOriginesManu", -1, 2300, 2740},
-    {"frameFleches", -1, 300, 700},
-    {"imgVitesseManuel", -1, 365, 365},
-    {"hscVitesseManuel", -1, 340, 340},
-    {"lblValeurVitesseManuel", -1, 360, 360},
-    {"optGoManuel", -1, 795, 1195},
-};
-// clang-format on
-
-// Shown in Expert mode only (speed, kerf, jog speed).
-constexpr const char *ControlesExpert[] = {
-    "imgVitesse",        "hscVitesseBDD",    "lblVitesseDecoupe",
-    "imgReglageSaignee", "hscSaigneeBDD",    "lblValeurSaignee",
-    "imgVitesseManuel",  "hscVitesseManuel", "lblValeurVitesseManuel"};
-
 // Gives a picture button its picture, and names it (property "image") for the tests.
-void DonnerImage(QWidget *controle, const QString &image)
+void DonnerImage(QAbstractButton *controle, const QString &image)
 {
-    static_cast<QAbstractButton *>(controle)->setIcon(uikit::icon(image));
+    controle->setIcon(uikit::icon(image));
     controle->setProperty("image", image);
 }
 
@@ -78,21 +37,51 @@ void DonnerImage(QWidget *controle, const QString &image)
 void frmTarvelo::PositionEtAffichageDesControlesModeNormalOuExpert(const QString &ModeSoft)
 {
     const bool expert = ModeSoft == QLatin1String("Expert");
-    for (const PlaceMode &p : PlacesParMode) {
-        QWidget *controle = Controle(QString::fromUtf8(p.Nom), p.Index);
+    // Tops in twips, Normal then Expert.
+    struct PlaceMode
+    {
+        QWidget *Controle;
+        int HautNormal;
+        int HautExpert;
+    };
+    const PlaceMode places[] = {
+        {lblTitreChauffe, 2820, 2760},
+        {frameMateriaux, 3090, 3000},
+        {imgChauffe, 330, 240},
+        {hscChauffeDecoupe, 330, 240},
+        {lblChauffeDecoupe, 360, 270},
+        {imgVitesse, 570, 570},
+        {hscVitesseBDD, 570, 570},
+        {lblVitesseDecoupe, 600, 600},
+        {imgReglageSaignee, 930, 930},
+        {hscSaigneeBDD, 900, 900},
+        {lblValeurSaignee, 930, 930},
+        {comboMatieres, 830, 1290},
+        {cmdGestionMatiere(0), 1360, 1740},
+        {cmdGestionMatiere(1), 1360, 1740},
+        {cmdGestionMatiere(2), 1360, 1740},
+        {frameOriginesManu, 2300, 2740},
+        {frameFleches, 300, 700},
+        {imgVitesseManuel, 365, 365},
+        {hscVitesseManuel, 340, 340},
+        {lblValeurVitesseManuel, 360, 360},
+        {optGoManuel, 795, 1195},
+    };
+    for (const PlaceMode &p : places) {
         const int haut = expert ? p.HautExpert : p.HautNormal;
-        uikit::moveTwips(controle, uikit::pixelsToTwips(controle->x()), haut);
+        uikit::moveTwips(p.Controle, uikit::pixelsToTwips(p.Controle->x()), haut);
     }
 
-    QWidget *materiaux = Controle(QStringLiteral("frameMateriaux"));
-    materiaux->resize(materiaux->width(), uikit::twipsToPixels(expert ? 2370 : 2210));
-    QWidget *filManuel = Controle(QStringLiteral("frameFilManuel"));
-    filManuel->resize(filManuel->width(), uikit::twipsToPixels(expert ? 3805 : 3375));
+    frameMateriaux->resize(frameMateriaux->width(), uikit::twipsToPixels(expert ? 2370 : 2210));
+    frameFilManuel->resize(frameFilManuel->width(), uikit::twipsToPixels(expert ? 3805 : 3375));
 
-    // A control hidden by the mode keeps its last position.
-    for (const char *nom : ControlesExpert)
-        Controle(QString::fromUtf8(nom))->setVisible(expert);
-    Controle(QStringLiteral("frameDecalage"))->setVisible(!expert);
+    // Speed, kerf and jog speed are shown in Expert mode only; a control hidden by the mode
+    // keeps its last position.
+    for (QWidget *controle : std::initializer_list<QWidget *>{
+             imgVitesse, hscVitesseBDD, lblVitesseDecoupe, imgReglageSaignee, hscSaigneeBDD,
+             lblValeurSaignee, imgVitesseManuel, hscVitesseManuel, lblValeurVitesseManuel})
+        controle->setVisible(expert);
+    frameDecalage->setVisible(!expert);
     DonnerImage(cmdInformation, QLatin1String(expert ? "info_expert" : "info_normal"));
 }
 
@@ -101,19 +90,14 @@ void frmTarvelo::ControleImageHautBasEtRetourOrigine()
     const bool haut = TableMachineCourante.OrigineEnHaut;
     const char *cote = haut ? "top" : "bottom";
     for (int i = 0; i < 3; ++i) {
-        DonnerImage(Controle(QStringLiteral("optEntrerBloc"), i),
+        DonnerImage(optEntrerBloc(i),
                     QStringLiteral("entry_%1_%2").arg(QLatin1String(cote)).arg(i));
-        DonnerImage(Controle(QStringLiteral("optSortirBloc"), i),
-                    QStringLiteral("exit_%1_%2").arg(QLatin1String(cote)).arg(i));
+        DonnerImage(optSortirBloc(i), QStringLiteral("exit_%1_%2").arg(QLatin1String(cote)).arg(i));
     }
-    QWidget *decouper = Controle(QStringLiteral("cmdDecouper"));
-    DonnerImage(decouper, QLatin1String(haut ? "cut_top" : "cut_bottom"));
-    QWidget *homeY = Controle(QStringLiteral("optHomeY"));
-    DonnerImage(homeY, QLatin1String(haut ? "home_y_top" : "home_y_bottom"));
-    Controle(QStringLiteral("cmdRetourOrigine"))
-        ->setEnabled(TableMachineCourante.OrigineAutomatique);
-    Controle(QStringLiteral("cmdPlierLePortique"))
-        ->setEnabled(TableMachineCourante.ActiverRangementAuto);
+    DonnerImage(cmdDecouper, QLatin1String(haut ? "cut_top" : "cut_bottom"));
+    DonnerImage(optHomeY, QLatin1String(haut ? "home_y_top" : "home_y_bottom"));
+    cmdRetourOrigine->setEnabled(TableMachineCourante.OrigineAutomatique);
+    cmdPlierLePortique->setEnabled(TableMachineCourante.ActiverRangementAuto);
 }
 
 void frmTarvelo::MAJfrmTarvelo()
@@ -125,7 +109,7 @@ void frmTarvelo::MAJfrmTarvelo()
     // 2. Block within its limits, shown in the block fields.
     zone.ControleDimensionsBloc();
     for (int i : {0, 1})
-        C<QLineEdit>(QStringLiteral("txtBloc"), i)->setText(zone.txtBloc[std::size_t(i)]);
+        txtBloc(i)->setText(zone.txtBloc[std::size_t(i)]);
     // 3. Speed range from the table: 16-bit slider bounds, at least the minimum of 1.
     const float maximum = TableMachineCourante.VmaxSansAccXY * 10.0f;
     if (maximum != float(hscVitesseBDD->maximum())) {
@@ -158,7 +142,7 @@ void frmTarvelo::MAJfrmTarvelo()
     if (SSTab1->currentIndex() == 1)
         SSTab1_Click(0);
     // 7. The whole project in view.
-    auto *zoomProjet = C<QAbstractButton>(QStringLiteral("chkZoomProjet"));
+    auto *zoomProjet = chkZoomProjet;
     if (zoomProjet->isChecked()) {
         uikit::setCheck(zoomProjet, false); // its handler frames the whole project
     } else {

@@ -46,7 +46,7 @@ TEST_F(DispositionTest, ViewsFollowTheWindowHeight)
         EXPECT_EQ(f.pctBandeauSaisie->y(), c.hautBandeau);
         EXPECT_EQ(f.pctDecoupe->height(), c.H - 2);
         EXPECT_EQ(f.pctDecoupe->width(), f.pctSequ->width());
-        EXPECT_EQ(W("pctAjoutPoint")->geometry(), QRect(-1, f.pctSequ->height() - 29, 30, 30));
+        EXPECT_EQ(f.pctAjoutPoint->geometry(), QRect(-1, f.pctSequ->height() - 29, 30, 30));
     }
 }
 
@@ -58,15 +58,15 @@ TEST_F(DispositionTest, WidthsFollowOnlyAbove312)
     EXPECT_EQ(f.pctBandeauSaisie->width(), 1006);
     EXPECT_EQ(f.pctSequ->x(), 273);
     const int gauche = 1280 - CoteBoutonColonne - 3;
-    for (const char *nom :
-         {"cmdAfficherSensSequ", "cmdInverserSensSequ", "cmdMiroirFichierSource", "chkVoirPoints",
-          "chkCouleurProfils", "cmdAgrandirRetrecir", "chkZoomProjet", "chkZoomDecoupe"})
-        EXPECT_EQ(W(nom)->x(), gauche) << nom;
-    EXPECT_EQ(W("pctZoomInfo")->x(), gauche + 7);
+    for (QWidget *bouton :
+         {f.cmdAfficherSensSequ, f.cmdInverserSensSequ, f.cmdMiroirFichierSource, f.chkVoirPoints,
+          f.chkCouleurProfils, f.cmdAgrandirRetrecir, f.chkZoomProjet, f.chkZoomDecoupe})
+        EXPECT_EQ(bouton->x(), gauche) << bouton->objectName().toStdString();
+    EXPECT_EQ(f.pctZoomInfo->x(), gauche + 7);
 
     Montree(312, 800);
     EXPECT_EQ(f.pctSequ->width(), 1006) << "312 pixels or less keep the widths";
-    EXPECT_EQ(W("cmdAfficherSensSequ")->x(), gauche);
+    EXPECT_EQ(f.cmdAfficherSensSequ->x(), gauche);
     Montree(313, 800);
     EXPECT_EQ(f.pctSequ->width(), 39);
 }
@@ -95,19 +95,19 @@ TEST_F(DispositionTest, ButtonColumnStacksFromThePreviewBottom)
 {
     frmTarvelo &f = Montree(1280, 800);
     const int basSequ = f.pctSequ->y() + f.pctSequ->height(); // 322
-    EXPECT_EQ(W("cmdMiroirFichierSource")->y(), basSequ - 36);
-    EXPECT_EQ(W("cmdInverserSensSequ")->y(), basSequ - 69);
-    EXPECT_EQ(W("cmdAfficherSensSequ")->y(), basSequ - 102);
-    EXPECT_EQ(W("chkVoirPoints")->y(), basSequ + 3);
-    EXPECT_EQ(W("chkCouleurProfils")->y(), basSequ + 36);
-    EXPECT_EQ(W("cmdAgrandirRetrecir")->y(), basSequ + 69);
-    EXPECT_EQ(W("chkZoomProjet")->y(), basSequ + 102);
-    EXPECT_EQ(W("pctZoomInfo")->y(), basSequ + 102 + CoteBoutonColonne + 5);
-    EXPECT_EQ(W("chkZoomDecoupe")->y(), 3);
+    EXPECT_EQ(f.cmdMiroirFichierSource->y(), basSequ - 36);
+    EXPECT_EQ(f.cmdInverserSensSequ->y(), basSequ - 69);
+    EXPECT_EQ(f.cmdAfficherSensSequ->y(), basSequ - 102);
+    EXPECT_EQ(f.chkVoirPoints->y(), basSequ + 3);
+    EXPECT_EQ(f.chkCouleurProfils->y(), basSequ + 36);
+    EXPECT_EQ(f.cmdAgrandirRetrecir->y(), basSequ + 69);
+    EXPECT_EQ(f.chkZoomProjet->y(), basSequ + 102);
+    EXPECT_EQ(f.pctZoomInfo->y(), basSequ + 102 + CoteBoutonColonne + 5);
+    EXPECT_EQ(f.chkZoomDecoupe->y(), 3);
 
     ZoneTravailProgramme().ZoneTravailAgrandie = true;
     f.DisposerControlesFenetre();
-    EXPECT_EQ(W("chkVoirPoints")->y(), f.pctTransf->y() + 2);
+    EXPECT_EQ(f.chkVoirPoints->y(), f.pctTransf->y() + 2);
 }
 
 TEST_F(DispositionTest, LayoutStoresNoUndoSnapshot)
@@ -137,12 +137,12 @@ TEST_F(DispositionTest, CutTabRedrawsTheCutViewOnly)
                                    "TraceDecoupe"}));
     EXPECT_TRUE(f.pctDecoupe->isVisible());
     EXPECT_FALSE(f.pctSequ->isVisible());
-    EXPECT_TRUE(W("cmdSimulation")->isVisible());
+    EXPECT_TRUE(f.cmdSimulation->isVisible());
     appels.clear();
     f.SSTab1->setCurrentIndex(0);
     EXPECT_EQ(appels, QStringList{"TraceSequ"});
     EXPECT_FALSE(f.pctDecoupe->isVisible());
-    EXPECT_TRUE(B("optOutils", 0)->isChecked());
+    EXPECT_TRUE(f.optOutils(0)->isChecked());
 }
 
 // Regression guard: a panel laid over the left column hid the controls under it, but the
@@ -150,21 +150,21 @@ TEST_F(DispositionTest, CutTabRedrawsTheCutViewOnly)
 TEST_F(DispositionTest, ControlsUnderAPanelAreDisabled)
 {
     frmTarvelo &f = Montree(1280, 800);
-    ASSERT_FALSE(B("cmdSauver", 1)->isEnabled()) << "save waits for a project file";
+    ASSERT_FALSE(f.cmdSauver(1)->isEnabled()) << "save waits for a project file";
     f.pctValidationDecoupe->show();
-    for (QWidget *w : {static_cast<QWidget *>(f.SSTab1), W("cmdNouveauProjet"),
-                       W("cmdRafraichirUsb"), W("cmdInformation")})
+    for (QWidget *w : std::initializer_list<QWidget *>{f.SSTab1, f.cmdNouveauProjet,
+                                                       f.cmdRafraichirUsb, f.cmdInformation})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(f.pctSequ->isEnabled()) << "the views are not covered";
     f.pctValidationDecoupe->hide();
     EXPECT_TRUE(f.SSTab1->isEnabled());
-    EXPECT_TRUE(B("cmdNouveauProjet")->isEnabled());
-    EXPECT_FALSE(B("cmdSauver", 1)->isEnabled());
+    EXPECT_TRUE(f.cmdNouveauProjet->isEnabled());
+    EXPECT_FALSE(f.cmdSauver(1)->isEnabled());
 
     f.pctFil->show(); // from the toolbar down: the status strip stays usable
     EXPECT_FALSE(f.SSTab1->isEnabled());
-    EXPECT_FALSE(B("cmdSettings")->isEnabled());
-    EXPECT_TRUE(B("cmdRafraichirUsb")->isEnabled());
+    EXPECT_FALSE(f.cmdSettings->isEnabled());
+    EXPECT_TRUE(f.cmdRafraichirUsb->isEnabled());
     f.pctFil->hide();
     EXPECT_TRUE(f.SSTab1->isEnabled());
 }
@@ -203,15 +203,16 @@ TEST_F(DispositionTest, LoadPlacesPanelsAndStackedPairs)
         EXPECT_FALSE(panneau->isVisibleTo(&f));
     }
     EXPECT_EQ(f.pctFil->geometry(),
-              QRect(0, W("cmdNouveauProjet")->y(), f.SSTab1->width(), f.height()));
-    for (const char *paire : {"optChauffePendantDecoupe", "optGoManuel", "optChauffe"}) {
-        EXPECT_EQ(f.C<uikit::StackedPair>(QString::fromUtf8(paire))->front(), 0) << paire;
-        EXPECT_EQ(W(paire, 0)->parentWidget(), W(paire, 1)->parentWidget()) << paire;
+              QRect(0, f.cmdNouveauProjet->y(), f.SSTab1->width(), f.height()));
+    for (uikit::StackedPair *paire : {f.optChauffePendantDecoupe, f.optGoManuel, f.optChauffe}) {
+        EXPECT_EQ(paire->front(), 0) << paire->objectName().toStdString();
+        EXPECT_EQ(paire->button(0)->parentWidget(), paire) << paire->objectName().toStdString();
+        EXPECT_EQ(paire->button(1)->parentWidget(), paire) << paire->objectName().toStdString();
     }
-    EXPECT_EQ(W("cmdSTOP")->y(), W("cmdAnnulerDecoupe")->y());
-    EXPECT_FALSE(W("cmdSTOP")->isVisibleTo(&f));
-    EXPECT_EQ(W("cmdStopRetourApresReprise")->y(), W("cmdLancerRetourApresStop")->y());
-    EXPECT_TRUE(B("optOutils", 0)->isChecked());
+    EXPECT_EQ(f.cmdSTOP->y(), f.cmdAnnulerDecoupe->y());
+    EXPECT_FALSE(f.cmdSTOP->isVisibleTo(&f));
+    EXPECT_EQ(f.cmdStopRetourApresReprise->y(), f.cmdLancerRetourApresStop->y());
+    EXPECT_TRUE(f.optOutils(0)->isChecked());
     EXPECT_EQ(MargeAffichage, 8);
     EXPECT_TRUE(f.TimerScreenSaver->isActive());
     EXPECT_EQ(f.TimerScreenSaver->interval(), 30000);
@@ -237,12 +238,12 @@ TEST_F(DispositionTest, InventoryControlsExistWithTheirContainers)
             EXPECT_EQ(w->parentWidget(), f.Controle(conteneur, d.IndexConteneur)) << d.Nom;
         }
     }
-    EXPECT_EQ(f.Controle(QStringLiteral("optOutils"), 3), nullptr) << "no tool 3";
+    EXPECT_EQ(f.optOutils(3), nullptr) << "no tool 3";
     // Options of one family are exclusive.
-    uikit::selectOption(B("optEntrerBloc", 2));
-    EXPECT_FALSE(B("optEntrerBloc", 0)->isChecked());
+    uikit::selectOption(f.optEntrerBloc(2));
+    EXPECT_FALSE(f.optEntrerBloc(0)->isChecked());
     // Twips inside frames: frameMateriaux at 3090 twips = 206 pixels in Normal mode.
-    EXPECT_EQ(W("frameMateriaux")->y(), 206);
+    EXPECT_EQ(f.frameMateriaux->y(), 206);
 }
 
 TEST_F(DispositionTest, FrenchCaptionsAndTooltips)
@@ -250,13 +251,11 @@ TEST_F(DispositionTest, FrenchCaptionsAndTooltips)
     frmTarvelo &f = Fenetre();
     f.AppliquerLegendes(LegendesFrancais());
     EXPECT_EQ(f.SSTab1->tabText(1), QStringLiteral("Découpe"));
-    EXPECT_EQ(f.C<QLabel>(QStringLiteral("lblBoiteOutils"))->text(),
-              QStringLiteral(" Boite à outils "));
-    EXPECT_EQ(f.C<QGroupBox>(QStringLiteral("frameFilManuel"))->title(),
-              QStringLiteral("Déplacer"));
-    EXPECT_EQ(W("optOutils", 6)->toolTip(), QStringLiteral("Modifier le point d'entrée"));
-    EXPECT_EQ(W("cmdSTOP")->toolTip(), QStringLiteral("Arrêt d'urgence !"));
-    EXPECT_EQ(W("pctZoomInfo")->toolTip(),
+    EXPECT_EQ(f.lblBoiteOutils->text(), QStringLiteral(" Boite à outils "));
+    EXPECT_EQ(f.frameFilManuel->title(), QStringLiteral("Déplacer"));
+    EXPECT_EQ(f.optOutils(6)->toolTip(), QStringLiteral("Modifier le point d'entrée"));
+    EXPECT_EQ(f.cmdSTOP->toolTip(), QStringLiteral("Arrêt d'urgence !"));
+    EXPECT_EQ(f.pctZoomInfo->toolTip(),
               QStringLiteral("Zoom : clic droit + molette ou flèches haut et bas"));
     // Every row names a control of the window.
     for (const TexteControle &t : LegendesFrancais().FenetrePrincipale)
@@ -281,7 +280,7 @@ TEST_F(DispositionTest, KeyPreviewSeesKeysBeforeTheFocusedField)
             vues << touche;
         return touche == Qt::Key_X; // X is taken by the window
     };
-    auto *champ = f.C<QLineEdit>(QStringLiteral("txtBloc"), 0);
+    auto *champ = f.txtBloc(0);
     champ->clear();
     QTest::keyClicks(champ, QStringLiteral("1x2"));
     EXPECT_EQ(vues, (QList<int>{Qt::Key_1, Qt::Key_X, Qt::Key_2}));
@@ -311,7 +310,7 @@ TEST_F(DispositionTest, KeyPreviewSeesAKeyOnceWhateverTheFieldDoesWithIt)
             ++relachees;
         return false;
     };
-    auto *champ = f.C<QLineEdit>(QStringLiteral("txtBloc"), 1);
+    auto *champ = f.txtBloc(1);
     for (QWidget *cible : {static_cast<QWidget *>(champ), static_cast<QWidget *>(&f)}) {
         SCOPED_TRACE(cible->objectName().toStdString());
         vues.clear();

@@ -49,14 +49,6 @@ public:
     }
 
     static frmTarvelo &Fenetre() { return FenetrePrincipale(); }
-    static QWidget *W(const char *nom, int index = -1)
-    {
-        return Fenetre().Controle(QString::fromUtf8(nom), index);
-    }
-    static QAbstractButton *B(const char *nom, int index = -1)
-    {
-        return Fenetre().C<QAbstractButton>(QString::fromUtf8(nom), index);
-    }
     // A window of the given inner size, shown, laid out.
     static frmTarvelo &Montree(int largeur, int hauteur)
     {

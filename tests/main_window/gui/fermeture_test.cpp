@@ -23,10 +23,6 @@ public:
         Fenetre().RemplirComboMatieres();
         carte.clearLog();
     }
-    static uikit::StackedPair &Paire(const char *nom)
-    {
-        return *Fenetre().C<uikit::StackedPair>(QString::fromUtf8(nom));
-    }
     QString MatiereStockee() const
     {
         return LireCleIni(QStringLiteral("Parametres"), QStringLiteral("MatiereUtilisee"), {});
@@ -55,7 +51,7 @@ TEST_F(FermetureTest, AnswersWithAndWithoutBoard)
         dialogues.clear();
         finsProgramme = 0;
         FermetureDemandee = false;
-        Paire("optChauffePendantDecoupe").select(0);
+        Fenetre().optChauffePendantDecoupe->select(0);
         uikit::setListIndex(Fenetre().comboMatieres, 1); // chosen after start-up
         dialogues.queueAnswer(c.reponse);
 
@@ -67,7 +63,7 @@ TEST_F(FermetureTest, AnswersWithAndWithoutBoard)
         const platform::MessageRequest question = dialogues.messages().back();
         EXPECT_EQ(question.buttons, platform::MessageButtons::YesNo);
         EXPECT_EQ(question.icon, platform::MessageIcon::Exclamation);
-        EXPECT_EQ(Paire("optChauffePendantDecoupe").selected(), 1)
+        EXPECT_EQ(Fenetre().optChauffePendantDecoupe->selected(), 1)
             << "heating during the cut switched off";
         EXPECT_EQ(finsProgramme, oui ? 1 : 0);
         EXPECT_EQ(FermetureDemandee, oui);
@@ -84,18 +80,18 @@ TEST_F(FermetureTest, WirePanelJogAndHeatingAreStoppedFirst)
 {
     frmTarvelo &f = Montree(1280, 800);
     int arretsJog = 0, arretsChauffe = 0;
-    Paire("optGoManuel").onClick([&](int i) { arretsJog += i; });
-    Paire("optChauffe").onClick([&](int i) { arretsChauffe += i; });
+    f.optGoManuel->onClick([&](int i) { arretsJog += i; });
+    f.optChauffe->onClick([&](int i) { arretsChauffe += i; });
     f.pctFil->show();
-    Paire("optGoManuel").select(0);
-    Paire("optChauffe").select(0);
+    f.optGoManuel->select(0);
+    f.optChauffe->select(0);
     dialogues.queueAnswer(platform::MessageAnswer::No);
 
     EXPECT_FALSE(f.QueryUnload());
     EXPECT_EQ(arretsJog, 1);
     EXPECT_EQ(arretsChauffe, 1);
-    EXPECT_EQ(Paire("optGoManuel").selected(), 1);
-    EXPECT_EQ(Paire("optChauffe").selected(), 1);
+    EXPECT_EQ(f.optGoManuel->selected(), 1);
+    EXPECT_EQ(f.optChauffe->selected(), 1);
 }
 
 // Regression guard: "S until stopped" and "P 0 until off" looped for ever on a board that never

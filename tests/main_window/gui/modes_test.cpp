@@ -12,48 +12,47 @@ namespace {
 using ModesTest = FenetreTest;
 
 // Design tops are twips; the window places to the nearest pixel.
-void VerifierHaut(const char *nom, int index, int twips)
+void VerifierHaut(const QWidget *controle, int twips)
 {
-    EXPECT_EQ(FenetreTest::W(nom, index)->y(), uikit::twipsToPixels(twips)) << nom;
+    EXPECT_EQ(controle->y(), uikit::twipsToPixels(twips)) << controle->objectName().toStdString();
 }
 
 TEST_F(ModesTest, NormalAndExpertLayouts)
 {
     struct Place
     {
-        const char *nom;
-        int index;
+        const QWidget *controle;
         int normal, expert;
     };
-    const Place places[] = {
-        {"lblTitreChauffe", -1, 2820, 2760},   {"frameMateriaux", -1, 3090, 3000},
-        {"hscChauffeDecoupe", -1, 330, 240},   {"lblChauffeDecoupe", -1, 360, 270},
-        {"comboMatieres", -1, 830, 1290},      {"cmdGestionMatiere", 2, 1360, 1740},
-        {"frameOriginesManu", -1, 2300, 2740}, {"frameFleches", -1, 300, 700},
-        {"optGoManuel", -1, 795, 1195},
-    };
-    const char *expertSeulement[] = {
-        "hscVitesseBDD",    "lblVitesseDecoupe", "hscSaigneeBDD",         "lblValeurSaignee",
-        "imgVitesseManuel", "hscVitesseManuel",  "lblValeurVitesseManuel"};
     frmTarvelo &f = Fenetre();
+    const Place places[] = {
+        {f.lblTitreChauffe, 2820, 2760},   {f.frameMateriaux, 3090, 3000},
+        {f.hscChauffeDecoupe, 330, 240},   {f.lblChauffeDecoupe, 360, 270},
+        {f.comboMatieres, 830, 1290},      {f.cmdGestionMatiere(2), 1360, 1740},
+        {f.frameOriginesManu, 2300, 2740}, {f.frameFleches, 300, 700},
+        {f.optGoManuel, 795, 1195},
+    };
+    const QWidget *expertSeulement[] = {
+        f.hscVitesseBDD,    f.lblVitesseDecoupe, f.hscSaigneeBDD,         f.lblValeurSaignee,
+        f.imgVitesseManuel, f.hscVitesseManuel,  f.lblValeurVitesseManuel};
     for (const QString &mode : {QStringLiteral("Expert"), QStringLiteral("Normal"),
                                 QStringLiteral("expert"), QStringLiteral("EXPERT")}) {
         SCOPED_TRACE(mode.toStdString());
         const bool expert = mode == QLatin1String("Expert");
         f.PositionEtAffichageDesControlesModeNormalOuExpert(mode);
         for (const Place &p : places)
-            VerifierHaut(p.nom, p.index, expert ? p.expert : p.normal);
-        for (const char *nom : expertSeulement)
-            EXPECT_EQ(!W(nom)->isHidden(), expert) << nom;
-        EXPECT_EQ(!W("frameDecalage")->isHidden(), !expert);
-        EXPECT_EQ(W("frameMateriaux")->height(), uikit::twipsToPixels(expert ? 2370 : 2210));
+            VerifierHaut(p.controle, expert ? p.expert : p.normal);
+        for (const QWidget *controle : expertSeulement)
+            EXPECT_EQ(!controle->isHidden(), expert) << controle->objectName().toStdString();
+        EXPECT_EQ(!f.frameDecalage->isHidden(), !expert);
+        EXPECT_EQ(f.frameMateriaux->height(), uikit::twipsToPixels(expert ? 2370 : 2210));
         EXPECT_EQ(f.cmdInformation->property("image").toString(),
                   expert ? QStringLiteral("info_expert") : QStringLiteral("info_normal"));
     }
     // Hidden controls keep their Expert positions.
     f.PositionEtAffichageDesControlesModeNormalOuExpert(QStringLiteral("Expert"));
     f.PositionEtAffichageDesControlesModeNormalOuExpert(QStringLiteral("Normal"));
-    VerifierHaut("hscSaigneeBDD", -1, 900);
+    VerifierHaut(f.hscSaigneeBDD, 900);
 }
 
 TEST_F(ModesTest, OriginSidePicturesAndPositionButtons)
@@ -69,14 +68,14 @@ TEST_F(ModesTest, OriginSidePicturesAndPositionButtons)
         TableMachineCourante.ActiverRangementAuto = c.rangement;
         f.ControleImageHautBasEtRetourOrigine();
         const QString cote = c.haut ? QStringLiteral("top") : QStringLiteral("bottom");
-        EXPECT_EQ(W("optEntrerBloc", 1)->property("image").toString(),
+        EXPECT_EQ(f.optEntrerBloc(1)->property("image").toString(),
                   QStringLiteral("entry_%1_1").arg(cote));
-        EXPECT_EQ(W("optSortirBloc", 2)->property("image").toString(),
+        EXPECT_EQ(f.optSortirBloc(2)->property("image").toString(),
                   QStringLiteral("exit_%1_2").arg(cote));
-        EXPECT_EQ(W("cmdDecouper")->property("image").toString(), QStringLiteral("cut_") + cote);
-        EXPECT_EQ(W("optHomeY")->property("image").toString(), QStringLiteral("home_y_") + cote);
-        EXPECT_EQ(W("cmdRetourOrigine")->isEnabled(), c.automatique);
-        EXPECT_EQ(W("cmdPlierLePortique")->isEnabled(), c.rangement);
+        EXPECT_EQ(f.cmdDecouper->property("image").toString(), QStringLiteral("cut_") + cote);
+        EXPECT_EQ(f.optHomeY->property("image").toString(), QStringLiteral("home_y_") + cote);
+        EXPECT_EQ(f.cmdRetourOrigine->isEnabled(), c.automatique);
+        EXPECT_EQ(f.cmdPlierLePortique->isEnabled(), c.rangement);
     }
 }
 
@@ -134,9 +133,9 @@ TEST_F(RafraichissementTest, ExpertSpeedOfTheMaterial)
         EXPECT_EQ(f.hscVitesseManuel->value(), c.valeur);
         EXPECT_EQ(dialogues.wasShown(4), c.message4);
         EXPECT_FLOAT_EQ(VitesseCourante, float(c.valeur) / 10.0f);
-        EXPECT_EQ(f.C<QLabel>(QStringLiteral("lblVitesseDecoupe"))->text(),
-                  QString::number(c.valeur / 10) + QLatin1Char('.') +
-                      QString::number(c.valeur % 10) + QStringLiteral(" mm/s"));
+        EXPECT_EQ(f.lblVitesseDecoupe->text(), QString::number(c.valeur / 10) + QLatin1Char('.') +
+                                                   QString::number(c.valeur % 10) +
+                                                   QStringLiteral(" mm/s"));
     }
 }
 
@@ -155,9 +154,9 @@ TEST_F(RafraichissementTest, ActivationFramesTheTravelAndStoresNoSnapshot)
     frmTarvelo &f = Montree(1280, 800);
     ZoneTravail &zone = ZoneTravailProgramme();
     const std::size_t etats = zone.EtatsAnnulation.size();
-    uikit::setCheck(B("chkZoomProjet"), true);
+    uikit::setCheck(f.chkZoomProjet, true);
     f.Activate();
-    EXPECT_FALSE(B("chkZoomProjet")->isChecked()) << "the project zoom is undone";
+    EXPECT_FALSE(f.chkZoomProjet->isChecked()) << "the project zoom is undone";
     EXPECT_EQ(zone.EtatsAnnulation.size(), etats);
     EXPECT_EQ(zone.Machine.CourseX, TableMachineCourante.CourseX);
 
@@ -186,12 +185,12 @@ TEST_F(RafraichissementTest, ModalWindowsRefreshOnReturn)
     ModeNormalExpert = QStringLiteral("Normal");
     f.cmdInformation->click();
     EXPECT_EQ(f.ModePrecedent, QStringLiteral("Normal"));
-    EXPECT_FALSE(W("hscSaigneeBDD")->isHidden());
+    EXPECT_FALSE(f.hscSaigneeBDD->isHidden());
     EXPECT_TRUE(f.comboMatieres->itemText(0).endsWith(QStringLiteral("mm")));
     // Unchanged mode: nothing relaid out.
-    W("hscSaigneeBDD")->hide();
+    f.hscSaigneeBDD->hide();
     f.cmdInformation->click();
-    EXPECT_TRUE(W("hscSaigneeBDD")->isHidden());
+    EXPECT_TRUE(f.hscSaigneeBDD->isHidden());
 }
 
 TEST_F(RafraichissementTest, ScreenshotsAt1280x800)
