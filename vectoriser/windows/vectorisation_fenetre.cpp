@@ -71,7 +71,7 @@ uikit::PictureBox *ApercuSource()
 {
     if (!FenetrePrincipaleChargee())
         return nullptr;
-    return qobject_cast<uikit::PictureBox *>(FenetrePrincipale().pctSequ);
+    return FenetrePrincipale().pctSequ;
 }
 
 void RedessinerApercuSource()
@@ -851,6 +851,5 @@ void DechargerVectorisation()
 void BrancherVectorisation(frmTarvelo &fenetre)
 {
     CrochetsFenetre().DechargerVectorisation = [] { DechargerVectorisation(); };
-    if (auto *bouton = fenetre.findChild<QAbstractButton *>(QStringLiteral("cmdImporterImage")))
-        uikit::onClick(bouton, [&fenetre] { MontrerVectorisation(fenetre); });
+    uikit::onClick(fenetre.cmdImporterImage, [&fenetre] { MontrerVectorisation(fenetre); });
 }
