@@ -127,7 +127,7 @@ TEST(EchelleMachine, TableParDefaut)
         {Profil({{7, 9}}), 0, 0},
     };
     for (const Cas &k : cas) {
-        const std::vector<Sequence> mm = ProfilsEnMillimetres({k.profil}, 980, 510);
+        const std::vector<Sequence> mm = MettreAEchelleMachine({k.profil}, 980, 510);
         EXPECT_NEAR(mm[0].Largeur, k.largeur, 1e-3);
         EXPECT_NEAR(mm[0].Hauteur, k.hauteur, 1e-3);
     }
@@ -138,7 +138,7 @@ TEST(EchelleMachine, TableParDefaut)
 TEST(EchelleMachine, DessinPonctuelFacteurUn)
 {
     EXPECT_EQ(FacteurEchelleMachine({Profil({{7, 9}})}, 980, 510), 1.0f);
-    const std::vector<Sequence> mm = ProfilsEnMillimetres({Profil({{7, 9}})}, 980, 510);
+    const std::vector<Sequence> mm = MettreAEchelleMachine({Profil({{7, 9}})}, 980, 510);
     EXPECT_EQ(mm[0].Points[0].X, 7);
     EXPECT_EQ(mm[0].Points[0].Y, 9);
 }
@@ -149,8 +149,8 @@ TEST(EchelleMachine, DessinPonctuelFacteurUn)
 TEST(EchelleMachine, UneSeuleMiseAEchelleParCopie)
 {
     const std::vector<Sequence> pixels = {Profil({{0, 0}, {100, 0}, {100, 50}, {0, 0}})};
-    const std::vector<Sequence> premiere = ProfilsEnMillimetres(pixels, 980, 510);
-    const std::vector<Sequence> seconde = ProfilsEnMillimetres(pixels, 980, 510);
+    const std::vector<Sequence> premiere = MettreAEchelleMachine(pixels, 980, 510);
+    const std::vector<Sequence> seconde = MettreAEchelleMachine(pixels, 980, 510);
     EXPECT_EQ(premiere, seconde);
     EXPECT_EQ(pixels[0].Xmax, 100);
     EXPECT_NEAR(premiere[0].Largeur, 966, 1e-3);

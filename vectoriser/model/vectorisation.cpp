@@ -106,8 +106,8 @@ float FacteurEchelleMachine(const std::vector<Sequence> &profils, int32_t Course
     return R >= r ? float(margeY / double(H)) : float(margeX / double(W));
 }
 
-std::vector<Sequence> ProfilsEnMillimetres(const std::vector<Sequence> &profils, int32_t CourseX,
-                                           int32_t CourseY)
+std::vector<Sequence> MettreAEchelleMachine(const std::vector<Sequence> &profils, int32_t CourseX,
+                                            int32_t CourseY)
 {
     const float f = FacteurEchelleMachine(profils, CourseX, CourseY);
     std::vector<Sequence> mm = profils;

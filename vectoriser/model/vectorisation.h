@@ -64,8 +64,8 @@ inline constexpr int32_t MargeEchelleMachine = 14;
 float FacteurEchelleMachine(const std::vector<Sequence> &profils, int32_t CourseX, int32_t CourseY);
 // A copy of the pixel profiles multiplied by that factor about the origin, boxes recomputed.
 // The pixel profiles stay as they are, so every save and every hand-over scales them once.
-std::vector<Sequence> ProfilsEnMillimetres(const std::vector<Sequence> &profils, int32_t CourseX,
-                                           int32_t CourseY);
+std::vector<Sequence> MettreAEchelleMachine(const std::vector<Sequence> &profils, int32_t CourseX,
+                                            int32_t CourseY);
 
 // ---- Saving ----
 

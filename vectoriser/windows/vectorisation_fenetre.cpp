@@ -732,7 +732,7 @@ void frmVectorisation::cmdSauverVecto_Click()
     const QString chemin = choix.files.first();
     if (SequencesVecto.empty())
         return;
-    const std::vector<Sequence> mm = ProfilsEnMillimetres(
+    const std::vector<Sequence> mm = MettreAEchelleMachine(
         SequencesVecto, TableMachineCourante.CourseX, TableMachineCourante.CourseY);
     const std::optional<int32_t> resultat =
         AppelerEcrireFichier(PointsFichierVectorises(mm), chemin, QString());
@@ -784,7 +784,7 @@ void frmVectorisation::Fermeture()
     if (!isVisible())
         return;
     if (!SequencesVecto.empty()) {
-        std::vector<Sequence> mm = ProfilsEnMillimetres(
+        std::vector<Sequence> mm = MettreAEchelleMachine(
             SequencesVecto, TableMachineCourante.CourseX, TableMachineCourante.CourseY);
         RemplacerProfilsSource(std::move(mm), ToleranceSimplification);
         DefinirEchelleProjet(1.0f);

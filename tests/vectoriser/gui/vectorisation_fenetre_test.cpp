@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -327,13 +328,71 @@ TEST_F(Vectorisation, SeuilApercuVectorisationEtSauvegarde)
               dossier + QLatin1Char('/'));
 }
 
+// The drawing of a save: one POLYLINE on layer 0 per profile, one VERTEX per point with the
+// millimetre coordinates, a SEQEND after each, no TEXT entity (the name is empty).
+TEST_F(Vectorisation, CodesDXFDUneSauvegarde)
+{
+    Importer("logo.png");
+    Apercu();
+    Vectoriser();
+    ASSERT_EQ(f->NbSequencesVecto(), 2);
+    const std::vector<Sequence> mm = MettreAEchelleMachine(f->SequencesVecto, 980, 510);
+    const QString chemin = DossierBibliotheque + QStringLiteral("/logo.dxf");
+    dialogues.queueFiles({chemin});
+    Clic(f->cmdSauverVecto);
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lignes = fichier.readAll().split('\n');
+    ASSERT_GE(lignes.size(), 4);
+    EXPECT_EQ(lignes[1].trimmed(), "SECTION");
+    EXPECT_EQ(lignes[3].trimmed(), "ENTITIES");
+    std::vector<PointSequence> sommets;
+    int polylignes = 0, fins = 0, textes = 0;
+    for (qsizetype i = 0; i + 1 < lignes.size(); ++i) {
+        const QByteArray l = lignes[i].trimmed();
+        if (l == "POLYLINE") {
+            ++polylignes;
+            EXPECT_EQ(lignes[i + 1].trimmed(), "8");
+            EXPECT_EQ(lignes[i + 2].trimmed(), "0") << "layer 0";
+        } else if (l == "SEQEND") {
+            ++fins;
+        } else if (l == "TEXT") {
+            ++textes;
+        } else if (l == "VERTEX") {
+            PointSequence p;
+            for (qsizetype j = i + 1; j + 1 < lignes.size() && lignes[j].trimmed() != "0"; j += 2) {
+                if (lignes[j].trimmed() == "10")
+                    p.X = lignes[j + 1].trimmed().toFloat();
+                if (lignes[j].trimmed() == "20")
+                    p.Y = lignes[j + 1].trimmed().toFloat();
+            }
+            sommets.push_back(p);
+        }
+    }
+    EXPECT_EQ(polylignes, 2);
+    EXPECT_EQ(fins, 2);
+    EXPECT_EQ(textes, 0);
+    ASSERT_EQ(sommets.size(), mm[0].Points.size() + mm[1].Points.size());
+    for (size_t i = 0; i < mm[0].Points.size(); ++i) {
+        EXPECT_NEAR(sommets[i].X, mm[0].Points[i].X, 1e-3) << i;
+        EXPECT_NEAR(sommets[i].Y, mm[0].Points[i].Y, 1e-3) << i;
+    }
+    // The logo's ring fills the travel's height less 14 mm.
+    float ymin = 1e9f, ymax = -1e9f;
+    for (const PointSequence &p : sommets) {
+        ymin = std::min(ymin, p.Y);
+        ymax = std::max(ymax, p.Y);
+    }
+    EXPECT_NEAR(ymax - ymin, 496, 0.01);
+}
+
 TEST_F(Vectorisation, PassationALApercuSourceALaFermeture)
 {
     Importer("logo.png");
     Apercu();
     Vectoriser();
     ASSERT_EQ(f->NbSequencesVecto(), 2);
-    const std::vector<Sequence> attendus = ProfilsEnMillimetres(f->SequencesVecto, 980, 510);
+    const std::vector<Sequence> attendus = MettreAEchelleMachine(f->SequencesVecto, 980, 510);
     Clic(f->cmdQuitterImpConv);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(SequencesSource.size(), 2u);
@@ -459,4 +518,32 @@ TEST_F(Vectorisation, MarquesDesPointsEtRedimensionnement)
     f->resize(700, 500);
     EXPECT_EQ(f->LargeurMaxAffichage, 700 - 200 - 5);
     EXPECT_LE(f->pctVisuVecto->width(), f->LargeurMaxAffichage);
+}
+
+TEST_F(Vectorisation, MenuContextuelEtReticule)
+{
+    Importer("page_texte.jpg");
+    uikit::PictureBox *vue = f->pctCouleurRedim;
+    // The crosshair follows the pointer over the display, in the temporary layer only.
+    QTest::mouseMove(vue, QPoint(100, 60));
+    const QImage ecran = vue->screenImage();
+    EXPECT_EQ(QColor(ecran.pixel(10, 60)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(ecran.pixel(100, 5)), QColor(255, 0, 0));
+    EXPECT_NE(QColor(vue->image().pixel(10, 60)), QColor(255, 0, 0));
+    // Leaving the display for the window clears it.
+    QTest::mouseMove(f.get(), QPoint(195, 300));
+    EXPECT_NE(QColor(vue->screenImage().pixel(10, 60)), QColor(255, 0, 0));
+
+    // The right button opens the popup menu; its paste item pastes.
+    QTest::mouseClick(vue, Qt::RightButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(f->menuImage->isVisible());
+    f->menuImage->hide();
+    QImage logo(Fixture("logo.png"));
+    QGuiApplication::clipboard()->setImage(logo);
+    f->menuColler->trigger();
+    EXPECT_EQ(f->ImageOriginale.size(), QSize(320, 240));
+    QGuiApplication::clipboard()->clear();
+    dialogues.queueFiles({Fixture("logo_petit.bmp")});
+    f->menuImporter->trigger();
+    EXPECT_EQ(f->ImageOriginale.size(), QSize(160, 120));
 }
