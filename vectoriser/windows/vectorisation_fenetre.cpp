@@ -109,6 +109,7 @@ void frmVectorisation::Construire()
     for (int i : {0, 1}) {
         auto *b = Nommer(new QPushButton(frmImporterImage), "cmdImporterImage", i);
         b->setGeometry(10 + i * 86, 22, 76, 32);
+        b->setIconSize(QSize(24, 24));
         if (icones[i])
             b->setIcon(uikit::icon(QString::fromUtf8(icones[i])));
         b->setText(QString::fromUtf8(textes[i]));

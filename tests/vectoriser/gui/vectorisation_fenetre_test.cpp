@@ -547,3 +547,53 @@ TEST_F(Vectorisation, MenuContextuelEtReticule)
     f->menuImporter->trigger();
     EXPECT_EQ(f->ImageOriginale.size(), QSize(160, 120));
 }
+
+// Regression guard: a run that failed part-way (here: more contours than the count holds) left
+// what it had built in place of the previous profiles. The previous ones stay, with the
+// interruption message.
+TEST_F(Vectorisation, UnLancementEnEchecGardeLesProfilsPrecedents)
+{
+    // A black square in a corner and some 33,000 isolated grey cells (luminance 150): at
+    // threshold 100 only the square is ink, at 200 every cell is a contour of its own.
+    QImage image(371, 371, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 371; ++y)
+        for (int x = 0; x < 371; ++x) {
+            if (x < 8 && y < 8)
+                image.setPixel(x, y, qRgb(0, 0, 0));
+            else if ((x >= 10 || y >= 10) && x % 2 == 0 && y % 2 == 0)
+                image.setPixel(x, y, qRgb(150, 150, 150));
+        }
+    QGuiApplication::clipboard()->setImage(image);
+    Clic(f->cmdImporterImage(1));
+    QGuiApplication::clipboard()->clear();
+    Apercu();
+    Vectoriser();
+    ASSERT_EQ(f->NbSequencesVecto(), 1);
+    const std::vector<Sequence> avant = f->SequencesVecto;
+
+    Clic(f->optApercu(1));
+    f->hscSensibilite->setValue(200);
+    Apercu();
+    Vectoriser();
+    ASSERT_EQ(dialogues.messages().size(), 1);
+    EXPECT_EQ(dialogues.messages()[0].text,
+              QStringLiteral("Interruption de la vectorisation par erreur ou demande utilisateur"));
+    EXPECT_EQ(dialogues.messages()[0].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(f->SequencesVecto, avant);
+    EXPECT_TRUE(f->cmdContoursLissageTransfert->isEnabled());
+    f->close();
+    EXPECT_EQ(SequencesSource.size(), 1u);
+}
+
+TEST_F(Vectorisation, ImportDepuisUnDossierAccentue)
+{
+    const QString dossier = maison.file(QStringLiteral("Images été"));
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    const QString chemin = dossier + QStringLiteral("/logo à découper.bmp");
+    ASSERT_TRUE(QFile::copy(Fixture("logo_petit.bmp"), chemin));
+    dialogues.queueFiles({chemin});
+    Clic(f->cmdImporterImage(0));
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+    EXPECT_EQ(f->ImageOriginale.size(), QSize(160, 120));
+}
