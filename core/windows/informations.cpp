@@ -311,15 +311,34 @@ void frmInformations::closeEvent(QCloseEvent *event)
     cmdOK_Click();
 }
 
+namespace {
+
+// Owned by its owner window once shown over it, else by nobody until DetruireFenetreInformations;
+// built again only if it was destroyed.
+QPointer<frmInformations> &Instance()
+{
+    static QPointer<frmInformations> fenetre;
+    return fenetre;
+}
+
+frmInformations *FenetreInformationsSiChargee()
+{
+    return Instance().data();
+}
+
+} // namespace
+
 frmInformations &FenetreInformations()
 {
-    // Owned by its owner window once shown over it; built again only if that owner was
-    // destroyed with it.
-    static QPointer<frmInformations> fenetre;
-    if (!fenetre) {
-        fenetre = new frmInformations;
+    if (!Instance()) {
+        Instance() = new frmInformations;
     }
-    return *fenetre;
+    return *Instance();
+}
+
+void DetruireFenetreInformations()
+{
+    delete FenetreInformationsSiChargee();
 }
 
 bool AfficherInformations(QWidget *proprietaire)

@@ -100,6 +100,8 @@ private:
 
 // The program's settings dialog, built at its first use.
 frmInformations &FenetreInformations();
+// Destroys it when it still exists (shown once, it belongs to its owner window and goes with it).
+void DetruireFenetreInformations();
 
 // Shows the settings dialog modal over `proprietaire` and returns once it is closed: true when
 // the Normal / Expert mode was changed (the caller then lays itself out for the mode and refills
