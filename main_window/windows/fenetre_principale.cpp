@@ -11,6 +11,7 @@
 #include "cutting/windows/curseurs_coupe.h"
 #include "cutting/windows/gestion_matieres.h"
 #include "main_window/model/profils_source.h"
+#include "main_window/windows/commandes_projet.h"
 #include "main_window/windows/inventaire_fenetre.h"
 #include "texts/model/legendes.h"
 #include "ui_kit/click.h"
@@ -309,6 +310,7 @@ void frmTarvelo::ConnecterControles()
     for (int i : {0, 1, 2})
         matieres.cmdGestionMatiere[std::size_t(i)] = cmdGestionMatiere(i);
     matieres_ = new GestionMatieres(matieres, *curseurs_, this);
+    ConnecterOngletDecoupe();
     informations_ = &FenetreInformations();
     informations_->ReglerCurseursModeNormal = [this](CurseursModeNormal valeurs) {
         curseurs_->ReglerCurseursModeNormal(valeurs);
@@ -340,6 +342,7 @@ void frmTarvelo::ConnecterControles()
         });
     });
     QApplication::instance()->installEventFilter(this);
+    BrancherFichiersEtApercu(*this);
 }
 
 void frmTarvelo::Load()

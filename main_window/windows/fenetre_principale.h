@@ -48,6 +48,7 @@
 class CurseursCoupe;
 class frmInformations;
 class GestionMatieres;
+class OngletDecoupe;
 class QAbstractButton;
 class QButtonGroup;
 class QTimer;
@@ -144,6 +145,8 @@ public:
 
     QTimer *TimerScreenSaver, *TimerTempoChauffeManu, *TimerClignotement, *TimerFilm;
     CurseursCoupe &Curseurs() const { return *curseurs_; }
+    // The cut tab: cut view, cut button and validation panel (cutting windows).
+    OngletDecoupe &Decoupe() const { return *decoupe_; }
 
     // Values kept by the window.
     QString ModePrecedent;
@@ -165,6 +168,7 @@ private:
     void InitialiserBornesScrollBars();
     void InitialiserTabStops();
     void ActualiserControlesCouverts();
+    void ConnecterOngletDecoupe();
     // The right-hand button column, over the picture boxes.
     QList<QWidget *> ColonneBoutons() const;
     void RedessinerZoneTravail();
@@ -172,6 +176,7 @@ private:
     QHash<QPair<QString, int>, QWidget *> controles_;
     CurseursCoupe *curseurs_ = nullptr;         // the cut tab's sliders (cutting windows)
     GestionMatieres *matieres_ = nullptr;       // the material list and its buttons
+    OngletDecoupe *decoupe_ = nullptr;          // the cut tab
     QPointer<frmInformations> informations_;    // the settings dialog sets the sliders through us
     std::map<QString, QButtonGroup *> groupes_; // exclusive group of each option family
     int ongletPrecedent_ = 0;
@@ -188,6 +193,9 @@ private:
         QPointer<QObject> Destinataire;
     } toucheVue_;
 };
+
+// Connects the cut-view hooks to the cut tab of the program's main window.
+void ConnecterVueDecoupe();
 
 // The program's one main window, made at its first use (the language step of start-up) and
 // destroyed by DetruireFenetrePrincipale, never after the application object.
