@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -60,6 +61,10 @@ void ChoisirOption(QButtonGroup *groupe, int index)
         if (option->property("index").toInt() == index)
             uikit::selectOption(option);
 }
+
+// The tree and the preview of the main window, while it is loaded; the hooks reach them here.
+QPointer<ArbreBibliotheque> ArbreEnService;
+QPointer<ApercuSource> ApercuEnService;
 
 void RafraichirApercu()
 {
@@ -280,18 +285,23 @@ void BrancherFichiersEtApercu(frmTarvelo &f)
         projet.txtBloc[i] = f.txtBloc(i);
     new CommandesProjet(projet, textes, &f);
 
-    // A hook somebody connected already (a test's probe) stays; ours go with the window.
-    const auto brancher = [](std::function<void()> &crochet, QObject *objet,
-                             std::function<void()> action) {
-        if (crochet)
-            return;
-        crochet = std::move(action);
-        QObject::connect(objet, &QObject::destroyed, [&crochet] { crochet = {}; });
-    };
+    ArbreEnService = arbre;
+    ApercuEnService = apercu;
+}
+
+void BrancherCrochetsFichiers()
+{
     CrochetsFenetrePrincipale &crochets = CrochetsFenetre();
-    brancher(crochets.RemplirArbreBibliotheque, arbre,
-             [arbre] { arbre->RemplirArbreBibliotheque(); });
-    brancher(crochets.CalculAffichageInitial, apercu,
-             [apercu] { apercu->CalculAffichageInitial(); });
-    brancher(crochets.TraceSequ, apercu, [apercu] { apercu->TraceSequ(); });
+    crochets.RemplirArbreBibliotheque = [] {
+        if (ArbreEnService)
+            ArbreEnService->RemplirArbreBibliotheque();
+    };
+    crochets.CalculAffichageInitial = [] {
+        if (ApercuEnService)
+            ApercuEnService->CalculAffichageInitial();
+    };
+    crochets.TraceSequ = [] {
+        if (ApercuEnService)
+            ApercuEnService->TraceSequ();
+    };
 }

@@ -101,7 +101,7 @@ TEST_F(ApercuSourceTest, ADroppedProfileComesBackWhereItWasWithoutAMove)
 
 TEST_F(ApercuSourceTest, DoubleClickCopiesBesideEverySelectedProfile)
 {
-    const MesuresMachineZone m = MesuresMachineCourantes();
+    const MesuresMachine m = MesuresMachineCourantes();
     ZoneTravail zone;
     // Chain: A (selected) B C (selected); the copy is 20 mm wide.
     zone.SequencesTransf = {Profil({{0, 0}, {100, 0}, {100, 40}}, true),
