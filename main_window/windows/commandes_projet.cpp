@@ -85,7 +85,11 @@ QString AjouterExtensionDuFiltre(const QString &chemin, const QString &filtre, i
     const qsizetype point = motif.lastIndexOf(QLatin1Char('.'));
     if (point < 0 || motif.mid(point + 1).contains(QLatin1Char('*')))
         return chemin;
-    return chemin + motif.mid(point);
+    // "projet." has an empty extension: it gets the filter's, not a second dot.
+    QString nom = chemin;
+    if (nom.endsWith(QLatin1Char('.')))
+        nom.chop(1);
+    return nom + motif.mid(point);
 }
 
 CommandesProjet::CommandesProjet(const ControlesProjet &controles, const LegendesFichiers &textes,
