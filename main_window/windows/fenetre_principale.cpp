@@ -19,6 +19,7 @@
 #include "ui_kit/stacked_pair.h"
 #include "ui_kit/units.h"
 #include "work_area/model/zone_travail.h"
+#include "work_area/windows/fenetre_zone_travail.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -317,25 +318,48 @@ void frmTarvelo::ConnecterControles()
             [] { Appeler(CrochetsFenetre().TimerClignotement); });
     connect(TimerFilm, &QTimer::timeout, this, [] { Appeler(CrochetsFenetre().TimerFilm); });
 
-    // The check boxes beside the work area and the tool options drive the work-area model.
-    using Option = void (ZoneTravail::*)(bool);
-    const std::pair<QAbstractButton *, Option> options[] = {
-        {chkZoomProjet, &ZoneTravail::ChangerZoomProjet},
-        {chkVoirPoints, &ZoneTravail::ChangerVoirPoints},
-        {chkCouleurProfils, &ZoneTravail::ChangerCouleurProfils},
-    };
-    for (const auto &[coche, changer] : options) {
-        uikit::onClick(coche, [coche, changer] {
-            (ZoneTravailProgramme().*changer)(coche->isChecked());
-            Appeler(CrochetsFenetre().DessinerZoneTravail);
-        });
+    // The work area on screen: its picture box, tools, fields and buttons.
+    ControlesZoneTravail zone;
+    zone.pctTransf = pctTransf;
+    zone.pctSequ = pctSequ;
+    zone.pctAjoutPoint = pctAjoutPoint;
+    zone.lblMesure = lblMesure;
+    zone.lblAvertissementTransf = lblAvertissementTransf;
+    zone.pctBandeauSaisie = pctBandeauSaisie;
+    zone.lblMetre = lblMetre;
+    zone.lblDimensionSelection = lblDimensionSelection;
+    for (int i : {0, 1}) {
+        zone.lblMesures[std::size_t(i)] = lblMesures(i);
+        zone.txtMesures[std::size_t(i)] = txtMesures(i);
+        zone.txtBloc[std::size_t(i)] = txtBloc(i);
+        zone.cmdUndo[std::size_t(i)] = cmdUndo(i);
     }
-    optOutils.forEach([](int index, QToolButton *outil) {
-        uikit::onOptionClick(outil, [index] {
-            ZoneTravailProgramme().ChoisirOutil(static_cast<int16_t>(index));
-            Appeler(CrochetsFenetre().DessinerZoneTravail);
-        });
-    });
+    optOutils.forEach([&zone](int i, QToolButton *o) { zone.optOutils[std::size_t(i)] = o; });
+    for (int i : {0, 1, 2})
+        zone.chkCentrer[std::size_t(i)] = chkCentrer(i);
+    zone.cmdPoubelle = cmdPoubelle;
+    zone.cmdInsererPoint = cmdInsererPoint;
+    zone.cmdDupliquer = cmdDupliquer;
+    zone.cmdMiroir = cmdMiroir;
+    zone.cmdInverser = cmdInverser;
+    zone.chkVoirPoints = chkVoirPoints;
+    zone.chkCouleurProfils = chkCouleurProfils;
+    zone.chkZoomProjet = chkZoomProjet;
+    zone.cmdAgrandirRetrecir = cmdAgrandirRetrecir;
+    zone.pctZoomInfo = pctZoomInfo;
+    zone.sliderZoom = sliderZoom;
+    zone.SSTab1 = SSTab1;
+    zone.DisposerControlesFenetre = [this] { DisposerControlesFenetre(); };
+    zone.MontrerBoutonsApercu = [this](bool montres) {
+        for (QWidget *bouton : {cmdMiroirFichierSource, cmdInverserSensSequ, cmdAfficherSensSequ})
+            bouton->setVisible(montres);
+    };
+    zoneTravail_ = new FenetreZoneTravail(zone, this);
+    CrochetsFenetre().DessinerZoneTravail = [z = zoneTravail_] { z->Dessiner(); };
+    CrochetsFenetre().ApercuTouches = [z = zoneTravail_](int touche, int modificateurs,
+                                                         bool enfoncee) {
+        return z->Apercu(touche, modificateurs, enfoncee);
+    };
     QApplication::instance()->installEventFilter(this);
 }
 
@@ -495,6 +519,12 @@ void frmTarvelo::InitialiserTabStops()
     for (int i : {0, 1})
         for (QLineEdit *champ : {txtMesures(i), txtBloc(i)})
             champ->setFocusPolicy(Qt::StrongFocus);
+    // Out of the Tab order, but a click gives it the keys of the zoom (NoFocus would refuse
+    // the click too).
+    sliderZoom->setFocusPolicy(Qt::ClickFocus);
+    // A click on the work area takes the focus from a field, so Delete and Esc then reach the
+    // chain (and an unvalidated edit is dropped, as leaving the field by a click does).
+    pctTransf->setFocusPolicy(Qt::ClickFocus);
 }
 
 void frmTarvelo::RemplirComboMatieres()

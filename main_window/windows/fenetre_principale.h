@@ -45,6 +45,7 @@
 #include <map>
 
 class CurseursCoupe;
+class FenetreZoneTravail;
 class frmInformations;
 class GestionMatieres;
 class QAbstractButton;
@@ -135,6 +136,7 @@ public:
 
     QTimer *TimerScreenSaver, *TimerTempoChauffeManu, *TimerClignotement, *TimerFilm;
     CurseursCoupe &Curseurs() const { return *curseurs_; }
+    FenetreZoneTravail &ZoneTravailEcran() const { return *zoneTravail_; }
 
     // Values kept by the window.
     QString ModePrecedent;
@@ -163,6 +165,7 @@ private:
     QHash<QPair<QString, int>, QWidget *> controles_;
     CurseursCoupe *curseurs_ = nullptr;         // the cut tab's sliders (cutting windows)
     GestionMatieres *matieres_ = nullptr;       // the material list and its buttons
+    FenetreZoneTravail *zoneTravail_ = nullptr; // the work area on screen
     QPointer<frmInformations> informations_;    // the settings dialog sets the sliders through us
     std::map<QString, QButtonGroup *> groupes_; // exclusive group of each option family
     int ongletPrecedent_ = 0;
