@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -128,8 +129,13 @@ SortieChamp Sortie(const QFocusEvent *f)
 } // namespace
 
 FenetreZoneTravail::FenetreZoneTravail(const ControlesZoneTravail &controles, QObject *parent)
-    : QObject(parent), c_(controles)
+    : QObject(parent), c_(controles),
+      gaucheDimensionSelection_(controles.lblDimensionSelection->x())
 {
+    for (size_t i = 0; i < 2; ++i) {
+        largeursLegendes_[i] = controles.lblMesures[i]->width();
+        gauchesSaisies_[i] = controles.txtMesures[i]->x();
+    }
     Connecter();
 }
 
@@ -526,7 +532,13 @@ void FenetreZoneTravail::CopierVersControles()
     PlacerEtiquetteMm(c_.lblMesure, z.lblMesure, true);
     PlacerEtiquetteMm(c_.lblAvertissementTransf, z.lblAvertissementTransf, false);
     for (size_t i = 0; i < 2; ++i) {
-        c_.lblMesures[i]->setText(z.lblMesures[i].Texte);
+        // A caption longer than its design width ("Angle (°) :") pushes its box to the right.
+        QLabel *legende = c_.lblMesures[i];
+        legende->setText(z.lblMesures[i].Texte);
+        legende->resize(std::max(legende->sizeHint().width(), largeursLegendes_[i]),
+                        legende->height());
+        c_.txtMesures[i]->move(std::max(gauchesSaisies_[i], legende->x() + legende->width() + 4),
+                               c_.txtMesures[i]->y());
         c_.lblMesures[i]->setVisible(z.lblMesures[i].Visible);
         c_.lblMesures[i]->setEnabled(z.lblMesures[i].Actif);
         DonnerTexte(c_.txtMesures[i], z.txtMesures[i].Texte);
@@ -540,8 +552,16 @@ void FenetreZoneTravail::CopierVersControles()
     if (z.lblMetre.GaucheTwips >= 0) {
         c_.lblMetre->move(uikit::twipsToPixels(z.lblMetre.GaucheTwips), c_.lblMetre->y());
     }
+    c_.lblMetre->adjustSize();
     c_.lblDimensionSelection->setText(z.lblDimensionSelection.Texte);
     c_.lblDimensionSelection->setVisible(z.lblDimensionSelection.Visible);
+    c_.lblDimensionSelection->adjustSize();
+    // The hint or the measure may run long: the selection's size then moves along to its right.
+    int gauche = gaucheDimensionSelection_;
+    if (z.lblMetre.Visible) {
+        gauche = std::max(gauche, c_.lblMetre->x() + c_.lblMetre->width() + 16);
+    }
+    c_.lblDimensionSelection->move(gauche, c_.lblDimensionSelection->y());
 
     Cocher(c_.chkVoirPoints, z.VoirPoints);
     Cocher(c_.chkCouleurProfils, z.CouleurProfils);

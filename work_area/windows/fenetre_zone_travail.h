@@ -108,6 +108,10 @@ private:
     int Modificateurs() const;
 
     ControlesZoneTravail c_;
+    // Design geometry of the entry band (pixels) that long captions push along.
+    int gaucheDimensionSelection_ = 0;
+    std::array<int, 2> largeursLegendes_{};
+    std::array<int, 2> gauchesSaisies_{};
     int peinturesPersistantes_ = 0;
     bool dansDessiner_ = false;
     int modificateurs_ = 0; // Shift, Ctrl, Alt masks of the last key event the preview saw

@@ -445,3 +445,32 @@ TEST_F(OutilsTest, ClicDonneLeFocusAuxChampsHorsTabulation)
     QTest::mouseClick(f.sliderZoom, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(f.sliderZoom->hasFocus());
 }
+
+// Screenshots of a chain with each tool chosen, for a look by eye (build/screenshots).
+TEST_F(OutilsTest, CapturesParOutil)
+{
+    frmTarvelo &f = Fenetre();
+    Placer({Profil({{60, 60}, {200, 60}, {200, 200}, {60, 200}, {60, 60}}),
+            Profil({{260, 80}, {330, 180}, {400, 80}}),
+            Profil({{460, 60}, {600, 130}, {460, 200}, {460, 60}})});
+    Glisser(250, 70, {{300, 150}, {410, 190}});
+    ASSERT_EQ(Zone().NbSelection, 1);
+    struct Cas
+    {
+        int outil;
+        std::pair<float, float> survol;
+    };
+    const Cas cas[] = {{0, {330, 130}}, {1, {360, 150}}, {2, {400, 80}},
+                       {4, {200, 200}}, {5, {600, 130}}, {6, {460, 200}}};
+    for (const Cas &c : cas) {
+        Outil(c.outil);
+        Survoler(c.survol.first, c.survol.second);
+        if (c.outil == 4) {
+            Survoler(60, 60);
+            Cliquer(60, 60);
+            Survoler(c.survol.first, c.survol.second);
+        }
+        Capture(f, QStringLiteral("zone_outil_%1").arg(c.outil));
+        EXPECT_FALSE(Pct()->screenImage().isNull());
+    }
+}
