@@ -11,6 +11,7 @@
 #include "cutting/windows/curseurs_coupe.h"
 #include "cutting/windows/gestion_matieres.h"
 #include "main_window/model/profils_source.h"
+#include "main_window/windows/commandes_projet.h"
 #include "main_window/windows/inventaire_fenetre.h"
 #include "texts/model/legendes.h"
 #include "ui_kit/click.h"
@@ -19,7 +20,6 @@
 #include "ui_kit/stacked_pair.h"
 #include "ui_kit/units.h"
 #include "work_area/model/zone_travail.h"
-#include "work_area/windows/fenetre_zone_travail.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -44,9 +44,11 @@
 
 namespace {
 
-std::unique_ptr<frmTarvelo> &Instance()
+// Only a guard: the window must go while the application object exists, so no static owns it
+// (DetruireFenetresProgramme, run by main, destroys it).
+QPointer<frmTarvelo> &Instance()
 {
-    static std::unique_ptr<frmTarvelo> instance;
+    static QPointer<frmTarvelo> instance;
     return instance;
 }
 
@@ -140,7 +142,7 @@ CrochetsFenetrePrincipale &CrochetsFenetre()
 frmTarvelo &FenetrePrincipale()
 {
     if (!Instance())
-        Instance() = std::make_unique<frmTarvelo>();
+        Instance() = new frmTarvelo;
     return *Instance();
 }
 
@@ -151,10 +153,10 @@ bool FenetrePrincipaleChargee()
 
 void DetruireFenetrePrincipale()
 {
-    Instance().reset();
+    delete Instance().data();
 }
 
-frmTarvelo::frmTarvelo()
+frmTarvelo::frmTarvelo() : legendes_(&LegendesFrancais())
 {
     setObjectName(QStringLiteral("frmTarvelo"));
     setWindowTitle(QStringLiteral("Tarvelo"));
@@ -169,7 +171,8 @@ frmTarvelo::~frmTarvelo()
     if (informations_)
         informations_->ReglerCurseursModeNormal = {};
     DefinirBandeauEtatCarte({});
-    QApplication::instance()->removeEventFilter(this);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
 }
 
 QWidget *frmTarvelo::Controle(const QString &nom, int index) const
@@ -307,6 +310,7 @@ void frmTarvelo::ConnecterControles()
     for (int i : {0, 1, 2})
         matieres.cmdGestionMatiere[std::size_t(i)] = cmdGestionMatiere(i);
     matieres_ = new GestionMatieres(matieres, *curseurs_, this);
+    ConnecterOngletDecoupe();
     informations_ = &FenetreInformations();
     informations_->ReglerCurseursModeNormal = [this](CurseursModeNormal valeurs) {
         curseurs_->ReglerCurseursModeNormal(valeurs);
@@ -318,49 +322,9 @@ void frmTarvelo::ConnecterControles()
             [] { Appeler(CrochetsFenetre().TimerClignotement); });
     connect(TimerFilm, &QTimer::timeout, this, [] { Appeler(CrochetsFenetre().TimerFilm); });
 
-    // The work area on screen: its picture box, tools, fields and buttons.
-    ControlesZoneTravail zone;
-    zone.pctTransf = pctTransf;
-    zone.pctSequ = pctSequ;
-    zone.pctAjoutPoint = pctAjoutPoint;
-    zone.lblMesure = lblMesure;
-    zone.lblAvertissementTransf = lblAvertissementTransf;
-    zone.pctBandeauSaisie = pctBandeauSaisie;
-    zone.lblMetre = lblMetre;
-    zone.lblDimensionSelection = lblDimensionSelection;
-    for (int i : {0, 1}) {
-        zone.lblMesures[std::size_t(i)] = lblMesures(i);
-        zone.txtMesures[std::size_t(i)] = txtMesures(i);
-        zone.txtBloc[std::size_t(i)] = txtBloc(i);
-        zone.cmdUndo[std::size_t(i)] = cmdUndo(i);
-    }
-    optOutils.forEach([&zone](int i, QToolButton *o) { zone.optOutils[std::size_t(i)] = o; });
-    for (int i : {0, 1, 2})
-        zone.chkCentrer[std::size_t(i)] = chkCentrer(i);
-    zone.cmdPoubelle = cmdPoubelle;
-    zone.cmdInsererPoint = cmdInsererPoint;
-    zone.cmdDupliquer = cmdDupliquer;
-    zone.cmdMiroir = cmdMiroir;
-    zone.cmdInverser = cmdInverser;
-    zone.chkVoirPoints = chkVoirPoints;
-    zone.chkCouleurProfils = chkCouleurProfils;
-    zone.chkZoomProjet = chkZoomProjet;
-    zone.cmdAgrandirRetrecir = cmdAgrandirRetrecir;
-    zone.pctZoomInfo = pctZoomInfo;
-    zone.sliderZoom = sliderZoom;
-    zone.SSTab1 = SSTab1;
-    zone.DisposerControlesFenetre = [this] { DisposerControlesFenetre(); };
-    zone.MontrerBoutonsApercu = [this](bool montres) {
-        for (QWidget *bouton : {cmdMiroirFichierSource, cmdInverserSensSequ, cmdAfficherSensSequ})
-            bouton->setVisible(montres);
-    };
-    zoneTravail_ = new FenetreZoneTravail(zone, this);
-    CrochetsFenetre().DessinerZoneTravail = [z = zoneTravail_] { z->Dessiner(); };
-    CrochetsFenetre().ApercuTouches = [z = zoneTravail_](int touche, int modificateurs,
-                                                         bool enfoncee) {
-        return z->Apercu(touche, modificateurs, enfoncee);
-    };
+    ConnecterZoneTravail();
     QApplication::instance()->installEventFilter(this);
+    BrancherFichiersEtApercu(*this);
 }
 
 void frmTarvelo::Load()
@@ -402,6 +366,7 @@ void frmTarvelo::Load()
                           float(TableMachineCourante.CourseY));
     zone.TraceTransf(0);
     Appeler(CrochetsFenetre().DessinerZoneTravail);
+    ActualiserFonctionsDisponibles();
 }
 
 void frmTarvelo::InitialisationPolicesEtPositionsControles()
@@ -589,6 +554,8 @@ void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes)
         else
             DonnerTexte(controle, texte);
     }
+    legendes_ = &legendes;
+    ActualiserFonctionsDisponibles();
 }
 
 void frmTarvelo::resizeEvent(QResizeEvent *event)

@@ -12,6 +12,7 @@
 // Undo rule: every redraw goes through TraceTransf. It stores an undo snapshot first while
 // SauverEtatAuTrace is set, and always leaves the flag set. The model's own redraws name their
 // reason (RaisonTrace) and StockeEtatAnnulation decides, in one place, which of them store one.
+#include "core/model/mesures_machine.h"
 #include "core/model/sequences.h"
 #include "work_area/model/instructions_trace.h"
 
@@ -22,22 +23,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-// Machine values the work area reads, copied from the table in force (mm).
-struct MesuresMachineZone
-{
-    int32_t CourseX = 980;
-    int32_t CourseY = 510;
-    float MargeFilPlateau = 1;
-    float MargeOrigineBloc = 5;
-    float MargeFilBloc = 15;
-    float MargeOrigineBlocCourante = 5; // copy made with the board image
-    float MargeAjustementX = 3;         // free margin kept inside the block by the fit
-    float MargeAjustementY = 3;
-};
-
-// The same values read from the table in force and the copies made with its board image.
-MesuresMachineZone MesuresMachineCourantes();
 
 // One undo snapshot.
 struct EtatAnnulation
@@ -299,7 +284,7 @@ public:
     float BlocX = 770;
     float BlocY = 390;
     float XminProjet = 0, XmaxProjet = 0, YminProjet = 0, YmaxProjet = 0;
-    MesuresMachineZone Machine;
+    MesuresMachine Machine;
 
     // ---- Options beside the work area (window check boxes mirror them) ----
     bool VoirPoints = false;                          // chkVoirPoints

@@ -23,6 +23,7 @@ public:
     {
         FenetreTest::SetUp();
         ChargerLangueFrancais();
+        BrancherCrochetsFenetre();
         frmTarvelo &f = Montree(1280, 800);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
         // One pixel per millimetre, (0, 0) at the bottom-left corner: whole millimetres fall on
