@@ -12,6 +12,7 @@ void BrancherCrochetsFenetre()
 {
     // Each window connects its own hooks here.
     BrancherCrochetsFichiers();
+    ConnecterDessinZoneTravail();
 }
 
 namespace {
