@@ -183,7 +183,7 @@ ContexteVueDecoupe OngletDecoupe::Contexte() const
 {
     const ZoneTravail &zone = ZoneTravailProgramme();
     ContexteVueDecoupe c;
-    c.Machine = MesuresMachineDecoupeCourantes();
+    c.Machine = MesuresMachineCourantes();
     c.Bloc = {zone.BlocX, zone.BlocY};
     c.NbTransf = zone.NbTransf();
     c.CoeffNett = CoeffNett;
@@ -207,7 +207,7 @@ int OngletDecoupe::StyleChoisi(const std::array<QAbstractButton *, 3> &options) 
 
 void OngletDecoupe::ConstruireSilhouetteMachine()
 {
-    ConstruireSilhouetteMachineCourante(MesuresMachineDecoupeCourantes());
+    ConstruireSilhouetteMachineCourante(MesuresMachineCourantes());
 }
 
 void OngletDecoupe::AppliquerEchelle()
