@@ -1,5 +1,6 @@
 // The start-up with its windows: what each step finds in place, the splash wait and its pause,
 // the board library checks, and the first view of the main window.
+#include "core/windows/informations.h"
 #include "machine_parameters/windows/parametres_tables.h"
 #include "main_window/gui/fenetre_test.h"
 #include "main_window/windows/demarrage_programme.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -246,6 +248,31 @@ TEST_F(DemarrageTest, SecondCopyIsRefused)
     ASSERT_EQ(dialogues.messages().size(), 1);
     EXPECT_EQ(dialogues.messages()[0].text, QString::fromUtf8(TexteInstanceUnique));
     EXPECT_FALSE(FenetrePrincipaleChargee());
+}
+
+} // namespace
+
+namespace {
+
+// The program's windows go while the application object exists: main holds FenetresProgramme,
+// whose end destroys the main window, the settings dialog (even one never shown over it) and the
+// splash window.
+TEST_F(DemarrageTest, TheProgramsWindowsGoWithTheObjectMainHolds)
+{
+    QPointer<QWidget> informations;
+    QPointer<QWidget> accueil;
+    QPointer<QWidget> principale;
+    {
+        const FenetresProgramme fenetres;
+        informations = &FenetreInformations();
+        accueil = &EcranAccueil();
+        principale = &FenetrePrincipale();
+    }
+    EXPECT_FALSE(principale);
+    EXPECT_FALSE(informations);
+    EXPECT_FALSE(accueil);
+    EXPECT_FALSE(FenetrePrincipaleChargee());
+    EXPECT_FALSE(EcranAccueilCharge());
 }
 
 } // namespace
