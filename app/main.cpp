@@ -18,6 +18,8 @@ int main(int argc, char **argv)
     platform::QtDialogService dialogues;
     platform::ScopedDialogs installes(dialogues);
     platform::SingleInstance instance(QStringLiteral("tarvelo.lock"));
+    // Every window goes before the application object, however the program ends.
+    const FenetresProgramme fenetres;
     if (!DemarrerProgramme(instance))
         return 0;
     BrancherVectorisation(FenetrePrincipale());

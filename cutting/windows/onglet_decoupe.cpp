@@ -23,6 +23,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -40,6 +42,35 @@ uikit::DrawStyle StyleTrait(StyleLigneVue style)
         break;
     }
     return uikit::DrawStyle::Solid;
+}
+
+// The points of a path that land on another pixel than the point before them. The box draws
+// every point on its nearest pixel, so the dropped points only made segments of no length: the
+// picture is the same, and a path of many thousand points in a few hundred pixels draws at once
+// (a wide pen joins every segment to the next).
+void PointsDistincts(const uikit::PictureBox &vue, const std::vector<PointXY> &chemin,
+                     std::vector<QPointF> &points)
+{
+    points.clear();
+    points.reserve(chemin.size());
+    // The box's own rounding, so a point is dropped only when the box would draw it where the
+    // point before it is.
+    const double gauche = vue.scaleLeft(), haut = vue.scaleTop();
+    const double sx = double(std::max(vue.width(), 1)) / vue.scaleWidth();
+    const double sy = double(std::max(vue.height(), 1)) / vue.scaleHeight();
+    bool dernierValide = false;
+    double dernierX = 0, dernierY = 0;
+    for (const PointXY &q : chemin) {
+        const double px = std::floor((q.X - gauche) * sx + 0.5);
+        const double py = std::floor((q.Y - haut) * sy + 0.5);
+        const bool valide = std::isfinite(px) && std::isfinite(py);
+        if (valide && dernierValide && px == dernierX && py == dernierY)
+            continue;
+        dernierValide = valide;
+        dernierX = px;
+        dernierY = py;
+        points.emplace_back(q.X, q.Y);
+    }
 }
 
 // Draws the model's instructions on the picture box in its current scale, and leaves it as the
@@ -69,10 +100,7 @@ void Rejouer(uikit::PictureBox &vue, const ListeInstructionsVue &liste)
                 vue.line(p[0].X, p[0].Y, p[1].X, p[1].Y, i.Couleur);
             break;
         case TypeInstructionVue::Polyligne:
-            points.clear();
-            points.reserve(p.size());
-            for (const PointXY &q : p)
-                points.emplace_back(q.X, q.Y);
+            PointsDistincts(vue, p, points);
             vue.polyline(points, i.Couleur);
             break;
         case TypeInstructionVue::Boite:
@@ -155,7 +183,7 @@ ContexteVueDecoupe OngletDecoupe::Contexte() const
 {
     const ZoneTravail &zone = ZoneTravailProgramme();
     ContexteVueDecoupe c;
-    c.Machine = MesuresMachineDecoupeCourantes();
+    c.Machine = MesuresMachineCourantes();
     c.Bloc = {zone.BlocX, zone.BlocY};
     c.NbTransf = zone.NbTransf();
     c.CoeffNett = CoeffNett;
@@ -179,7 +207,7 @@ int OngletDecoupe::StyleChoisi(const std::array<QAbstractButton *, 3> &options) 
 
 void OngletDecoupe::ConstruireSilhouetteMachine()
 {
-    ConstruireSilhouetteMachineCourante(MesuresMachineDecoupeCourantes());
+    ConstruireSilhouetteMachineCourante(MesuresMachineCourantes());
 }
 
 void OngletDecoupe::AppliquerEchelle()

@@ -11,6 +11,7 @@
 #include "cutting/windows/curseurs_coupe.h"
 #include "cutting/windows/gestion_matieres.h"
 #include "main_window/model/profils_source.h"
+#include "main_window/windows/commandes_projet.h"
 #include "main_window/windows/inventaire_fenetre.h"
 #include "texts/model/legendes.h"
 #include "ui_kit/click.h"
@@ -43,9 +44,11 @@
 
 namespace {
 
-std::unique_ptr<frmTarvelo> &Instance()
+// Only a guard: the window must go while the application object exists, so no static owns it
+// (DetruireFenetresProgramme, run by main, destroys it).
+QPointer<frmTarvelo> &Instance()
 {
-    static std::unique_ptr<frmTarvelo> instance;
+    static QPointer<frmTarvelo> instance;
     return instance;
 }
 
@@ -139,7 +142,7 @@ CrochetsFenetrePrincipale &CrochetsFenetre()
 frmTarvelo &FenetrePrincipale()
 {
     if (!Instance())
-        Instance() = std::make_unique<frmTarvelo>();
+        Instance() = new frmTarvelo;
     return *Instance();
 }
 
@@ -150,10 +153,10 @@ bool FenetrePrincipaleChargee()
 
 void DetruireFenetrePrincipale()
 {
-    Instance().reset();
+    delete Instance().data();
 }
 
-frmTarvelo::frmTarvelo()
+frmTarvelo::frmTarvelo() : legendes_(&LegendesFrancais())
 {
     setObjectName(QStringLiteral("frmTarvelo"));
     setWindowTitle(QStringLiteral("Tarvelo"));
@@ -168,7 +171,8 @@ frmTarvelo::~frmTarvelo()
     if (informations_)
         informations_->ReglerCurseursModeNormal = {};
     DefinirBandeauEtatCarte({});
-    QApplication::instance()->removeEventFilter(this);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
 }
 
 QWidget *frmTarvelo::Controle(const QString &nom, int index) const
@@ -306,6 +310,7 @@ void frmTarvelo::ConnecterControles()
     for (int i : {0, 1, 2})
         matieres.cmdGestionMatiere[std::size_t(i)] = cmdGestionMatiere(i);
     matieres_ = new GestionMatieres(matieres, *curseurs_, this);
+    ConnecterOngletDecoupe();
     informations_ = &FenetreInformations();
     informations_->ReglerCurseursModeNormal = [this](CurseursModeNormal valeurs) {
         curseurs_->ReglerCurseursModeNormal(valeurs);
@@ -337,6 +342,7 @@ void frmTarvelo::ConnecterControles()
         });
     });
     QApplication::instance()->installEventFilter(this);
+    BrancherFichiersEtApercu(*this);
 }
 
 void frmTarvelo::Load()
@@ -378,6 +384,7 @@ void frmTarvelo::Load()
                           float(TableMachineCourante.CourseY));
     zone.TraceTransf(0);
     Appeler(CrochetsFenetre().DessinerZoneTravail);
+    ActualiserFonctionsDisponibles();
 }
 
 void frmTarvelo::InitialisationPolicesEtPositionsControles()
@@ -559,6 +566,8 @@ void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes)
         else
             DonnerTexte(controle, texte);
     }
+    legendes_ = &legendes;
+    ActualiserFonctionsDisponibles();
 }
 
 void frmTarvelo::resizeEvent(QResizeEvent *event)

@@ -35,18 +35,18 @@ TEST(BoardProgram, CutOfTenSalvosThroughASmallQueue)
     EXPECT_EQ(start.number(), 1u);
     EXPECT_EQ(start.flags(), 0);
     EXPECT_TRUE(start.heated()) << "the heat-up salvo heats at once";
-    EXPECT_EQ(start.ticksLeft(), 50000u);
+    EXPECT_EQ(start.ticksLeft(), 49999u) << "NBRt - 1 at the first tick";
 
     board.advance(500000);
     Reply half = exchange(board, 'I');
     EXPECT_EQ(half.number(), 1u);
-    EXPECT_EQ(half.ticksLeft(), 25000u);
+    EXPECT_EQ(half.ticksLeft(), 24999u);
     EXPECT_EQ(board.state().position, (std::array<int32_t, 4>{0, 0, 0, 0}));
 
     board.advance(500000 + 500 * kTickUs);
     Reply first = exchange(board, 'I');
     EXPECT_EQ(first.number(), 2u);
-    EXPECT_EQ(first.ticksLeft(), 500u);
+    EXPECT_EQ(first.ticksLeft(), 499u);
     EXPECT_EQ(board.state().position, (std::array<int32_t, 4>{50, 25, 50, -25}));
 
     // Stream the rest, as the program does: send while accepted, then poll.
@@ -95,13 +95,13 @@ TEST(BoardProgram, StopFreezesNumberTicksAndPosition)
     EXPECT_EQ(stop.bytes[2], 0x02);
     EXPECT_EQ(stop.flags(), kFlagFinished | kFlagStopCommand);
     EXPECT_EQ(stop.number(), 2u);
-    EXPECT_EQ(stop.ticksLeft(), 500u);
+    EXPECT_EQ(stop.ticksLeft(), 499u);
     EXPECT_EQ(board.state().position[0], -300);
 
     board.advance(1000000);
     Reply later = exchange(board, 'I');
     EXPECT_EQ(later.number(), 2u);
-    EXPECT_EQ(later.ticksLeft(), 500u);
+    EXPECT_EQ(later.ticksLeft(), 499u);
     EXPECT_EQ(later.flags(), kFlagFinished | kFlagStopCommand);
     EXPECT_EQ(board.state().position[0], -300);
     EXPECT_EQ(board.state().stopCause, StopCause::Command);
@@ -130,7 +130,7 @@ TEST(BoardProgram, StarvedBoardHoldsAndResumesWhenFed)
     Reply fed = sendSalvo(board, motion(1000, {100, 0, 0, 0}));
     EXPECT_EQ(fed.bytes[2], 1);
     EXPECT_EQ(fed.number(), 2u);
-    EXPECT_EQ(fed.ticksLeft(), 1000u) << "the waiting time is not taken from the new salvo";
+    EXPECT_EQ(fed.ticksLeft(), 999u) << "the waiting time is not taken from the new salvo";
     board.advance(500 * kTickUs);
     EXPECT_EQ(board.state().position[0], 150);
     EXPECT_FALSE(board.state().starved);
@@ -191,6 +191,44 @@ TEST(BoardProgram, HeatStaysOnUntilHeatOffExceptOnMachineStop)
     }
 }
 
+TEST(BoardProgram, TicksLeftCountDownToZeroAtTheLastTick)
+{
+    // The program's progress is (NBRt - left - 1) / NBRt: a board reporting NBRt at the first
+    // tick would make it negative at every salvo's start.
+    for (const auto &[ticks, left] : {std::pair{0, 999u}, {1, 998u}, {999, 0u}, {1000, 999u}}) {
+        SCOPED_TRACE(ticks);
+        VirtualBoard board;
+        startProgram(board, {motion(1000, {100, 0, 0, 0}), motion(1000, {100, 0, 0, 0})});
+        board.advance(ticks * kTickUs);
+        EXPECT_EQ(exchange(board, 'I').ticksLeft(), left);
+    }
+}
+
+TEST(BoardProgram, HeatedBitMeansTheWireIsReallyHeated)
+{
+    struct Case
+    {
+        const char *name;
+        uint8_t heatByte;
+        bool switchOn, switchPc;
+        bool heated;
+    };
+    const Case cases[] = {
+        {"heat on, switch ON and PC", 80, true, true, true},
+        {"heat byte 0", 0, true, true, false},
+        {"heat switch OFF", 80, false, true, false},
+        {"heat switch on MANU", 80, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualBoard board;
+        board.setHeatSwitch(c.switchOn, c.switchPc);
+        Reply on = exchange(board, 'P', 1, c.heatByte);
+        EXPECT_EQ(on.bytes[2], 1) << "the board takes the command whatever the switch says";
+        EXPECT_EQ(exchange(board, 'I').heated(), c.heated);
+    }
+}
+
 TEST(BoardProgram, MachineStopHaltsTheMotion)
 {
     VirtualBoard board;
@@ -200,7 +238,7 @@ TEST(BoardProgram, MachineStopHaltsTheMotion)
     board.advance(1000000);
     Reply r = exchange(board, 'I');
     EXPECT_EQ(r.flags(), kFlagFinished | kFlagMachineStop);
-    EXPECT_EQ(r.ticksLeft(), 600u);
+    EXPECT_EQ(r.ticksLeft(), 599u);
     EXPECT_EQ(board.state().position[0], 40);
     EXPECT_EQ(board.state().stopCause, StopCause::MachineStop);
 }

@@ -156,8 +156,9 @@ TEST(BoardReplies, HeatSwitchAndLoopsInStatusByte8)
     EXPECT_EQ(exchange(board, 'I').loops(), kLoopManual | kLoopHeatOff);
     // The heat command is taken whatever the machine's switch says.
     EXPECT_EQ(exchange(board, 'P', 1, 90).bytes[2], 1);
-    EXPECT_TRUE(exchange(board, 'I').heated());
+    EXPECT_FALSE(exchange(board, 'I').heated()) << "but the wire is not heated";
     board.setHeatSwitch(true, true);
+    EXPECT_TRUE(exchange(board, 'I').heated());
     board.forceLoop(Loop::Origin, LoopForce::Open);
     EXPECT_EQ(exchange(board, 'I').loops(), kLoopOriginOpen);
     board.forceLoop(Loop::Limit, LoopForce::Open);

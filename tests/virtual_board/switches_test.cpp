@@ -40,11 +40,11 @@ TEST(BoardSwitches, TripPoints)
         uint32_t ticksLeft;
     };
     const Case cases[] = {
-        {"origin reached", true, 0, {-1000, 0, 0, 0}, 0x12, {-100, 0, 0, 0}, 900},
+        {"origin reached", true, 0, {-1000, 0, 0, 0}, 0x12, {-100, 0, 0, 0}, 899},
         {"origin ignored", true, 1, {-1000, 0, 0, 0}, 0x82, {-1000, 0, 0, 0}, 0},
-        {"limit reached", true, 0, {1000, 0, 0, 0}, 0x22, {100, 0, 0, 0}, 900},
-        {"limit with origin ignored", true, 1, {1000, 0, 0, 0}, 0x22, {100, 0, 0, 0}, 900},
-        {"origin of Y2 while X1 moves", true, 0, {500, 0, 0, -2000}, 0x12, {25, 0, 0, -100}, 950},
+        {"limit reached", true, 0, {1000, 0, 0, 0}, 0x22, {100, 0, 0, 0}, 899},
+        {"limit with origin ignored", true, 1, {1000, 0, 0, 0}, 0x22, {100, 0, 0, 0}, 899},
+        {"origin of Y2 while X1 moves", true, 0, {500, 0, 0, -2000}, 0x12, {25, 0, 0, -100}, 949},
         {"loops not wired", false, 0, {-1000, 0, 0, 0}, 0x82, {-1000, 0, 0, 0}, 0},
         {"short of every switch", true, 0, {0, -5000, 0, 10}, 0x82, {0, -5000, 0, 10}, 0},
     };
@@ -80,6 +80,43 @@ TEST(BoardSwitches, LoopStateFollowsThePositionAndBackingOffWorks)
     runMove(board, {180, 0, 0, 0});
     EXPECT_EQ(exchange(board, 'I').flags(), 0x22);
     EXPECT_EQ(exchange(board, 'I').loops(), kLoopLimitOpen);
+}
+
+TEST(BoardSwitches, ASwitchIsALevelThatHaltsAnyMotion)
+{
+    // Regression guard: a carriage standing on its origin switch used to move freely away from
+    // it, so a homing that forgot "O" 1 before backing off passed here and stalled on a machine.
+    struct Case
+    {
+        const char *name;
+        uint8_t switchMode;
+        std::array<int32_t, 4> steps;
+        uint8_t flags;
+    };
+    const Case cases[] = {
+        {"away from the switch", 0, {30, 0, 0, 0}, 0x12},
+        {"another axis only", 0, {0, 30, 0, 0}, 0x12},
+        {"away, origin ignored", 1, {30, 0, 0, 0}, 0x82},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualBoard board = wiredBoard();
+        runMove(board, {-1000, 0, 0, 0});
+        ASSERT_EQ(board.state().position[0], -100);
+        exchange(board, 'O', c.switchMode);
+        runMove(board, c.steps);
+        EXPECT_EQ(exchange(board, 'I').flags(), c.flags);
+        EXPECT_EQ(board.state().position[0], c.flags == 0x82 ? -70 : -100);
+        EXPECT_EQ(board.state().position[1], 0);
+    }
+
+    // The limit loop holds too, origin switches ignored or not.
+    VirtualBoard board = wiredBoard();
+    runMove(board, {1000, 0, 0, 0});
+    exchange(board, 'O', 1);
+    runMove(board, {-30, 0, 0, 0});
+    EXPECT_EQ(exchange(board, 'I').flags(), 0x22);
+    EXPECT_EQ(board.state().position[0], 100);
 }
 
 TEST(BoardSwitches, ForcedLoopDoesNotStopTheMotion)

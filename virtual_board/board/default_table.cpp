@@ -48,9 +48,13 @@ std::array<SwitchPoints, kAxes> BoardSettings::defaultSwitches()
 {
     constexpr int32_t stepsPerMm = 320;
     constexpr int32_t origin = -100 * stepsPerMm;
+    // The second tower's origin switch trips 2 mm after the first's: a homing backs X2 off only
+    // on the tables built for it, so on any other table X2 must stop short of its switch while
+    // X1 finds its own (both loops are one series loop, and a switch is a level).
+    constexpr int32_t originX2 = origin - 2 * stepsPerMm;
     return {SwitchPoints{origin, origin + 1000 * stepsPerMm},
             SwitchPoints{origin, origin + 520 * stepsPerMm},
-            SwitchPoints{origin, origin + 1000 * stepsPerMm},
+            SwitchPoints{originX2, originX2 + 1000 * stepsPerMm},
             SwitchPoints{origin, origin + 520 * stepsPerMm}};
 }
 

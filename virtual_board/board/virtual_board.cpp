@@ -320,6 +320,23 @@ std::optional<std::pair<uint32_t, StopCause>> VirtualBoard::firstTrip(uint32_t f
     return first;
 }
 
+std::optional<StopCause> VirtualBoard::heldSwitch() const
+{
+    const bool moving =
+        std::any_of(current_.count.begin(), current_.count.end(), [](uint32_t c) { return c > 0; });
+    if (!moving)
+        return std::nullopt;
+    bool origin = false;
+    for (int axis = 0; axis < kAxes; ++axis) {
+        if (position_[axis] >= settings_.switches[axis].limitAt)
+            return StopCause::LimitSwitch;
+        origin = origin || position_[axis] <= settings_.switches[axis].originAt;
+    }
+    if (origin && !originIgnored_)
+        return StopCause::OriginSwitch;
+    return std::nullopt;
+}
+
 bool VirtualBoard::moveTo(uint32_t elapsed)
 {
     if (current_.heatUp) {
@@ -327,8 +344,15 @@ bool VirtualBoard::moveTo(uint32_t elapsed)
         return true;
     }
     std::optional<std::pair<uint32_t, StopCause>> trip;
-    if (switchesEnabled())
-        trip = firstTrip(current_.elapsed, elapsed);
+    if (switchesEnabled()) {
+        // A switch is a level: a carriage standing on one holds its loop open and the board
+        // refuses any motion, whatever its direction, until the loop closes (or, for the origin
+        // loop, until origin switches are ignored).
+        if (const std::optional<StopCause> held = heldSwitch())
+            trip = std::make_pair(current_.elapsed, *held);
+        else
+            trip = firstTrip(current_.elapsed, elapsed);
+    }
     const uint32_t reached = trip ? trip->first : elapsed;
     current_.elapsed = reached;
     for (int axis = 0; axis < kAxes; ++axis) {
@@ -440,15 +464,29 @@ uint8_t VirtualBoard::loopBits() const
     return bits;
 }
 
+// Counted as a real board counts them: NBRt - 1 at the salvo's first tick, 0 at its last.
+uint32_t VirtualBoard::ticksLeft() const
+{
+    if (!current_.active || current_.elapsed >= current_.ticks)
+        return 0;
+    return current_.ticks - 1 - current_.elapsed;
+}
+
+// The wire is heated only when the board drives it and the machine's heat switch lets it.
+bool VirtualBoard::wireHeated() const
+{
+    return heatOn_ && heatByte_ > 0 && heatSwitchOn_ && heatSwitchPc_;
+}
+
 void VirtualBoard::writeReport(uint8_t *buffer) const
 {
     buffer[4] = static_cast<uint8_t>(reportedNumber_);
     buffer[5] = static_cast<uint8_t>(reportedNumber_ >> 8);
     buffer[6] = static_cast<uint8_t>(reportedNumber_ >> 16);
-    buffer[7] = heatOn_ ? 0x10 : 0;
+    buffer[7] = wireHeated() ? 0x10 : 0;
     buffer[8] = loopBits();
     buffer[12] = endFlags_;
-    writeLe32(buffer + 13, current_.active ? current_.ticks - current_.elapsed : 0);
+    writeLe32(buffer + 13, ticksLeft());
 }
 
 int32_t VirtualBoard::handle(uint8_t *buffer)
@@ -660,7 +698,7 @@ BoardState VirtualBoard::state()
     s.stopCause = stopCause_;
     s.runningNumber = reportedNumber_;
     s.loadedCount = nextNumber_ - 1;
-    s.ticksLeft = current_.active ? current_.ticks - current_.elapsed : 0;
+    s.ticksLeft = ticksLeft();
     s.queued = queue_.size();
     s.capacity = static_cast<size_t>(settings_.capacity);
     s.endFlags = endFlags_;

@@ -19,7 +19,13 @@
 // sign * floor(count * elapsed / N) steps from where the salvo began.
 //
 // Positions are motor steps per axis (X1, Y1, X2, Y2), 0 at power-on; the origin switches lie on
-// the negative side, the limit switches on the positive side.
+// the negative side, the limit switches on the positive side. A switch is a level: while an axis
+// stands at or beyond a trip point its loop is open and any motion salvo halts at once (origin
+// loop: unless origin switches are ignored, "O" 1).
+//
+// Report: ticks left = NBRt - 1 - elapsed (NBRt - 1 at the first tick, 0 at the last); the
+// heated bit (byte 7, 0x10) = heat on with a byte above 0, and the machine's heat switch ON
+// and on PC.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -121,8 +127,9 @@ struct BoardSettings
     bool heatSwitchPc = true;
     int64_t latencyUs = 0;
 
-    // The wire stands 100 mm from every origin switch at 320 steps per mm (the built-in table);
-    // the limit switches lie 1000 mm (X) and 520 mm (Y) beyond the origin switches.
+    // The wire stands 100 mm from the origin switches at 320 steps per mm (the built-in table),
+    // 102 mm from X2's; the limit switches lie 1000 mm (X) and 520 mm (Y) beyond the origin
+    // switches.
     static std::array<SwitchPoints, kAxes> defaultSwitches();
 };
 
@@ -241,7 +248,10 @@ private:
     bool startNextSalvo();
     bool moveTo(uint32_t elapsed);
     std::optional<std::pair<uint32_t, StopCause>> firstTrip(uint32_t from, uint32_t to) const;
+    std::optional<StopCause> heldSwitch() const;
     void halt(StopCause cause, uint8_t flags);
+    uint32_t ticksLeft() const;
+    bool wireHeated() const;
     void clearProgram();
     void updateMotorsOff();
 
