@@ -202,7 +202,7 @@ void InsererSequenceDansChaine(ZoneTravail &zone, const Sequence &t)
     if (t.Points.empty()) {
         return;
     }
-    const MesuresMachineZone machine = MesuresMachineCourantes();
+    const MesuresMachine machine = MesuresMachineCourantes();
     std::vector<Sequence> &chaine = zone.SequencesTransf;
     Sequence modele = t;
     modele.Etat = 0;

@@ -181,8 +181,8 @@ void ApercuSource::pctSequ_MouseDown(int bouton, float x, float y)
         if (!SequenceSourceExiste(SequenceSourceSurvolee))
             return;
         zone.SequenceTransfert = CopieSequenceTransfert(SequenceSourceSurvolee, zone.EchelleProjet);
-        zone.DepartGlisserX = x;
-        zone.DepartGlisserY = y;
+        zone.Glisser.DepartGlisserX = x;
+        zone.Glisser.DepartGlisserY = y;
         c_.pctSequ->drag();
     } else if (NbSequencesSousPointeur > 1) {
         return;
@@ -213,9 +213,10 @@ void ApercuSource::pctSequ_DragOver(QWidget *source, float x, float y)
         ZoneTravail &zone = ZoneTravailProgramme();
         c_.pctSequ->clearTemporary();
         c_.pctTransf->clearTemporary();
-        zone.DeltaGlisserX = x - zone.DepartGlisserX;
-        zone.DeltaGlisserY = y - zone.DepartGlisserY;
-        DessinerProfilTemporaire(SequenceSourceSurvolee, zone.DeltaGlisserX, zone.DeltaGlisserY, 1);
+        zone.Glisser.DeltaGlisserX = x - zone.Glisser.DepartGlisserX;
+        zone.Glisser.DeltaGlisserY = y - zone.Glisser.DepartGlisserY;
+        DessinerProfilTemporaire(SequenceSourceSurvolee, zone.Glisser.DeltaGlisserX,
+                                 zone.Glisser.DeltaGlisserY, 1);
     }
     c_.pctAjoutPoint->clearTemporary();
 }
@@ -224,13 +225,14 @@ void ApercuSource::pctSequ_DragDrop(QWidget *source, float x, float y)
 {
     if (source == c_.pctSequ) {
         ZoneTravail &zone = ZoneTravailProgramme();
-        zone.DeltaGlisserX = x - zone.DepartGlisserX;
-        zone.DeltaGlisserY = y - zone.DepartGlisserY;
+        zone.Glisser.DeltaGlisserX = x - zone.Glisser.DepartGlisserX;
+        zone.Glisser.DeltaGlisserY = y - zone.Glisser.DepartGlisserY;
         c_.pctSequ->clearTemporary();
         c_.pctAjoutPoint->clearTemporary();
         if (NbSequencesSousPointeur > 0 &&
-            DeplacerSequenceSource(SequenceSourceSurvolee, zone.DeltaGlisserX, zone.DeltaGlisserY,
-                                   c_.pctSequ->width(), c_.pctSequ->height())) {
+            DeplacerSequenceSource(SequenceSourceSurvolee, zone.Glisser.DeltaGlisserX,
+                                   zone.Glisser.DeltaGlisserY, c_.pctSequ->width(),
+                                   c_.pctSequ->height())) {
             CalculAffichageInitial();
             TraceSequ();
         }
@@ -251,8 +253,8 @@ void ApercuSource::pctAjoutPoint_MouseDown(int bouton, float x, float y)
     point.Points.front().Y = 1.0f;
     CalculerEncombrementSequence(point);
     zone.SequenceTransfert = std::move(point);
-    zone.DepartGlisserX = x;
-    zone.DepartGlisserY = y;
+    zone.Glisser.DepartGlisserX = x;
+    zone.Glisser.DepartGlisserY = y;
     c_.pctAjoutPoint->drag();
 }
 
@@ -264,10 +266,10 @@ void ApercuSource::pctAjoutPoint_DragOver(QWidget *source, float x, float y)
     uikit::PictureBox &p = *c_.pctAjoutPoint;
     p.clearTemporary();
     c_.pctTransf->clearTemporary();
-    zone.DeltaGlisserX = x - zone.DepartGlisserX;
-    zone.DeltaGlisserY = y - zone.DepartGlisserY;
-    const float dx = zone.DeltaGlisserX;
-    const float dy = zone.DeltaGlisserY;
+    zone.Glisser.DeltaGlisserX = x - zone.Glisser.DepartGlisserX;
+    zone.Glisser.DeltaGlisserY = y - zone.Glisser.DepartGlisserY;
+    const float dx = zone.Glisser.DeltaGlisserX;
+    const float dy = zone.Glisser.DeltaGlisserY;
     p.line(dx + 10, dy + 10, dx + 18, dy + 18, Bleu);
     p.line(dx + 10, dy + 18, dx + 18, dy + 10, Bleu);
 }

@@ -162,7 +162,7 @@ TEST_F(OngletDecoupeTest, EntryAndExitStylesFollowTheOptionsForEitherHome)
         TableMachineCourante.OrigineEnHaut = enHaut;
         PlacerRectangles();
         OngletCoupe();
-        const MesuresMachineDecoupe m = MesuresMachineDecoupeCourantes();
+        const MesuresMachine m = MesuresMachineCourantes();
         for (int style = 0; style < 3; ++style) {
             const std::string cas = std::string(enHaut ? "home at the top" : "home at the bottom") +
                                     ", style " + std::to_string(style);

@@ -190,7 +190,7 @@ TEST_F(ApercuTest, APressDragsTheProfileTowardsTheWorkArea)
         EXPECT_FLOAT_EQ(t.Points[i].Y, SequencesSource[0].Points[i].Y * 2.0f);
     }
     EXPECT_FLOAT_EQ(t.Xmax, 200.0f);
-    EXPECT_FLOAT_EQ(zone.DepartGlisserX, float(Pixel(float(p.x()), 0).x()));
+    EXPECT_FLOAT_EQ(zone.Glisser.DepartGlisserX, float(Pixel(float(p.x()), 0).x()));
 
     // Over the preview the profile follows the pointer in blue.
     frmTarvelo &f = Fenetre();
@@ -198,7 +198,7 @@ TEST_F(ApercuTest, APressDragsTheProfileTowardsTheWorkArea)
     const QPoint ici = depart + QPoint(-30, 0);
     Bouger(&Apercu(), ici, Qt::LeftButton);
     ASSERT_EQ(debut.count(), 1);
-    EXPECT_FLOAT_EQ(zone.DeltaGlisserX, -30.0f);
+    EXPECT_FLOAT_EQ(zone.Glisser.DeltaGlisserX, -30.0f);
     const QPointF haut = MilieuHaut(1);
     EXPECT_EQ(
         uikit::fromQRgb(Apercu().screenImage().pixel(Pixel(float(haut.x()) - 30, float(haut.y())))),
@@ -252,7 +252,7 @@ TEST_F(ApercuTest, ADoubleClickCopiesIntoTheChainWithoutADrop)
     ASSERT_EQ(zone.SequencesTransf.size(), 1u);
     EXPECT_EQ(zone.CodeJonction, QStringLiteral("BC"));
     const Sequence &place = zone.SequencesTransf[0];
-    const MesuresMachineZone m = MesuresMachineCourantes();
+    const MesuresMachine m = MesuresMachineCourantes();
     EXPECT_FLOAT_EQ(place.Xmin, m.MargeOrigineBloc + 3.0f);
     EXPECT_FLOAT_EQ(place.Ymin, m.MargeFilPlateau + 3.0f);
     EXPECT_FLOAT_EQ(place.Largeur, 100.0f);

@@ -52,6 +52,9 @@ TEST_F(CrochetsTest, TheProgramLeavesTheseHooksEmptyAndTheReadmeSaysSo)
 TEST_F(CrochetsTest, ButtonsOfAnEmptyHookAreDisabledUntilItIsConnected)
 {
     frmTarvelo &f = Montree(1280, 800);
+    // Windows built with the frame connect their own hooks: start from none connected.
+    CrochetsFenetre() = CrochetsFenetrePrincipale{};
+    f.ActualiserFonctionsDisponibles();
     f.AppliquerLegendes(LegendesFrancais());
     const QString nonDisponible = QStringLiteral("Fonction pas encore disponible");
     for (QAbstractButton *bouton :
