@@ -45,6 +45,7 @@
 #include <map>
 
 class CurseursCoupe;
+class PilotageMachine;
 class frmInformations;
 class GestionMatieres;
 class QAbstractButton;
@@ -135,6 +136,7 @@ public:
 
     QTimer *TimerScreenSaver, *TimerTempoChauffeManu, *TimerClignotement, *TimerFilm;
     CurseursCoupe &Curseurs() const { return *curseurs_; }
+    PilotageMachine &Pilotage() const { return *pilotage_; }
 
     // Values kept by the window.
     QString ModePrecedent;
@@ -151,6 +153,7 @@ protected:
 private:
     void ConstruireControles();
     void ConnecterControles();
+    void ConnecterPilotage();
     void Load();
     void InitialisationPolicesEtPositionsControles();
     void InitialiserBornesScrollBars();
@@ -162,6 +165,7 @@ private:
 
     QHash<QPair<QString, int>, QWidget *> controles_;
     CurseursCoupe *curseurs_ = nullptr;         // the cut tab's sliders (cutting windows)
+    PilotageMachine *pilotage_ = nullptr;       // cut run, wire panel, simulation
     GestionMatieres *matieres_ = nullptr;       // the material list and its buttons
     QPointer<frmInformations> informations_;    // the settings dialog sets the sliders through us
     std::map<QString, QButtonGroup *> groupes_; // exclusive group of each option family
