@@ -1,6 +1,8 @@
 // The hooks of the main window: what the program connects, and the buttons that wait for them.
 #include "main_window/windows/fenetre_principale.h"
 
+#include "main_window/windows/commandes_projet.h"
+
 #include "texts/model/legendes.h"
 
 #include <QAbstractButton>
@@ -9,6 +11,7 @@
 void BrancherCrochetsFenetre()
 {
     // Each window connects its own hooks here.
+    BrancherCrochetsFichiers();
     ConnecterDessinZoneTravail();
 }
 

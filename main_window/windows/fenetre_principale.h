@@ -47,6 +47,7 @@
 
 class CurseursCoupe;
 class FenetreZoneTravail;
+class PilotageMachine;
 class frmInformations;
 class GestionMatieres;
 class OngletDecoupe;
@@ -150,6 +151,7 @@ public:
     OngletDecoupe &Decoupe() const { return *decoupe_; }
     // The work area on screen (work-area windows).
     FenetreZoneTravail &ZoneTravailEcran() const { return *zoneTravail_; }
+    PilotageMachine &Pilotage() const { return *pilotage_; }
 
     // Values kept by the window.
     QString ModePrecedent;
@@ -166,6 +168,7 @@ protected:
 private:
     void ConstruireControles();
     void ConnecterControles();
+    void ConnecterPilotage();
     void Load();
     void InitialisationPolicesEtPositionsControles();
     void InitialiserBornesScrollBars();
@@ -179,6 +182,7 @@ private:
 
     QHash<QPair<QString, int>, QWidget *> controles_;
     CurseursCoupe *curseurs_ = nullptr;         // the cut tab's sliders (cutting windows)
+    PilotageMachine *pilotage_ = nullptr;       // cut run, wire panel, simulation
     GestionMatieres *matieres_ = nullptr;       // the material list and its buttons
     OngletDecoupe *decoupe_ = nullptr;          // the cut tab
     FenetreZoneTravail *zoneTravail_ = nullptr; // the work area on screen

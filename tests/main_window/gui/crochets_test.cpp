@@ -11,9 +11,6 @@ using CrochetsTest = FenetreTest;
 
 // Update with BrancherCrochetsFenetre when a window connects its hook.
 const QStringList CrochetsEncoreVides = {
-    "RemplirArbreBibliotheque",
-    "CalculAffichageInitial",
-    "TraceSequ",
     "ConstruireSilhouetteMachine",
     "AjusterEchelleVueDecoupe",
     "DessinerSilhouetteMachine",
