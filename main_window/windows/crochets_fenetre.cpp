@@ -1,6 +1,6 @@
 // The hooks of the main window: what the program connects, and the buttons that wait for them.
+#include "machine_parameters/windows/parametres_tables.h"
 #include "main_window/windows/fenetre_principale.h"
-
 #include "texts/model/legendes.h"
 
 #include <QAbstractButton>
@@ -8,7 +8,11 @@
 
 void BrancherCrochetsFenetre()
 {
-    // The windows built so far need no hook; each later window connects its own here.
+    // Each window connects its hooks here, except those built with the main window (library
+    // tree and source preview, connected by its load) and the vectoriser (main connects it
+    // once the main window exists).
+    ConnecterVueDecoupe();
+    CrochetsFenetre().MontrerParametresTables = [] { MontrerParametresTables(); };
 }
 
 namespace {

@@ -8,7 +8,6 @@
 #include "core/windows/ecran_accueil.h"
 #include "core/windows/informations.h"
 #include "core/windows/verification_carte.h"
-#include "machine_parameters/windows/parametres_tables.h"
 #include "main_window/windows/fenetre_principale.h"
 #include "platform/core/clock.h"
 #include "texts/model/legendes.h"
@@ -41,10 +40,8 @@ FenetresProgramme::~FenetresProgramme()
 bool DemarrerProgramme(platform::SingleInstance &instance)
 {
     BrancherCrochetsFenetre();
-    ConnecterVueDecoupe();
     DefinirCrochetTextesFenetres(
         [](LangueInterface, const QString &) { AppliquerTextesFenetresProgramme(); });
-    CrochetsFenetre().MontrerParametresTables = [] { MontrerParametresTables(); };
     const ResultatDemarrage services =
         DemarrerServices(instance, [] { return VerifierVersionDllInterpolateur(); });
     if (!services.Continuer)
