@@ -8,6 +8,7 @@
 #include "core/windows/ecran_accueil.h"
 #include "core/windows/informations.h"
 #include "core/windows/verification_carte.h"
+#include "machine_parameters/windows/parametres_tables.h"
 #include "main_window/windows/fenetre_principale.h"
 #include "platform/core/clock.h"
 #include "texts/model/legendes.h"
@@ -32,6 +33,7 @@ void AppliquerTextesFenetresProgramme()
 
 FenetresProgramme::~FenetresProgramme()
 {
+    DetruireFenetreParametresTables();
     DetruireFenetrePrincipale();
     DetruireFenetreInformations();
     DetruireEcranAccueil();
