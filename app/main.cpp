@@ -1,9 +1,11 @@
 // The program: Qt's application object, the production dialogs, one running copy, then the
 // start-up sequence; afterwards the main window's events drive everything.
 #include "main_window/windows/demarrage_programme.h"
+#include "main_window/windows/fenetre_principale.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/single_instance.h"
 #include "platform/widgets/qt_dialogs.h"
+#include "vectoriser/windows/vectorisation_fenetre.h"
 
 #include <QApplication>
 
@@ -16,7 +18,10 @@ int main(int argc, char **argv)
     platform::QtDialogService dialogues;
     platform::ScopedDialogs installes(dialogues);
     platform::SingleInstance instance(QStringLiteral("tarvelo.lock"));
+    // Every window goes before the application object, however the program ends.
+    const FenetresProgramme fenetres;
     if (!DemarrerProgramme(instance))
         return 0;
+    BrancherVectorisation(FenetrePrincipale());
     return QApplication::exec();
 }

@@ -11,6 +11,9 @@ packages=(
   libdxflib-dev
   libpolyclipping-dev
   clang-format
+  qt6-translations-l10n
+  xvfb openbox xdotool x11-utils imagemagick
+  potrace
 )
 
 missing=()

@@ -1,6 +1,5 @@
 #include "ui_kit/key_filter.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -58,11 +57,13 @@ protected:
             return false;
         }
         if (!kept.isEmpty()) {
-            // The character was replaced: the box gets the key again with the new text.
+            // The character was replaced: the box gets the key again with the new text. It is
+            // handed to the box itself, not sent: the event filters of the application (the
+            // main window's key preview) have seen this key once already.
             replaying_ = true;
             QKeyEvent replacement(QEvent::KeyPress, Qt::Key_unknown, key->modifiers(), kept,
                                   key->isAutoRepeat());
-            QCoreApplication::sendEvent(watched, &replacement);
+            watched->event(&replacement);
             replaying_ = false;
         }
         return true;

@@ -34,7 +34,7 @@ void BM_PreparationComplete(benchmark::State &state)
         SequenceAssemblee.Points.push_back(p);
     }
     ParametresPreparationDecoupe p;
-    p.Decoupe.Machine = MesuresMachineDecoupeCourantes();
+    p.Decoupe.Machine = MesuresMachineCourantes();
     p.Decoupe.Bloc = {900, 450};
     p.Decoupe.ChauffeCourante = 50;
     p.Decoupe.Decalage = OptionDecalage::Gauche;

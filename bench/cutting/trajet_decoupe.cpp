@@ -26,7 +26,7 @@ std::vector<Sequence> ChaineOndulee()
 void BM_AssemblageEtTroncature(benchmark::State &state)
 {
     const std::vector<Sequence> chaine = ChaineOndulee();
-    MesuresMachineDecoupe machine;
+    MesuresMachine machine;
     machine.CourseX = 980;
     machine.CourseY = 510;
     machine.MargeOrigineBloc = 5;

@@ -45,10 +45,10 @@ void BM_AccrochePoint100000Points(benchmark::State &state)
 {
     ZoneTravail z;
     Preparer(z);
-    z.OutilCourant = 5;
+    z.OutilCourant = Outil::Couper;
     for (auto _ : state) {
         z.MouseMove(0, 0, 500, 50);
-        benchmark::DoNotOptimize(z.IndexPointAccroche);
+        benchmark::DoNotOptimize(z.Pointage.IndexPointAccroche);
     }
 }
 BENCHMARK(BM_AccrochePoint100000Points)->Unit(benchmark::kMillisecond);

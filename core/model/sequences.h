@@ -8,7 +8,7 @@
 // number returned by TrouverSequenceSousPoint, 0 meaning none), element n - 1 is meant.
 #pragma once
 
-#include "geometry_library/include/mordrix.h"
+#include "mordrix.h"
 
 #include <cstdint>
 #include <type_traits>

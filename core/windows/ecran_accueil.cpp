@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -47,9 +48,10 @@ void Colorer(QWidget *controle, QColor fond)
     controle->setAutoFillBackground(true);
 }
 
-std::unique_ptr<frmSplashScreen> &Instance()
+// Only a guard: the window must go while the application object exists, so no static owns it.
+QPointer<frmSplashScreen> &Instance()
 {
-    static std::unique_ptr<frmSplashScreen> instance;
+    static QPointer<frmSplashScreen> instance;
     return instance;
 }
 
@@ -196,7 +198,7 @@ void frmSplashScreen::AfficherVerdict(const QString &texte, QRgb couleur)
 frmSplashScreen &EcranAccueil()
 {
     if (!Instance())
-        Instance() = std::make_unique<frmSplashScreen>();
+        Instance() = new frmSplashScreen;
     return *Instance();
 }
 
@@ -207,5 +209,5 @@ bool EcranAccueilCharge()
 
 void DetruireEcranAccueil()
 {
-    Instance().reset();
+    delete Instance().data();
 }

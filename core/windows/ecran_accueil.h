@@ -85,5 +85,6 @@ public:
 frmSplashScreen &EcranAccueil();
 // True once EcranAccueil() has made it.
 bool EcranAccueilCharge();
-// Destroys it (tests start each case from a fresh window).
+// Destroys it: at the program's end, while the application object exists, and in tests that
+// start each case from a fresh window.
 void DetruireEcranAccueil();

@@ -30,16 +30,6 @@ namespace {
 
 const QString kParametres = QStringLiteral("Parametres");
 
-// Int(value x 10), the product rounded to a 32-bit float first.
-int32_t DixiemesArrondisBas(float valeur)
-{
-    const double dixiemes = std::floor(double(valeur * 10.0f));
-    if (std::isnan(dixiemes)) {
-        return 0;
-    }
-    return int32_t(std::clamp(dixiemes, -1.0e9, 1.0e9));
-}
-
 // Small flag pictures beside the language options: stripes of colours, vertical or horizontal.
 QPixmap Drapeau(std::initializer_list<QColor> bandes, bool verticales)
 {
@@ -91,12 +81,6 @@ QPixmap DrapeauLangue(int index)
 }
 
 } // namespace
-
-CurseursModeNormal CalculerCurseursModeNormal(const TableMachine &table)
-{
-    return {DixiemesArrondisBas(table.VitesseDecoupeParDefaut),
-            DixiemesArrondisBas(table.SaigneeParDefaut)};
-}
 
 frmInformations::frmInformations(QWidget *parent) : QDialog(parent)
 {
@@ -327,15 +311,34 @@ void frmInformations::closeEvent(QCloseEvent *event)
     cmdOK_Click();
 }
 
+namespace {
+
+// Owned by its owner window once shown over it, else by nobody until DetruireFenetreInformations;
+// built again only if it was destroyed.
+QPointer<frmInformations> &Instance()
+{
+    static QPointer<frmInformations> fenetre;
+    return fenetre;
+}
+
+frmInformations *FenetreInformationsSiChargee()
+{
+    return Instance().data();
+}
+
+} // namespace
+
 frmInformations &FenetreInformations()
 {
-    // Owned by its owner window once shown over it; built again only if that owner was
-    // destroyed with it.
-    static QPointer<frmInformations> fenetre;
-    if (!fenetre) {
-        fenetre = new frmInformations;
+    if (!Instance()) {
+        Instance() = new frmInformations;
     }
-    return *fenetre;
+    return *Instance();
+}
+
+void DetruireFenetreInformations()
+{
+    delete FenetreInformationsSiChargee();
 }
 
 bool AfficherInformations(QWidget *proprietaire)

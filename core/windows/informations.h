@@ -10,6 +10,8 @@
 //   FenetreInformations().ReglerCurseursModeNormal = [](CurseursModeNormal c) { ...sliders... };
 //   cmdInformation click:  if (AfficherInformations(this)) { layout for the mode; refill the
 //                          material list }  then the activation refresh of the main window.
+#include "core/model/curseurs_mode_normal.h"
+
 #include <QDialog>
 
 #include <array>
@@ -23,7 +25,6 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 struct LegendesInformations;
-struct TableMachine;
 
 // Range and default of the cleaning coefficient bar.
 inline constexpr int NettoyageMini = 10;
@@ -41,17 +42,6 @@ inline constexpr char TexteAvertissementModeExpert[] =
     "Ce mode n'est pas destiné aux débutants.\r\n"
     "En choisissant ce mode vous déclarez êtes suffisamment compétent\r\n"
     "pour vous en servir sans dommage pour la machine de découpe.";
-
-// The cut tab's slider values that Normal mode takes from the machine table: cutting speed
-// (for hscVitesseBDD and hscVitesseManuel) and kerf (hscSaigneeBDD), in tenths, rounded down.
-struct CurseursModeNormal
-{
-    int32_t Vitesse = 0;
-    int32_t Saignee = 0;
-};
-// Int(value x 10) with the product taken as a 32-bit float, as the table stores it: a default
-// speed of 4.1 mm/s gives 41 (in double, 4.0999999 x 10 would round down to 40).
-CurseursModeNormal CalculerCurseursModeNormal(const TableMachine &table);
 
 class frmInformations : public QDialog
 {
@@ -110,6 +100,8 @@ private:
 
 // The program's settings dialog, built at its first use.
 frmInformations &FenetreInformations();
+// Destroys it when it still exists (shown once, it belongs to its owner window and goes with it).
+void DetruireFenetreInformations();
 
 // Shows the settings dialog modal over `proprietaire` and returns once it is closed: true when
 // the Normal / Expert mode was changed (the caller then lays itself out for the mode and refills

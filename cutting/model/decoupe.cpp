@@ -27,7 +27,7 @@ EncombrementVue EncombrementSilhouette;
 SegmentSilhouette SegmentBloc;
 EchelleVue EchelleVueDecoupe;
 
-void ConstruireSilhouetteMachineCourante(const MesuresMachineDecoupe &machine)
+void ConstruireSilhouetteMachineCourante(const MesuresMachine &machine)
 {
     SegmentsSilhouette = ConstruireSilhouetteMachine(machine.Nom, machine.CourseX, machine.CourseY);
     EncombrementSilhouette = CalculerEncombrementSilhouette(SegmentsSilhouette);
@@ -121,7 +121,7 @@ ParametresPreparationDecoupe ParametresPreparationCourants(const OptionsPreparat
 {
     ParametresPreparationDecoupe p;
     ParametresDecoupe &d = p.Decoupe;
-    d.Machine = MesuresMachineDecoupeCourantes();
+    d.Machine = MesuresMachineCourantes();
     d.Bloc = o.Bloc;
     d.ModeExpert = EstModeExpert(ModeNormalExpert);
     d.ChauffeCourante = ChauffeCourante;

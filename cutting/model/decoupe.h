@@ -39,7 +39,7 @@ extern EchelleVue EchelleVueDecoupe;
 // What the cut tab's controls and the neighbouring subsystems hold when the view is drawn.
 struct ContexteVueDecoupe
 {
-    MesuresMachineDecoupe Machine;
+    MesuresMachine Machine;
     DimensionsBloc Bloc;
     int32_t NbTransf = 0;  // placed profiles
     float CoeffNett = 0;   // cleaning coefficient of the settings, > 0
@@ -54,7 +54,7 @@ struct ContexteVueDecoupe
 };
 
 // Rebuilds the silhouette and its box for the machine (run when the machine changes).
-void ConstruireSilhouetteMachineCourante(const MesuresMachineDecoupe &machine);
+void ConstruireSilhouetteMachineCourante(const MesuresMachine &machine);
 
 struct ResultatVueDecoupe
 {

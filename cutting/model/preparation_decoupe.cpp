@@ -51,7 +51,7 @@ struct Cotes
     float yh, xr; // run over the block, run down its right side
 };
 
-Cotes CotesMachine(const MesuresMachineDecoupe &machine, DimensionsBloc bloc)
+Cotes CotesMachine(const MesuresMachine &machine, DimensionsBloc bloc)
 {
     Cotes c;
     c.cx = static_cast<float>(machine.CourseX);
@@ -65,7 +65,7 @@ Cotes CotesMachine(const MesuresMachineDecoupe &machine, DimensionsBloc bloc)
 
 } // namespace
 
-Sequence CreationTrajetApproche(int style, bool A, PointXY F, const MesuresMachineDecoupe &machine,
+Sequence CreationTrajetApproche(int style, bool A, PointXY F, const MesuresMachine &machine,
                                 DimensionsBloc bloc)
 {
     const Cotes c = CotesMachine(machine, bloc);
@@ -120,7 +120,7 @@ Sequence CreationTrajetApproche(int style, bool A, PointXY F, const MesuresMachi
     }
 }
 
-Sequence CreationTrajetRetour(int style, bool R, PointXY L, const MesuresMachineDecoupe &machine,
+Sequence CreationTrajetRetour(int style, bool R, PointXY L, const MesuresMachine &machine,
                               DimensionsBloc bloc)
 {
     const Cotes c = CotesMachine(machine, bloc);
@@ -192,8 +192,8 @@ Sequence AssemblageTrajetsPourDecoupe(const Sequence &approche, const Sequence &
     return t;
 }
 
-void AppliquerVitessesDecoupe(Sequence &trajet, const MesuresMachineDecoupe &machine,
-                              bool modeExpert, float vitesseCourante)
+void AppliquerVitessesDecoupe(Sequence &trajet, const MesuresMachine &machine, bool modeExpert,
+                              float vitesseCourante)
 {
     const float decoupe = modeExpert ? vitesseCourante : machine.VitesseDecoupeParDefaut;
     for (PointSequence &p : trajet.Points) {

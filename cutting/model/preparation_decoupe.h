@@ -30,12 +30,12 @@ float DecalagePourOption(OptionDecalage option, float saignee);
 // the block all along it; the last move into F is always at cutting speed. A style outside 0..2
 // gives a path without points.
 Sequence CreationTrajetApproche(int style, bool approcheRapide, PointXY F,
-                                const MesuresMachineDecoupe &machine, DimensionsBloc bloc);
+                                const MesuresMachine &machine, DimensionsBloc bloc);
 // The return path: from L, the last point of the offset path, back to the home in the exit style,
 // with the rapid flags of the table of returns; the first move away from L is always at cutting
 // speed.
 Sequence CreationTrajetRetour(int style, bool retourRapide, PointXY L,
-                              const MesuresMachineDecoupe &machine, DimensionsBloc bloc);
+                              const MesuresMachine &machine, DimensionsBloc bloc);
 
 // The final path: every point of the approach, then the offset path from its second point on,
 // then the return from its second point on (each part starts where the previous one ends).
@@ -46,8 +46,8 @@ Sequence AssemblageTrajetsPourDecoupe(const Sequence &approche, const Sequence &
 
 // Speed rule: a rapid point gets VitesseRapideParDefaut; any other point the cutting speed of the
 // mode, VitesseCourante in Expert mode, VitesseDecoupeParDefaut in Normal mode (mm/s).
-void AppliquerVitessesDecoupe(Sequence &trajet, const MesuresMachineDecoupe &machine,
-                              bool modeExpert, float vitesseCourante);
+void AppliquerVitessesDecoupe(Sequence &trajet, const MesuresMachine &machine, bool modeExpert,
+                              float vitesseCourante);
 
 // The duration of a cut in whole units, from seconds (motion plus heat-up): "59 s.",
 // "1 min. 1 s.", "1 h. 2 min. 5s.", "1 j. 1 h. 1 min. 1 s." (days, hours, minutes, seconds;
@@ -113,7 +113,7 @@ inline constexpr int MessageDepassementDecalage = 52;
 // Everything the computation of a cut reads.
 struct ParametresDecoupe
 {
-    MesuresMachineDecoupe Machine;
+    MesuresMachine Machine;
     DimensionsBloc Bloc;
     bool ModeExpert = false;
     float ChauffeCourante = 0; // %

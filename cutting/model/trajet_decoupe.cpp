@@ -6,30 +6,13 @@
 #include <algorithm>
 #include <array>
 
-MesuresMachineDecoupe MesuresMachineDecoupeCourantes()
-{
-    const TableMachine &t = TableMachineCourante;
-    MesuresMachineDecoupe m;
-    m.Nom = t.Nom;
-    m.CourseX = t.CourseX;
-    m.CourseY = t.CourseY;
-    m.OrigineEnHaut = t.OrigineEnHaut;
-    m.MargeOrigineBloc = t.MargeOrigineBloc;
-    m.MargeFilPlateau = t.MargeFilPlateau;
-    m.MargeFilBloc = t.MargeFilBloc;
-    m.SaigneeParDefaut = t.SaigneeParDefaut;
-    m.VitesseDecoupeParDefaut = t.VitesseDecoupeParDefaut;
-    m.VitesseRapideParDefaut = t.VitesseRapideParDefaut;
-    return m;
-}
-
-ZoneUtile ZoneUtileMachine(const MesuresMachineDecoupe &machine)
+ZoneUtile ZoneUtileMachine(const MesuresMachine &machine)
 {
     return {machine.MargeOrigineBloc, machine.MargeFilPlateau, static_cast<float>(machine.CourseX),
             static_cast<float>(machine.CourseY)};
 }
 
-PointXY PositionOrigineFil(const MesuresMachineDecoupe &machine)
+PointXY PositionOrigineFil(const MesuresMachine &machine)
 {
     return {0.0f, machine.OrigineEnHaut ? static_cast<float>(machine.CourseY) : 0.0f};
 }
@@ -174,8 +157,7 @@ bool TronquerTrajetZoneUtile(Sequence &trajet, const ZoneUtile &zone)
     return depassement;
 }
 
-Sequence CreationTrajetEntree(int style, PointXY F, const MesuresMachineDecoupe &m,
-                              DimensionsBloc bloc)
+Sequence CreationTrajetEntree(int style, PointXY F, const MesuresMachine &m, DimensionsBloc bloc)
 {
     const float courseX = static_cast<float>(m.CourseX);
     const float courseY = static_cast<float>(m.CourseY);
@@ -215,7 +197,7 @@ Sequence CreationTrajetEntree(int style, PointXY F, const MesuresMachineDecoupe 
     return s;
 }
 
-Sequence CreationTrajetSortie(int style, PointXY L, const MesuresMachineDecoupe &machine,
+Sequence CreationTrajetSortie(int style, PointXY L, const MesuresMachine &machine,
                               DimensionsBloc bloc)
 {
     Sequence s = CreationTrajetEntree(style, L, machine, bloc);
@@ -224,8 +206,7 @@ Sequence CreationTrajetSortie(int style, PointXY L, const MesuresMachineDecoupe 
 }
 
 TrajetsEntreeSortie CreationTrajetsEntreeSortie(const Sequence &assemblee, int styleEntree,
-                                                int styleSortie,
-                                                const MesuresMachineDecoupe &machine,
+                                                int styleSortie, const MesuresMachine &machine,
                                                 DimensionsBloc bloc)
 {
     TrajetsEntreeSortie t;

@@ -6,30 +6,13 @@
 // (0, CourseY) when the origin is at the top. Points of a Sequence are 0-based in storage: "the
 // first point" is Points[0]. Every loop counts with 32-bit or wider indexes, so paths of any
 // length are handled.
+#include "core/model/mesures_machine.h"
 #include "core/model/sequences.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <vector>
-
-// The values of the machine table in force that the cut tab reads.
-struct MesuresMachineDecoupe
-{
-    QString Nom;         // the silhouette depends on it, compared case-sensitively
-    int32_t CourseX = 0; // travel, whole mm
-    int32_t CourseY = 0;
-    bool OrigineEnHaut = false;        // home at (0, CourseY) instead of (0, 0)
-    float MargeOrigineBloc = 0;        // from X = 0 to the block's left side
-    float MargeFilPlateau = 0;         // lowest height of the wire above the plate
-    float MargeFilBloc = 0;            // clearance kept between wire and block
-    float SaigneeParDefaut = 0;        // kerf of Normal mode
-    float VitesseDecoupeParDefaut = 0; // cutting speed of Normal mode, mm/s
-    float VitesseRapideParDefaut = 0;  // rapid moves, mm/s
-};
-
-// The same values read from TableMachineCourante.
-MesuresMachineDecoupe MesuresMachineDecoupeCourantes();
 
 // Block standing on the plate from X = MargeOrigineBloc to MargeOrigineBloc + X, Y = 0 to Y (mm).
 struct DimensionsBloc
@@ -52,7 +35,7 @@ struct ZoneUtile
         return Gauche <= x && x <= Droite && Bas <= y && y <= Haut;
     }
 };
-ZoneUtile ZoneUtileMachine(const MesuresMachineDecoupe &machine);
+ZoneUtile ZoneUtileMachine(const MesuresMachine &machine);
 
 inline constexpr int16_t BordGauche = 1;
 inline constexpr int16_t BordHaut = 2;
@@ -60,7 +43,7 @@ inline constexpr int16_t BordDroit = 3;
 inline constexpr int16_t BordBas = 4;
 
 // The wire's home for that machine.
-PointXY PositionOrigineFil(const MesuresMachineDecoupe &machine);
+PointXY PositionOrigineFil(const MesuresMachine &machine);
 
 struct ResultatAssemblage
 {
@@ -105,11 +88,11 @@ inline constexpr int StyleCoteDroit = 2;
 //   home at the top      0: H, (0, F.y), F           1: H, (F.x, CourseY), F
 //                        2: H, (Xd, CourseY), (Xd, F.y), F
 // A style outside 0..2 gives a path without points.
-Sequence CreationTrajetEntree(int style, PointXY F, const MesuresMachineDecoupe &machine,
+Sequence CreationTrajetEntree(int style, PointXY F, const MesuresMachine &machine,
                               DimensionsBloc bloc);
 // The displayed exit path: the entry path of the same style with L (the last point of the cut
 // path) for F, run backwards.
-Sequence CreationTrajetSortie(int style, PointXY L, const MesuresMachineDecoupe &machine,
+Sequence CreationTrajetSortie(int style, PointXY L, const MesuresMachine &machine,
                               DimensionsBloc bloc);
 
 // Both displayed paths for the cut path: empty when the cut path has no point (there is nothing
@@ -120,8 +103,7 @@ struct TrajetsEntreeSortie
     Sequence Sortie;
 };
 TrajetsEntreeSortie CreationTrajetsEntreeSortie(const Sequence &assemblee, int styleEntree,
-                                                int styleSortie,
-                                                const MesuresMachineDecoupe &machine,
+                                                int styleSortie, const MesuresMachine &machine,
                                                 DimensionsBloc bloc);
 
 // First and last point of a path with at least one point.

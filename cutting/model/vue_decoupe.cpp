@@ -211,9 +211,8 @@ SegmentSilhouette SegmentBlocVue(DimensionsBloc bloc, float margeOrigineBloc)
             CouleurContourMachine, CouleurBloc};
 }
 
-ListeInstructionsVue DessinerBlocVueDecoupe(const MesuresMachineDecoupe &machine,
-                                            DimensionsBloc bloc, int32_t nbTransf,
-                                            float taillePixel)
+ListeInstructionsVue DessinerBlocVueDecoupe(const MesuresMachine &machine, DimensionsBloc bloc,
+                                            int32_t nbTransf, float taillePixel)
 {
     ListeInstructionsVue liste;
     liste.push_back(Boite(CoucheVue::Persistante, SegmentBlocVue(bloc, machine.MargeOrigineBloc)));
@@ -230,8 +229,8 @@ ListeInstructionsVue DessinerBlocVueDecoupe(const MesuresMachineDecoupe &machine
     return liste;
 }
 
-ListeInstructionsVue ContourCourseDecoupe(const MesuresMachineDecoupe &m, DimensionsBloc bloc,
-                                          int E, int S, PointXY F, PointXY L, CoucheVue couche)
+ListeInstructionsVue ContourCourseDecoupe(const MesuresMachine &m, DimensionsBloc bloc, int E,
+                                          int S, PointXY F, PointXY L, CoucheVue couche)
 {
     const float cx = static_cast<float>(m.CourseX);
     const float cy = static_cast<float>(m.CourseY);
@@ -280,9 +279,8 @@ ListeInstructionsVue ContourCourseDecoupe(const MesuresMachineDecoupe &m, Dimens
     return liste;
 }
 
-ListeInstructionsVue TraceDecoupe(const EtatTraceDecoupe &etat,
-                                  const MesuresMachineDecoupe &machine, DimensionsBloc bloc,
-                                  float p)
+ListeInstructionsVue TraceDecoupe(const EtatTraceDecoupe &etat, const MesuresMachine &machine,
+                                  DimensionsBloc bloc, float p)
 {
     ListeInstructionsVue liste;
     if (etat.NbTransf < 1) {

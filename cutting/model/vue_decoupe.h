@@ -134,9 +134,8 @@ SegmentSilhouette SegmentBlocVue(DimensionsBloc bloc, float margeOrigineBloc);
 
 // The block and the wire's home (a black disc of 4 pixels) into the persistent image; with no
 // placed profile also a dotted outline of the travel in the temporary layer, cleared first.
-ListeInstructionsVue DessinerBlocVueDecoupe(const MesuresMachineDecoupe &machine,
-                                            DimensionsBloc bloc, int32_t nbTransf,
-                                            float taillePixel);
+ListeInstructionsVue DessinerBlocVueDecoupe(const MesuresMachine &machine, DimensionsBloc bloc,
+                                            int32_t nbTransf, float taillePixel);
 
 // What the cut preview shows.
 struct EtatTraceDecoupe
@@ -163,12 +162,11 @@ struct EtatTraceDecoupe
 // travel where the entry and exit styles do not run along it. Nothing at all, not even the
 // clear, when no profile is placed; only the clear of the temporary layer (which removes the old
 // preview) when the cut path or its entry or exit path is empty.
-ListeInstructionsVue TraceDecoupe(const EtatTraceDecoupe &etat,
-                                  const MesuresMachineDecoupe &machine, DimensionsBloc bloc,
-                                  float taillePixel);
+ListeInstructionsVue TraceDecoupe(const EtatTraceDecoupe &etat, const MesuresMachine &machine,
+                                  DimensionsBloc bloc, float taillePixel);
 
 // The dotted outline of the travel (the last lines of the preview), F being the first and L the
 // last point of the cut path.
-ListeInstructionsVue ContourCourseDecoupe(const MesuresMachineDecoupe &machine, DimensionsBloc bloc,
+ListeInstructionsVue ContourCourseDecoupe(const MesuresMachine &machine, DimensionsBloc bloc,
                                           int styleEntree, int styleSortie, PointXY F, PointXY L,
                                           CoucheVue couche);

@@ -8,7 +8,7 @@
 // thumb released) or by code; Scroll runs while the thumb is dragged and only updates the label.
 // Setting one heat slider sets the three others (SynchroniserScrollBars); each Change then runs
 // once and the nesting stops because a slider that already holds the value is not set again.
-#include "core/windows/informations.h"
+#include "core/model/curseurs_mode_normal.h"
 #include "cutting/model/curseurs.h"
 
 #include <QObject>

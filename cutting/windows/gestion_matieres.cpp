@@ -5,6 +5,7 @@
 #include "core/model/type_machine.h"
 #include "cutting/model/materiaux.h"
 #include "cutting/windows/curseurs_coupe.h"
+#include "cutting/windows/message_table.h"
 #include "platform/core/dialogs.h"
 #include "texts/model/textes.h"
 #include "ui_kit/click.h"
@@ -18,13 +19,6 @@
 
 namespace {
 
-platform::MessageAnswer AfficherMessage(int numero, platform::MessageIcon icone,
-                                        platform::MessageButtons boutons)
-{
-    return platform::dialogs().message(MessagesLangue.Texte(numero), MessagesLangue.Titre(numero),
-                                       icone, boutons, numero);
-}
-
 void SignalerEchecEcriture()
 {
     platform::dialogs().message(QString::fromUtf8(TexteEcritureMatiereImpossible),
@@ -37,7 +31,8 @@ void SignalerEchecEcriture()
 int PlacerCurseur(QScrollBar *barre, const ValeurCurseur &valeur, int message)
 {
     if (valeur.HorsLimites) {
-        AfficherMessage(message, platform::MessageIcon::Critical, platform::MessageButtons::Ok);
+        AfficherMessageTable(message, platform::MessageIcon::Critical,
+                             platform::MessageButtons::Ok);
     }
     barre->setValue(valeur.Valeur);
     return barre->value();
@@ -174,8 +169,8 @@ void GestionMatieres::NouvelleMatiere()
     const bool expert = EstModeExpert(ModeNormalExpert);
     const int r = ChercherMatiere(nom);
     if (r >= 0) {
-        if (AfficherMessage(MessageNomMatiereExistant, platform::MessageIcon::None,
-                            platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
+        if (AfficherMessageTable(MessageNomMatiereExistant, platform::MessageIcon::None,
+                                 platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
             return;
         }
         if (!RemplacerValeursMatiere(r, valeurs)) {
@@ -221,12 +216,12 @@ void GestionMatieres::SupprimerMatiereChoisie()
     // Row 0 is the fallback material, whatever the file names it.
     if (r <= 0 || r >= int(Matieres.size()) || EstMatiereParDefaut(MatiereCourante.Nom) ||
         EstMatiereParDefaut(Matieres[std::size_t(r)].Nom)) {
-        AfficherMessage(MessageSuppressionImpossible, platform::MessageIcon::None,
-                        platform::MessageButtons::Ok);
+        AfficherMessageTable(MessageSuppressionImpossible, platform::MessageIcon::None,
+                             platform::MessageButtons::Ok);
         return;
     }
-    if (AfficherMessage(MessageConfirmerSuppression, platform::MessageIcon::None,
-                        platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
+    if (AfficherMessageTable(MessageConfirmerSuppression, platform::MessageIcon::None,
+                             platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
         return;
     }
     if (!SupprimerMatiere(Matieres[std::size_t(r)].Nom)) {

@@ -7,7 +7,7 @@
  * Ownership
  *   The caller owns every array descriptor, before and after each call. An export that returns
  *   records releases the array's data and allocates new data for the new record count with the
- *   safe-array functions of platform/safearray/safearray.h (C heap), so the caller frees the
+ *   safe-array functions of mordrix_safearray.h (C heap), so the caller frees the
  *   result with mx_destroy (or mx_destroy_data). The library keeps nothing from one call to the
  *   next and owns no memory that outlives a call. Calls must not overlap.
  *
@@ -40,7 +40,7 @@
  */
 #include <stdint.h>
 
-#include "platform/safearray/safearray.h"
+#include "mordrix_safearray.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,4 +1,8 @@
 #pragma once
-// A message of the table shown with the critical icon and an OK button, through the dialog
-// service (text and title of the interface language).
+// Messages of the table shown through the dialog service, with an OK button (text and title of
+// the interface language).
+#include "platform/core/dialogs.h"
+
+void AfficherMessageTable(int numero, platform::MessageIcon icone);
+// With the critical icon.
 void AfficherMessageCritique(int numero);

@@ -8,9 +8,11 @@
 #include "core/windows/ecran_accueil.h"
 #include "core/windows/informations.h"
 #include "core/windows/verification_carte.h"
+#include "machine_parameters/windows/parametres_tables.h"
 #include "main_window/windows/fenetre_principale.h"
 #include "platform/core/clock.h"
 #include "texts/model/legendes.h"
+#include "texts/model/legendes_decoupe.h"
 #include "texts/model/legendes_informations.h"
 #include "texts/model/textes.h"
 #include "work_area/model/zone_travail.h"
@@ -23,12 +25,26 @@ void AppliquerTextesFenetresProgramme()
     EcranAccueil().setWindowTitle(QString::fromUtf8(legendes.TitreAccueil));
     FenetreInformations().AppliquerLegendes(LegendesInformationsFrancais());
     FenetrePrincipale().AppliquerLegendes(legendes);
+    // The cut tab's own texts, in the same language.
+    LegendesLangue decoupe = legendes;
+    decoupe.FenetrePrincipale = LegendesOngletDecoupeFrancais();
+    FenetrePrincipale().AppliquerLegendes(decoupe);
+}
+
+FenetresProgramme::~FenetresProgramme()
+{
+    DetruireFenetrePrincipale();
+    DetruireFenetreInformations();
+    DetruireEcranAccueil();
 }
 
 bool DemarrerProgramme(platform::SingleInstance &instance)
 {
+    BrancherCrochetsFenetre();
+    ConnecterVueDecoupe();
     DefinirCrochetTextesFenetres(
         [](LangueInterface, const QString &) { AppliquerTextesFenetresProgramme(); });
+    CrochetsFenetre().MontrerParametresTables = [] { MontrerParametresTables(); };
     const ResultatDemarrage services =
         DemarrerServices(instance, [] { return VerifierVersionDllInterpolateur(); });
     if (!services.Continuer)

@@ -28,6 +28,18 @@ inline constexpr float AttenteAccueil = 2.5f; // s
 // no table can be loaded); true once the main window is shown.
 bool DemarrerProgramme(platform::SingleInstance &instance);
 
+// Held by main after the application object: whatever way the program ends, its destruction
+// destroys the program's windows (main window, settings dialog, splash window) while the
+// application object still exists.
+class FenetresProgramme
+{
+public:
+    FenetresProgramme() = default;
+    ~FenetresProgramme();
+    FenetresProgramme(const FenetresProgramme &) = delete;
+    FenetresProgramme &operator=(const FenetresProgramme &) = delete;
+};
+
 // Gives the splash window and the main window their texts in the chosen language (the language
 // routine's window hook), loading them when they are not loaded yet.
 void AppliquerTextesFenetresProgramme();

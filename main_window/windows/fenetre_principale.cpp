@@ -10,8 +10,10 @@
 #include "cutting/model/decoupe.h"
 #include "cutting/windows/curseurs_coupe.h"
 #include "cutting/windows/gestion_matieres.h"
+#include "cutting/windows/onglet_decoupe.h"
 #include "cutting/windows/pilotage_machine.h"
 #include "main_window/model/profils_source.h"
+#include "main_window/windows/commandes_projet.h"
 #include "main_window/windows/inventaire_fenetre.h"
 #include "texts/model/legendes.h"
 #include "ui_kit/click.h"
@@ -44,9 +46,11 @@
 
 namespace {
 
-std::unique_ptr<frmTarvelo> &Instance()
+// Only a guard: the window must go while the application object exists, so no static owns it
+// (DetruireFenetresProgramme, run by main, destroys it).
+QPointer<frmTarvelo> &Instance()
 {
-    static std::unique_ptr<frmTarvelo> instance;
+    static QPointer<frmTarvelo> instance;
     return instance;
 }
 
@@ -140,7 +144,7 @@ CrochetsFenetrePrincipale &CrochetsFenetre()
 frmTarvelo &FenetrePrincipale()
 {
     if (!Instance())
-        Instance() = std::make_unique<frmTarvelo>();
+        Instance() = new frmTarvelo;
     return *Instance();
 }
 
@@ -151,10 +155,10 @@ bool FenetrePrincipaleChargee()
 
 void DetruireFenetrePrincipale()
 {
-    Instance().reset();
+    delete Instance().data();
 }
 
-frmTarvelo::frmTarvelo()
+frmTarvelo::frmTarvelo() : legendes_(&LegendesFrancais())
 {
     setObjectName(QStringLiteral("frmTarvelo"));
     setWindowTitle(QStringLiteral("Tarvelo"));
@@ -169,7 +173,8 @@ frmTarvelo::~frmTarvelo()
     if (informations_)
         informations_->ReglerCurseursModeNormal = {};
     DefinirBandeauEtatCarte({});
-    QApplication::instance()->removeEventFilter(this);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
 }
 
 QWidget *frmTarvelo::Controle(const QString &nom, int index) const
@@ -327,16 +332,12 @@ void frmTarvelo::ConnecterPilotage()
     c.TimerFilm = TimerFilm;
 
     LiensPilotage liens;
-    liens.AffichageCadreDecoupe = [this](int16_t mode) {
-        cmdSTOP->setVisible(mode == 1);
-        cmdAnnulerDecoupe->setVisible(mode != 1);
-        if (mode == 1)
-            pctValidationDecoupe->show();
-    };
-    liens.TraceDecoupe = [] { Appeler(CrochetsFenetre().TraceDecoupe); };
-    liens.DessinerFond = [] {
-        Appeler(CrochetsFenetre().DessinerSilhouetteMachine);
-        Appeler(CrochetsFenetre().DessinerBlocVueDecoupe);
+    liens.AffichageCadreDecoupe = [this](int16_t mode) { decoupe_->AffichageCadreDecoupe(mode); };
+    liens.AnnulerDecoupe = [this] { decoupe_->cmdAnnulerDecoupe_Click(); };
+    liens.TraceDecoupe = [this] { decoupe_->TraceDecoupe(); };
+    liens.DessinerFond = [this] {
+        decoupe_->DessinerSilhouetteMachine();
+        decoupe_->DessinerBlocVueDecoupe();
     };
     liens.OuvrirParametres = [this] { cmdSettings_Click(); };
     liens.ParametresPreparation = [] {
@@ -350,8 +351,7 @@ void frmTarvelo::ConnecterPilotage()
     };
     liens.NbTransf = [] { return ZoneTravailProgramme().NbTransf(); };
     pilotage_ = new PilotageMachine(c, liens, this);
-    connect(cmdLancerLaDecoupe, &QAbstractButton::clicked, pilotage_,
-            [this] { pilotage_->cmdLancerLaDecoupe_Click(); });
+    decoupe_->DefinirLancement([this] { pilotage_->cmdLancerLaDecoupe_Click(); });
     curseurs_->ChauffeManuelleModifiee = [this](float) { pilotage_->ChauffeManuelleModifiee(); };
     const QPointer<PilotageMachine> pilotage(pilotage_);
     CrochetsFenetre().TimerTempoChauffeManu = [pilotage] {
@@ -403,6 +403,7 @@ void frmTarvelo::ConnecterControles()
     for (int i : {0, 1, 2})
         matieres.cmdGestionMatiere[std::size_t(i)] = cmdGestionMatiere(i);
     matieres_ = new GestionMatieres(matieres, *curseurs_, this);
+    ConnecterOngletDecoupe();
     informations_ = &FenetreInformations();
     informations_->ReglerCurseursModeNormal = [this](CurseursModeNormal valeurs) {
         curseurs_->ReglerCurseursModeNormal(valeurs);
@@ -435,6 +436,7 @@ void frmTarvelo::ConnecterControles()
         });
     });
     QApplication::instance()->installEventFilter(this);
+    BrancherFichiersEtApercu(*this);
 }
 
 void frmTarvelo::Load()
@@ -476,6 +478,7 @@ void frmTarvelo::Load()
                           float(TableMachineCourante.CourseY));
     zone.TraceTransf(0);
     Appeler(CrochetsFenetre().DessinerZoneTravail);
+    ActualiserFonctionsDisponibles();
 }
 
 void frmTarvelo::InitialisationPolicesEtPositionsControles()
@@ -657,6 +660,8 @@ void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes)
         else
             DonnerTexte(controle, texte);
     }
+    legendes_ = &legendes;
+    ActualiserFonctionsDisponibles();
 }
 
 void frmTarvelo::resizeEvent(QResizeEvent *event)

@@ -38,6 +38,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -48,6 +49,7 @@ class CurseursCoupe;
 class PilotageMachine;
 class frmInformations;
 class GestionMatieres;
+class OngletDecoupe;
 class QAbstractButton;
 class QButtonGroup;
 class QTimer;
@@ -80,6 +82,10 @@ struct CrochetsFenetrePrincipale
     std::function<void()> TimerFilm;
 };
 CrochetsFenetrePrincipale &CrochetsFenetre();
+// Connects the hooks of the windows the program has (start-up, before the main window loads).
+void BrancherCrochetsFenetre();
+// The hooks nothing has connected yet, by name, in the order of CrochetsFenetrePrincipale.
+QStringList CrochetsVides();
 // Runs a hook when one is connected.
 inline void Appeler(const std::function<void()> &crochet)
 {
@@ -133,10 +139,16 @@ public:
     QButtonGroup *GroupeOptions(const QString &famille) const;
     // Applies a language's captions and tooltips (the language routine's last step).
     void AppliquerLegendes(const struct LegendesLangue &legendes);
+    // The buttons of a hook nothing has connected are disabled, with a tooltip saying that the
+    // function is not available yet; connected, they get back their state and tooltip. Done at
+    // the load and with the captions; whoever connects a hook later calls it again.
+    void ActualiserFonctionsDisponibles();
 
     QTimer *TimerScreenSaver, *TimerTempoChauffeManu, *TimerClignotement, *TimerFilm;
     CurseursCoupe &Curseurs() const { return *curseurs_; }
     PilotageMachine &Pilotage() const { return *pilotage_; }
+    // The cut tab: cut view, cut button and validation panel (cutting windows).
+    OngletDecoupe &Decoupe() const { return *decoupe_; }
 
     // Values kept by the window.
     QString ModePrecedent;
@@ -159,6 +171,7 @@ private:
     void InitialiserBornesScrollBars();
     void InitialiserTabStops();
     void ActualiserControlesCouverts();
+    void ConnecterOngletDecoupe();
     // The right-hand button column, over the picture boxes.
     QList<QWidget *> ColonneBoutons() const;
     void RedessinerZoneTravail();
@@ -167,10 +180,12 @@ private:
     CurseursCoupe *curseurs_ = nullptr;         // the cut tab's sliders (cutting windows)
     PilotageMachine *pilotage_ = nullptr;       // cut run, wire panel, simulation
     GestionMatieres *matieres_ = nullptr;       // the material list and its buttons
+    OngletDecoupe *decoupe_ = nullptr;          // the cut tab
     QPointer<frmInformations> informations_;    // the settings dialog sets the sliders through us
     std::map<QString, QButtonGroup *> groupes_; // exclusive group of each option family
     int ongletPrecedent_ = 0;
-    QList<QWidget *> colonneGauche_; // controls the panels may cover
+    const struct LegendesLangue *legendes_ = nullptr; // the captions in force
+    QList<QWidget *> colonneGauche_;                  // controls the panels may cover
     // The key the preview saw last and the widget that had it: a key a widget ignores goes on
     // to its parent as the same event, which the preview must not take for a new key.
     struct ToucheVue
@@ -183,7 +198,11 @@ private:
     } toucheVue_;
 };
 
-// The program's one main window, made at its first use (the language step of start-up).
+// Connects the cut-view hooks to the cut tab of the program's main window.
+void ConnecterVueDecoupe();
+
+// The program's one main window, made at its first use (the language step of start-up) and
+// destroyed by DetruireFenetrePrincipale, never after the application object.
 frmTarvelo &FenetrePrincipale();
 bool FenetrePrincipaleChargee();
 void DetruireFenetrePrincipale();

@@ -1,4 +1,4 @@
-#include "platform/safearray/safearray.h"
+#include "mordrix_safearray.h"
 
 #include <stdint.h>
 #include <stdlib.h>

@@ -43,9 +43,9 @@ inline void ComparerChemin(const Sequence &s, const std::vector<PointAttendu> &a
 }
 
 // The machine of the examples: travel 980 x 510, block 5 mm from the origin, clearance 15 mm.
-inline MesuresMachineDecoupe MachineExemple(bool origineEnHaut = false)
+inline MesuresMachine MachineExemple(bool origineEnHaut = false)
 {
-    MesuresMachineDecoupe m;
+    MesuresMachine m;
     m.Nom = QStringLiteral("Atelier");
     m.CourseX = 980;
     m.CourseY = 510;

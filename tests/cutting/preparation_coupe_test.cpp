@@ -38,7 +38,7 @@ protected:
     ParametresPreparationDecoupe Parametres(bool expert = false)
     {
         ParametresPreparationDecoupe p;
-        p.Decoupe.Machine = MesuresMachineDecoupeCourantes();
+        p.Decoupe.Machine = MesuresMachineCourantes();
         p.Decoupe.Bloc = {200, 100};
         p.Decoupe.ModeExpert = expert;
         p.Decoupe.ChauffeCourante = 50;

@@ -13,9 +13,9 @@ namespace {
 constexpr PointXY F{50, 30};
 constexpr PointXY L{70, 20};
 
-MesuresMachineDecoupe Machine(bool haut, float o = 5)
+MesuresMachine Machine(bool haut, float o = 5)
 {
-    MesuresMachineDecoupe m = MachineExemple(haut);
+    MesuresMachine m = MachineExemple(haut);
     m.MargeOrigineBloc = o;
     return m;
 }
@@ -27,7 +27,7 @@ TEST(CreationTrajetsApprocheRetour, EveryRowOfTheTables)
     const struct
     {
         const char *cas;
-        MesuresMachineDecoupe machine;
+        MesuresMachine machine;
         DimensionsBloc bloc;
         int style;
         bool rapide;

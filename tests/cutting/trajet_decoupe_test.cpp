@@ -162,14 +162,14 @@ TEST(CreationTrajetEntree, StylesAndHomePositions)
 {
     const DimensionsBloc bloc{200, 100};
     const PointXY F{53.5f, 31.25f};
-    MesuresMachineDecoupe etroite = MachineExemple();
+    MesuresMachine etroite = MachineExemple();
     etroite.CourseX = 210;
-    MesuresMachineDecoupe etroiteHaut = MachineExemple(true);
+    MesuresMachine etroiteHaut = MachineExemple(true);
     etroiteHaut.CourseX = 210;
     const struct
     {
         const char *cas;
-        MesuresMachineDecoupe machine;
+        MesuresMachine machine;
         int style;
         std::vector<PointAttendu> attendu;
     } cas[] = {

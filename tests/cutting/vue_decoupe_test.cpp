@@ -139,7 +139,7 @@ TEST(ContourCourseDecoupe, RowsOfTheOutlineTable)
     const PointXY F{53.5f, 31.25f};
     const PointXY L{71.75f, 22.5f};
     const DimensionsBloc bloc{200, 100};
-    MesuresMachineDecoupe large = MachineExemple(true);
+    MesuresMachine large = MachineExemple(true);
     large.CourseX = 210; // Xs = 220 is not inside the travel
     using V = std::vector<std::array<float, 4>>;
     const V base = {{0, 1, 980, 1}, {980, 1, 980, 510}};
@@ -151,7 +151,7 @@ TEST(ContourCourseDecoupe, RowsOfTheOutlineTable)
     const struct
     {
         const char *cas;
-        MesuresMachineDecoupe machine;
+        MesuresMachine machine;
         int e, s;
         V attendu;
     } cas[] = {
@@ -178,7 +178,7 @@ TEST(ContourCourseDecoupe, RowsOfTheOutlineTable)
             c.attendu)
             << c.cas;
     }
-    MesuresMachineDecoupe basse = MachineExemple();
+    MesuresMachine basse = MachineExemple();
     EXPECT_EQ(Lignes(ContourCourseDecoupe(basse, {200, 495}, 2, 2, F, L, CoucheVue::Temporaire)),
               avec({{0, 510, 980, 510}}))
         << "bottom, block reaching the top: no left line";

@@ -1,5 +1,5 @@
 // The safe-array layer shared by the program and Mordrix.
-#include "platform/safearray/safearray.h"
+#include "mordrix_safearray.h"
 
 #include <gtest/gtest.h>
 

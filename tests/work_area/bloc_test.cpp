@@ -178,12 +178,12 @@ TEST_F(Bloc, CaseCentrerRefaitLAjustementSeulementAvecDesProfils)
 TEST_F(Bloc, DeselectionnerRemetLesOutilsAZero)
 {
     PlacerChaine(z, {Profil({{0, 0}, {1, 1}}, true), Profil({{5, 5}, {6, 6}}, true)});
-    z.DeplacementCumuleX = 12;
+    z.Deplacement.DeplacementCumuleX = 12;
     z.DeselectionnerSequencesTransf();
     EXPECT_EQ(z.NbSelection, 0);
     EXPECT_FALSE(z.SequencesTransf[0].EstSelectionnee());
     EXPECT_FALSE(z.SequencesTransf[1].EstSelectionnee());
-    EXPECT_EQ(z.DeplacementCumuleX, 0);
+    EXPECT_EQ(z.Deplacement.DeplacementCumuleX, 0);
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(Commandes, InsererSansPaireVoisine)
 TEST_F(Commandes, DupliquerAjouteLesCopiesEnFin)
 {
     Chaine(5, {2, 4});
-    z.OutilCourant = 1;
+    z.OutilCourant = Outil::Tourner;
     z.Dupliquer();
     ASSERT_EQ(z.NbTransf(), 7);
     EXPECT_EQ(Debuts(), (std::vector<float>{10, 20, 30, 40, 50, 50, 70}));
@@ -84,7 +84,7 @@ TEST_F(Commandes, DupliquerAjouteLesCopiesEnFin)
     EXPECT_EQ(z.SequencesTransf[6].Xmin, 70) << "boxes of the copies recomputed";
     EXPECT_EQ(Selection(), (std::vector<bool>{false, false, false, false, false, true, true}));
     EXPECT_EQ(z.NbSelection, 2);
-    EXPECT_EQ(z.OutilCourant, 0);
+    EXPECT_EQ(z.OutilCourant, Outil::Deplacer);
     Chaine(2, {});
     z.Dupliquer();
     EXPECT_EQ(z.NbTransf(), 2);

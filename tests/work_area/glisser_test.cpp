@@ -21,7 +21,7 @@ protected:
         z.InitialiserOutils();
     }
 
-    void Outil(int16_t outil)
+    void PrendreOutil(Outil outil)
     {
         z.OutilCourant = outil;
         z.Redessiner(RaisonTrace::Outil);
@@ -29,10 +29,10 @@ protected:
 
     void DemarrerEtirement(float x, float y)
     {
-        Outil(2);
+        PrendreOutil(Outil::Etirer);
         z.MouseMove(0, 0, x, y);
         z.MouseDown(Touches::BoutonGauche, 0, x, y);
-        ASSERT_EQ(z.GlisserEnCours, GlisserOutil::Etirer);
+        ASSERT_EQ(z.Glisser.EnCours, GlisserOutil::Etirer);
     }
 
     ZoneTravail z;
@@ -41,7 +41,7 @@ protected:
 TEST_F(Glisser, DeplacementsSuccessifsEtTotaux)
 {
     z.MouseDown(Touches::BoutonGauche, 0, 10, 10);
-    ASSERT_EQ(z.GlisserEnCours, GlisserOutil::Deplacer);
+    ASSERT_EQ(z.Glisser.EnCours, GlisserOutil::Deplacer);
     z.DragOver(SourceGlisser::ZoneTravail, 15, 12);
     z.DragOver(SourceGlisser::ZoneTravail, 20, 10);
     EXPECT_EQ(z.txtMesures[0].Texte, QStringLiteral("10.0"));
@@ -50,16 +50,16 @@ TEST_F(Glisser, DeplacementsSuccessifsEtTotaux)
     z.DragDrop(SourceGlisser::ZoneTravail, 20, 10);
     EXPECT_EQ(Coordonnees(z.SequencesTransf[0]), (Points{{10, 0}, {50, 20}}));
     EXPECT_EQ(z.PositionAnnulation, 2);
-    EXPECT_EQ(z.GlisserEnCours, GlisserOutil::Aucun);
+    EXPECT_EQ(z.Glisser.EnCours, GlisserOutil::Aucun);
 
     z.MouseDown(Touches::BoutonGauche, 0, 20, 10);
     z.DragOver(SourceGlisser::ZoneTravail, 30, 10);
     z.DragDrop(SourceGlisser::ZoneTravail, 30, 10);
     EXPECT_EQ(z.txtMesures[0].Texte, QStringLiteral("20.0"));
-    EXPECT_EQ(z.DeplacementCumuleX, 20);
+    EXPECT_EQ(z.Deplacement.DeplacementCumuleX, 20);
 
     z.MouseDown(Touches::BoutonGauche, 0, 120, 10); // another profile: totals reset
-    EXPECT_EQ(z.DeplacementCumuleX, 0);
+    EXPECT_EQ(z.Deplacement.DeplacementCumuleX, 0);
     EXPECT_EQ(z.txtMesures[0].Texte, QStringLiteral("0.0"));
 }
 
@@ -70,8 +70,8 @@ TEST_F(Glisser, DeplacementRelacheAuDepartNeChangeRien)
     z.DragOver(SourceGlisser::ZoneTravail, 10, 10);
     z.DragDrop(SourceGlisser::ZoneTravail, 10, 10);
     EXPECT_EQ(Coordonnees(z.SequencesTransf[0]), (Points{{0, 0}, {40, 20}}));
-    EXPECT_EQ(z.DeplacementCumuleX, 0);
-    EXPECT_EQ(z.DeplacementCumuleY, 0);
+    EXPECT_EQ(z.Deplacement.DeplacementCumuleX, 0);
+    EXPECT_EQ(z.Deplacement.DeplacementCumuleY, 0);
 }
 
 TEST_F(Glisser, RetourDuDeplacementAvecLiaisons)
@@ -107,9 +107,9 @@ TEST_F(Glisser, TotauxDeRotationAffiches)
 
 TEST_F(Glisser, RotationSuitLePointeur)
 {
-    Outil(1);
+    PrendreOutil(Outil::Tourner);
     z.MouseDown(Touches::BoutonGauche, 0, 30, 10); // centre (20, 10), angle 2 pi
-    ASSERT_EQ(z.GlisserEnCours, GlisserOutil::Tourner);
+    ASSERT_EQ(z.Glisser.EnCours, GlisserOutil::Tourner);
     z.DragOver(SourceGlisser::ZoneTravail, 30, 11); // crosses the positive X axis
     z.DragOver(SourceGlisser::ZoneTravail, 20, 30); // on the vertical: a quarter turn
     EXPECT_NEAR(z.SequencesTransf[0].Points[0].X, 30, 1e-3);
@@ -130,14 +130,14 @@ TEST_F(Glisser, RotationSuitLePointeur)
 TEST_F(Glisser, RotationRelacheeHorsDeLaZone)
 {
     z.Centrer = {false, true, false};
-    Outil(1);
+    PrendreOutil(Outil::Tourner);
     z.MouseDown(Touches::BoutonGauche, 0, 30, 10);
     z.DragOver(SourceGlisser::ZoneTravail, 20, 30);
     z.FinGlisserHorsZone();
     EXPECT_NEAR(z.SequencesTransf[0].Ymin, -10, 1e-3);
     EXPECT_NEAR(z.SequencesTransf[0].Xmin, 10, 1e-3) << "no fit or centring without a drop";
     EXPECT_EQ(z.PositionAnnulation, 2);
-    EXPECT_EQ(z.GlisserEnCours, GlisserOutil::Aucun);
+    EXPECT_EQ(z.Glisser.EnCours, GlisserOutil::Aucun);
     z.Annuler(0);
     EXPECT_EQ(Coordonnees(z.SequencesTransf[0]), (Points{{0, 0}, {40, 20}}));
 }
@@ -183,9 +183,9 @@ TEST_F(Glisser, PoigneesAvecModificateurs)
         SetUp();
         DemarrerEtirement(c.hx, c.hy);
         z.DragOver(SourceGlisser::ZoneTravail, c.x, c.y, c.modificateurs);
-        EXPECT_FLOAT_EQ(z.FacteurEtirementX, c.fx) << c.nom;
-        EXPECT_FLOAT_EQ(z.FacteurEtirementY, c.fy) << c.nom;
-        EXPECT_FLOAT_EQ(z.FacteurCumuleX, c.fx) << c.nom;
+        EXPECT_FLOAT_EQ(z.Etirement.FacteurEtirementX, c.fx) << c.nom;
+        EXPECT_FLOAT_EQ(z.Etirement.FacteurEtirementY, c.fy) << c.nom;
+        EXPECT_FLOAT_EQ(z.Etirement.FacteurCumuleX, c.fx) << c.nom;
     }
 }
 
@@ -204,7 +204,7 @@ TEST_F(Glisser, EtirementAppliqueAuDepot)
     z.MouseMove(0, 0, 20, 10);
     z.MouseDown(Touches::BoutonGauche, 0, 20, 10);
     z.DragOver(SourceGlisser::ZoneTravail, 40, 0);
-    EXPECT_FLOAT_EQ(z.FacteurCumuleX, 1.0f);
+    EXPECT_FLOAT_EQ(z.Etirement.FacteurCumuleX, 1.0f);
     EXPECT_EQ(z.txtMesures[0].Texte, QStringLiteral("100.0"));
 }
 
@@ -215,11 +215,12 @@ TEST_F(Glisser, FacteurNulOuInfiniGardeLePrecedent)
     DemarrerEtirement(40, 0);
     z.DragOver(SourceGlisser::ZoneTravail, 20, 10);
     z.DragOver(SourceGlisser::ZoneTravail, 0, 10); // X on the anchor: fx would be 0
-    EXPECT_FLOAT_EQ(z.FacteurEtirementX, 0.5f);
-    EXPECT_FLOAT_EQ(z.FacteurEtirementY, 0.5f);
+    EXPECT_FLOAT_EQ(z.Etirement.FacteurEtirementX, 0.5f);
+    EXPECT_FLOAT_EQ(z.Etirement.FacteurEtirementY, 0.5f);
     z.DragOver(SourceGlisser::ZoneTravail, 80, 0);
-    EXPECT_FLOAT_EQ(z.FacteurCumuleX, 2.0f) << "totals come from the press, not by division";
-    EXPECT_FLOAT_EQ(z.FacteurCumuleY, 1.0f);
+    EXPECT_FLOAT_EQ(z.Etirement.FacteurCumuleX, 2.0f)
+        << "totals come from the press, not by division";
+    EXPECT_FLOAT_EQ(z.Etirement.FacteurCumuleY, 1.0f);
     z.DragDrop(SourceGlisser::ZoneTravail, 80, 0);
     for (const PointSequence &p : z.SequencesTransf[0].Points) {
         EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
@@ -229,13 +230,13 @@ TEST_F(Glisser, FacteurNulOuInfiniGardeLePrecedent)
     // was widened from a vertical line.
     PlacerChaine(z, {Profil({{50, 0}, {50, 40}}, true)});
     z.InitialiserOutils();
-    Outil(2);
-    z.PoigneeSaisie = QStringLiteral("MD");
+    PrendreOutil(Outil::Etirer);
+    z.Etirement.PoigneeSaisie = QStringLiteral("MD");
     z.Pointeur = PointeurZone::TailleOE;
     z.MouseDown(Touches::BoutonGauche, Touches::Ctrl, 50, 20);
     z.DragOver(SourceGlisser::ZoneTravail, 60, 20, Touches::Ctrl);
-    EXPECT_FLOAT_EQ(z.FacteurEtirementX, 1.0f);
-    EXPECT_TRUE(std::isfinite(z.FacteurCumuleX));
+    EXPECT_FLOAT_EQ(z.Etirement.FacteurEtirementX, 1.0f);
+    EXPECT_TRUE(std::isfinite(z.Etirement.FacteurCumuleX));
 }
 
 TEST_F(Glisser, EtirementRelacheHorsDeLaZone)
@@ -244,7 +245,7 @@ TEST_F(Glisser, EtirementRelacheHorsDeLaZone)
     z.DragOver(SourceGlisser::ZoneTravail, 20, 10);
     z.FinGlisserHorsZone();
     EXPECT_EQ(Coordonnees(z.SequencesTransf[0]), (Points{{0, 0}, {40, 20}}));
-    EXPECT_FLOAT_EQ(z.FacteurCumuleX, 1.0f);
+    EXPECT_FLOAT_EQ(z.Etirement.FacteurCumuleX, 1.0f);
     EXPECT_EQ(z.txtMesures[0].Texte, QStringLiteral("100.0"));
     EXPECT_EQ(z.lblDimensionSelection.Texte, QStringLiteral("40.0 mm x 20.0 mm"));
     EXPECT_EQ(z.PositionAnnulation, 1) << "nothing stretched, nothing to undo";

@@ -58,7 +58,7 @@ TEST_F(Saisie, RotationsAffichees)
     };
     const Cas cas[] = {{"-30", "330.0"}, {"400", "40.0"},  {"-400", "-40.0"}, {"90", "90.0"},
                        {"0", "0.0"},     {"359,6", "0.0"}, {"720", "0.0"}};
-    z.OutilCourant = 1;
+    z.OutilCourant = Outil::Tourner;
     for (const Cas &c : cas) {
         Taper(0, c.tape);
         EXPECT_EQ(z.txtMesures[0].Texte, QString::fromLatin1(c.affiche)) << c.tape;
@@ -68,7 +68,7 @@ TEST_F(Saisie, RotationsAffichees)
 
 TEST_F(Saisie, RotationPuisRotationInverse)
 {
-    z.OutilCourant = 1;
+    z.OutilCourant = Outil::Tourner;
     // Selection box 0..20 x 0..40, centre (10, 20).
     Taper(0, "90");
     EXPECT_NEAR(z.SequencesTransf[0].Points[0].X, 30, 1e-4);
@@ -84,18 +84,36 @@ TEST_F(Saisie, RotationPuisRotationInverse)
 
 TEST_F(Saisie, EtirementsAutourDuCentre)
 {
-    z.OutilCourant = 2;
+    z.OutilCourant = Outil::Etirer;
     z.InitialiserOutils();
     EXPECT_EQ(z.txtMesures[1].Texte, QStringLiteral("100.0"));
     Taper(0, "200");
     EXPECT_EQ(Coordonnees(z.SequencesTransf[0]),
               (std::vector<std::pair<float, float>>{{-10, 0}, {30, 40}}));
-    EXPECT_EQ(z.FacteurCumuleX, 2);
+    EXPECT_EQ(z.Etirement.FacteurCumuleX, 2);
     Taper(0, "50");
     EXPECT_EQ(Coordonnees(z.SequencesTransf[0]),
               (std::vector<std::pair<float, float>>{{5, 0}, {15, 40}}))
         << "half of the width before the first stretch";
     EXPECT_EQ(z.txtMesures[0].Texte, QStringLiteral("50.0"));
+}
+
+// The stretch drag mirrors with Alt; where the window manager takes Alt-drags for itself the
+// typed stretch is the way to mirror, so a negative factor is accepted and mirrors the
+// selection about its centre on that axis.
+TEST_F(Saisie, EtirementNegatifMiroite)
+{
+    z.OutilCourant = Outil::Etirer;
+    z.InitialiserOutils();
+    Taper(0, "-100");
+    EXPECT_TRUE(NumerosMessages().empty());
+    EXPECT_EQ(Coordonnees(z.SequencesTransf[0]),
+              (std::vector<std::pair<float, float>>{{20, 0}, {0, 40}}));
+    EXPECT_EQ(z.txtMesures[0].Texte, QStringLiteral("-100.0"));
+    Taper(0, "100");
+    EXPECT_EQ(Coordonnees(z.SequencesTransf[0]),
+              (std::vector<std::pair<float, float>>{{0, 0}, {20, 40}}))
+        << "back to 100 % undoes the mirror";
 }
 
 // Regression guard: a typed 0 % flattened the selection and left a total of 0 that the next
@@ -114,7 +132,7 @@ TEST_F(Saisie, ValeursRefuseesAvecLeMessage15)
         {0, 1, "-99999999"}, {2, 0, "100000001"},
     };
     for (const Cas &c : cas) {
-        z.OutilCourant = c.outil;
+        z.OutilCourant = static_cast<Outil>(c.outil);
         z.InitialiserOutils();
         const auto avant = Coordonnees(z.SequencesTransf[0]);
         const int32_t position = z.PositionAnnulation;
@@ -126,7 +144,7 @@ TEST_F(Saisie, ValeursRefuseesAvecLeMessage15)
         EXPECT_EQ(z.txtMesures[static_cast<size_t>(c.index)].Texte, QString::fromUtf8(c.texte))
             << "the text stays in the box";
     }
-    z.OutilCourant = 0;
+    z.OutilCourant = Outil::Deplacer;
     Taper(0, "");
     EXPECT_TRUE(NumerosMessages().empty()) << "an empty move box reads as 0 and is applied";
 }

@@ -22,7 +22,7 @@ protected:
 
     void Viser(int16_t outil, float x, float y)
     {
-        z.OutilCourant = outil;
+        z.OutilCourant = static_cast<Outil>(outil);
         z.MouseMove(0, 0, x, y);
     }
 
@@ -35,20 +35,24 @@ TEST_F(Pointage, PrioritesDAccroche)
 {
     PlacerChaine(z, {Profil({{6, 1}, {50, 50}})});
     Viser(4, 5.5f, 0.5f);
-    ASSERT_TRUE(z.AccrocheTrouvee);
-    EXPECT_EQ(std::make_pair(z.PointAccrocheX, z.PointAccrocheY), std::make_pair(6.0f, 1.0f))
+    ASSERT_TRUE(z.Pointage.AccrocheTrouvee);
+    EXPECT_EQ(std::make_pair(z.Pointage.PointAccrocheX, z.Pointage.PointAccrocheY),
+              std::make_pair(6.0f, 1.0f))
         << "a profile's point beats the block corner";
     z.SequencesTransf.clear();
     Viser(4, 2.5f, 0.5f);
-    EXPECT_EQ(std::make_pair(z.PointAccrocheX, z.PointAccrocheY), std::make_pair(5.0f, 0.0f))
+    EXPECT_EQ(std::make_pair(z.Pointage.PointAccrocheX, z.Pointage.PointAccrocheY),
+              std::make_pair(5.0f, 0.0f))
         << "the block corner beats the machine's";
     Viser(4, -1, 509);
-    EXPECT_EQ(std::make_pair(z.PointAccrocheX, z.PointAccrocheY), std::make_pair(0.0f, 510.0f));
+    EXPECT_EQ(std::make_pair(z.Pointage.PointAccrocheX, z.Pointage.PointAccrocheY),
+              std::make_pair(0.0f, 510.0f));
     ASSERT_EQ(z.TraceTemporaire.size(), 1u);
     EXPECT_EQ(z.TraceTemporaire[0].Mode, ModeDessin::MasquePlume);
     Viser(4, 400, 200);
-    EXPECT_FALSE(z.AccrocheTrouvee);
-    EXPECT_EQ(std::make_pair(z.PointAccrocheX, z.PointAccrocheY), std::make_pair(0.0f, 510.0f))
+    EXPECT_FALSE(z.Pointage.AccrocheTrouvee);
+    EXPECT_EQ(std::make_pair(z.Pointage.PointAccrocheX, z.Pointage.PointAccrocheY),
+              std::make_pair(0.0f, 510.0f))
         << "the last snap point is kept";
     EXPECT_TRUE(z.TraceTemporaire.empty());
 }
@@ -57,24 +61,24 @@ TEST_F(Pointage, LePointDuProfilSuivantGagne)
 {
     PlacerChaine(z, {Profil({{0, 0}, {10, 0}, {20, 0}}), Profil({{20, 0}, {30, 10}})});
     Viser(5, 21, 1);
-    EXPECT_EQ(z.IndexSequenceAccrochee, 2);
-    EXPECT_EQ(z.IndexPointAccroche, 1);
+    EXPECT_EQ(z.Pointage.IndexSequenceAccrochee, 2);
+    EXPECT_EQ(z.Pointage.IndexPointAccroche, 1);
     Viser(5, 200, 200);
-    EXPECT_EQ(z.IndexSequenceAccrochee, 0);
-    EXPECT_FALSE(z.AccrocheTrouvee);
+    EXPECT_EQ(z.Pointage.IndexSequenceAccrochee, 0);
+    EXPECT_FALSE(z.Pointage.AccrocheTrouvee);
 }
 
 TEST_F(Pointage, MesureDeLaDiagonaleDuBloc)
 {
     Viser(4, 5, 0);
     z.Click();
-    EXPECT_TRUE(z.MesureEnCours);
+    EXPECT_TRUE(z.Pointage.MesureEnCours);
     Viser(4, 300, 300);
     EXPECT_FALSE(z.lblMesure.Visible) << "no snap point under the pointer";
     Viser(4, 774, 389);
     EXPECT_TRUE(z.lblMesure.Visible);
     z.Click();
-    EXPECT_FALSE(z.MesureEnCours);
+    EXPECT_FALSE(z.Pointage.MesureEnCours);
     EXPECT_EQ(z.lblMesure.Texte, QStringLiteral("863.1"));
     EXPECT_EQ(z.lblMesure.X, 390);
     EXPECT_EQ(z.lblMetre.Texte,
@@ -93,11 +97,11 @@ TEST_F(Pointage, EchapAnnuleLaMesure)
     Viser(4, 300, 300); // the rubber line follows the pointer
     ASSERT_FALSE(z.TraceTemporaire.empty());
     z.KeyUp(Touches::CodeEchap, 0);
-    EXPECT_FALSE(z.MesureEnCours);
+    EXPECT_FALSE(z.Pointage.MesureEnCours);
     EXPECT_TRUE(z.TraceTemporaire.empty()) << "the cancelled measure leaves no rubber line";
     Viser(4, 100, 100);
     z.Click();
-    EXPECT_FALSE(z.MesureEnCours) << "a click without a snap point changes nothing";
+    EXPECT_FALSE(z.Pointage.MesureEnCours) << "a click without a snap point changes nothing";
 }
 
 TEST_F(Pointage, CouperUnProfilDeDixPoints)

@@ -78,11 +78,11 @@ TEST_F(Selection, OutilDeplacerChoisitEtGlisseDUnGeste)
     z.MouseDown(Touches::BoutonGauche, 0, 10, 10);
     EXPECT_TRUE(Choisie(1));
     EXPECT_EQ(z.NbSelection, 1);
-    EXPECT_EQ(z.GlisserEnCours, GlisserOutil::Deplacer);
-    EXPECT_EQ(z.DepartGlisserX, 10);
+    EXPECT_EQ(z.Glisser.EnCours, GlisserOutil::Deplacer);
+    EXPECT_EQ(z.Glisser.DepartGlisserX, 10);
     EXPECT_EQ(z.PositionAnnulation, 1) << "a selection by a press stores no snapshot";
     // A press on another profile outside the selection box selects that one instead.
-    z.GlisserEnCours = GlisserOutil::Aucun;
+    z.Glisser.EnCours = GlisserOutil::Aucun;
     z.MouseDown(Touches::BoutonGauche, 0, 120, 10);
     EXPECT_FALSE(Choisie(1));
     EXPECT_TRUE(Choisie(2));
@@ -91,48 +91,48 @@ TEST_F(Selection, OutilDeplacerChoisitEtGlisseDUnGeste)
 
 TEST_F(Selection, OutilTournerChoisitPuisTourne)
 {
-    z.OutilCourant = 1;
+    z.OutilCourant = Outil::Tourner;
     z.MouseDown(Touches::BoutonGauche, 0, 10, 10);
     EXPECT_TRUE(Choisie(1));
-    EXPECT_EQ(z.GlisserEnCours, GlisserOutil::Aucun);
+    EXPECT_EQ(z.Glisser.EnCours, GlisserOutil::Aucun);
     z.MouseDown(Touches::BoutonGauche, 0, 30, 10);
-    EXPECT_EQ(z.GlisserEnCours, GlisserOutil::Tourner);
-    EXPECT_EQ(z.CentreRotationX, 20);
-    EXPECT_EQ(z.CentreRotationY, 10);
-    EXPECT_NEAR(z.AngleDepart, 2 * Pi, 1e-6);
+    EXPECT_EQ(z.Glisser.EnCours, GlisserOutil::Tourner);
+    EXPECT_EQ(z.Rotation.CentreRotationX, 20);
+    EXPECT_EQ(z.Rotation.CentreRotationY, 10);
+    EXPECT_NEAR(z.Rotation.AngleDepart, 2 * Pi, 1e-6);
 }
 
 TEST_F(Selection, OutilEtirerSeulementSurUnePoignee)
 {
-    z.OutilCourant = 2;
+    z.OutilCourant = Outil::Etirer;
     z.MouseDown(Touches::BoutonGauche, 0, 10, 10);
     ASSERT_TRUE(Choisie(1));
     z.MouseMove(0, 0, 20, 10);
-    EXPECT_EQ(z.PoigneeSaisie, QStringLiteral("00"));
+    EXPECT_EQ(z.Etirement.PoigneeSaisie, QStringLiteral("00"));
     z.MouseDown(Touches::BoutonGauche, 0, 20, 10);
-    EXPECT_EQ(z.GlisserEnCours, GlisserOutil::Aucun);
+    EXPECT_EQ(z.Glisser.EnCours, GlisserOutil::Aucun);
     EXPECT_TRUE(Choisie(1));
     z.MouseMove(0, 0, 41, 1);
-    EXPECT_EQ(z.PoigneeSaisie, QStringLiteral("BD"));
+    EXPECT_EQ(z.Etirement.PoigneeSaisie, QStringLiteral("BD"));
     EXPECT_EQ(z.Pointeur, PointeurZone::TailleNOSE);
     z.MouseDown(Touches::BoutonGauche, Touches::Ctrl, 41, 1);
-    EXPECT_EQ(z.GlisserEnCours, GlisserOutil::Etirer);
-    EXPECT_EQ(z.DepartPoigneeX, 41);
+    EXPECT_EQ(z.Glisser.EnCours, GlisserOutil::Etirer);
+    EXPECT_EQ(z.Etirement.DepartPoigneeX, 41);
     EXPECT_TRUE(Choisie(1)) << "the selection is not touched";
 }
 
 TEST_F(Selection, CtrlBasculeEtCadreAjoute)
 {
     z.MouseDown(Touches::BoutonGauche, Touches::Ctrl, 10, 10);
-    z.GlisserEnCours = GlisserOutil::Aucun;
+    z.Glisser.EnCours = GlisserOutil::Aucun;
     z.MouseDown(Touches::BoutonGauche, Touches::Ctrl, 120, 10);
-    z.GlisserEnCours = GlisserOutil::Aucun;
+    z.Glisser.EnCours = GlisserOutil::Aucun;
     EXPECT_EQ(z.NbSelection, 2);
     z.MouseDown(Touches::BoutonGauche, Touches::Ctrl, 10, 10);
     EXPECT_FALSE(Choisie(1));
     EXPECT_TRUE(Choisie(2));
     z.MouseDown(Touches::BoutonGauche, Touches::Ctrl, 200, 200);
-    EXPECT_TRUE(z.CadreEnCours);
+    EXPECT_TRUE(z.Cadre.CadreEnCours);
     z.MouseMove(Touches::BoutonGauche, Touches::Ctrl, 310, 310);
     ASSERT_EQ(z.TraceTemporaire.size(), 1u);
     EXPECT_EQ(z.TraceTemporaire[0].Style, StyleTrait::Tirets);
@@ -164,9 +164,9 @@ TEST_F(Selection, CadreEnglobeTraverseOuContenu)
         z.DeselectionnerSequencesTransf();
         // The band as a press on empty space leaves it; a band can start inside a box only
         // when that box is stale.
-        z.CadreEnCours = true;
-        z.DepartCadreX = c.x1;
-        z.DepartCadreY = c.y1;
+        z.Cadre.CadreEnCours = true;
+        z.Cadre.DepartCadreX = c.x1;
+        z.Cadre.DepartCadreY = c.y1;
         z.MouseUp(Touches::BoutonGauche, 0, c.x2, c.y2);
         EXPECT_EQ((std::vector<bool>{Choisie(1), Choisie(2), Choisie(3)}), c.choisies) << c.nom;
     }
@@ -174,7 +174,7 @@ TEST_F(Selection, CadreEnglobeTraverseOuContenu)
 
 TEST_F(Selection, OutilMesureNeChoisitRien)
 {
-    z.OutilCourant = 4;
+    z.OutilCourant = Outil::Mesurer;
     z.MouseDown(Touches::BoutonGauche, 0, 10, 10);
     EXPECT_EQ(z.NbSelection, 0);
 }
@@ -215,6 +215,10 @@ TEST_F(Selection, EchapEtSupprSeulementQuandLaZoneALesTouches)
     z.KeyUp(Touches::CodeSuppr, 0);
     EXPECT_EQ(z.NbTransf(), 3);
     z.ActionMachineEnCours = false;
+    z.OngletProjet = false;
+    z.KeyUp(Touches::CodeSuppr, 0);
+    EXPECT_EQ(z.NbTransf(), 3) << "the cut tab shows no chain to delete from";
+    z.OngletProjet = true;
     EXPECT_TRUE(z.ClavierPourZoneTravail());
     z.KeyUp(Touches::CodeSuppr, 0);
     ASSERT_EQ(z.NbTransf(), 1);
@@ -228,7 +232,7 @@ TEST_F(Selection, EchapEtSupprSeulementQuandLaZoneALesTouches)
 
 TEST_F(Selection, CtrlChangeLeCurseur)
 {
-    z.OutilCourant = 1;
+    z.OutilCourant = Outil::Tourner;
     z.KeyDown(Touches::CodeCtrl, Touches::Ctrl);
     EXPECT_EQ(z.ImagePointeur, 6);
     z.KeyUp(Touches::CodeCtrl, 0);

@@ -34,7 +34,7 @@ protected:
 TEST_F(Trace, ChaineVideCourseBlocEtReperesDeMesure)
 {
     z.lblDimensionSelection.Visible = true;
-    z.OutilCourant = 4;
+    z.OutilCourant = Outil::Mesurer;
     z.VoirPoints = true;
     z.TraceTransf(0);
     ASSERT_EQ(z.TracePersistant.size(), 10u);
@@ -76,11 +76,12 @@ TEST_F(Trace, ModeSansSelectionEtCouleursAlternees)
 TEST_F(Trace, BoiteDeSelectionElargieA10mm)
 {
     PlacerChaine(z, {Profil({{98, 10}, {102, 30}}, true)});
+    z.CalculerBoiteSelection();
     z.TraceTransf(0);
-    EXPECT_EQ(z.SelectionXmin, 95);
-    EXPECT_EQ(z.SelectionXmax, 105);
-    EXPECT_EQ(z.SelectionYmin, 10);
-    EXPECT_EQ(z.SelectionYmax, 30);
+    EXPECT_EQ(z.Selection.SelectionXmin, 95);
+    EXPECT_EQ(z.Selection.SelectionXmax, 105);
+    EXPECT_EQ(z.Selection.SelectionYmin, 10);
+    EXPECT_EQ(z.Selection.SelectionYmax, 30);
     EXPECT_EQ(z.lblDimensionSelection.Texte, QStringLiteral("4.0 mm x 20.0 mm"));
     EXPECT_TRUE(z.lblDimensionSelection.Visible);
     const auto cadre = DeCouleur(z.TracePersistant, RGB(112, 0, 105));
@@ -92,7 +93,8 @@ TEST_F(Trace, BoiteDeSelectionElargieA10mm)
 TEST_F(Trace, PoigneesEtCroixDeRotationSelonLOutil)
 {
     PlacerChaine(z, {Profil({{0, 0}, {40, 20}}, true)});
-    z.OutilCourant = 2;
+    z.OutilCourant = Outil::Etirer;
+    z.CalculerBoiteSelection();
     z.TraceTransf(0);
     std::vector<std::pair<float, float>> centres;
     for (const InstructionTrace &i : z.TracePersistant) {
@@ -105,11 +107,12 @@ TEST_F(Trace, PoigneesEtCroixDeRotationSelonLOutil)
     EXPECT_EQ(centres,
               (std::vector<std::pair<float, float>>{
                   {0, 0}, {0, 10}, {0, 20}, {20, 0}, {20, 20}, {40, 20}, {40, 10}, {40, 0}}));
-    z.OutilCourant = 1;
+    z.OutilCourant = Outil::Tourner;
+    z.CalculerBoiteSelection();
     z.TraceTransf(0);
-    EXPECT_EQ(z.CentreRotationX, 20);
-    EXPECT_EQ(z.CentreRotationY, 10);
-    EXPECT_EQ(z.DemiLargeurSelection, 20);
+    EXPECT_EQ(z.Rotation.CentreRotationX, 20);
+    EXPECT_EQ(z.Rotation.CentreRotationY, 10);
+    EXPECT_EQ(z.Rotation.DemiLargeurSelection, 20);
     const auto croix = DeCouleur(z.TracePersistant, RGB(112, 0, 105));
     ASSERT_EQ(croix.size(), 3u);
     EXPECT_EQ(croix[1].Style, StyleTrait::TiretPoint);
@@ -147,6 +150,7 @@ TEST_F(Trace, DebutFinEtLiaisons)
 TEST_F(Trace, AutreModeNeTraceNiProfilNiRepere)
 {
     PlacerChaine(z, {Profil({{0, 0}, {30, 40}}, true), Profil({{50, 50}, {60, 60}})});
+    z.CalculerBoiteSelection();
     z.TraceTransf(3);
     ASSERT_EQ(z.TracePersistant.size(), 3u) << "travel, block and the selection frame";
     EXPECT_EQ(z.TracePersistant[2].Couleur, RGB(112, 0, 105));
@@ -234,3 +238,19 @@ TEST_F(Trace, ZoomAutoToutVoirContientCourseEtProfils)
 }
 
 } // namespace
+
+// The redraw only draws: a redraw with a selection box left from before shows that box, and
+// only the box computation moves it.
+TEST_F(Trace, LeTraceNeRecalculePasLaBoiteDeSelection)
+{
+    PlacerChaine(z, {Profil({{0, 0}, {40, 20}}, true)});
+    z.CalculerBoiteSelection();
+    for (PointSequence &p : z.SequencesTransf[0].Points) {
+        p.X += 100;
+    }
+    CalculerEncombrementSequence(z.SequencesTransf[0]);
+    z.TraceTransf(0);
+    EXPECT_EQ(z.Selection.SelectionXmin, 0) << "the redraw left the box where it was";
+    z.Redessiner(RaisonTrace::Vue);
+    EXPECT_EQ(z.Selection.SelectionXmin, 100) << "a redraw after a change computes it first";
+}

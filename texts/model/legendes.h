@@ -25,6 +25,8 @@ struct LegendesLangue
 {
     const char *TitreAccueil; // caption of the splash window
     std::span<const TexteControle> FenetrePrincipale;
+    // Tooltip of a main-window button whose function is not built yet.
+    const char *FonctionNonDisponible;
 };
 
 // French, the reference wording.

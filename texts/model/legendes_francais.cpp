@@ -101,7 +101,8 @@ constexpr TexteControle FenetrePrincipaleFrancais[] = {
     {"optAnnulerHome", -1, ProprieteTexte::InfoBulle, "Stop"},
 };
 
-constexpr LegendesLangue Francais{"Tarvelo - Bienvenue !", FenetrePrincipaleFrancais};
+constexpr LegendesLangue Francais{"Tarvelo - Bienvenue !", FenetrePrincipaleFrancais,
+                                  "Fonction pas encore disponible"};
 
 } // namespace
 

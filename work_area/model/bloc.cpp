@@ -72,7 +72,7 @@ void ZoneTravail::AjusterEtCentrerDansBloc()
         const float w = XmaxProjet - XminProjet;
         const float h = YmaxProjet - YminProjet;
         if (w == 0 || h == 0) {
-            Message(16, IconeMessage::Information);
+            Message(MessagesZone::DimensionNulle, IconeMessage::Information);
             return;
         }
         const float rx = BlocX - 2 * Machine.MargeAjustementX;

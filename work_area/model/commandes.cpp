@@ -76,7 +76,7 @@ void ZoneTravail::Dupliquer()
         SequencesTransf.push_back(std::move(copie));
     }
     Redessiner();
-    if (OutilCourant != 0) {
+    if (OutilCourant != Outil::Deplacer) {
         ChoisirOutil(0);
     }
 }

@@ -78,28 +78,28 @@ bool EstCoin(const QString &code)
 
 void ZoneTravail::AncrageEtirement(bool ctrl, float &ax, float &ay) const
 {
-    const QString &c = PoigneeSaisie;
-    const float mx = (SelectionXmin + SelectionXmax) / 2;
-    const float my = (SelectionYmin + SelectionYmax) / 2;
+    const QString &c = Etirement.PoigneeSaisie;
+    const float mx = (Selection.SelectionXmin + Selection.SelectionXmax) / 2;
+    const float my = (Selection.SelectionYmin + Selection.SelectionYmax) / 2;
     ax = 0;
     ay = 0;
     // Row H (top) anchors at the bottom, row B at the top; column G (left) anchors at the
     // right, column D at the left; the middle row or column leaves that axis alone.
     if (c[0] == QLatin1Char('H')) {
-        ay = ctrl ? my : SelectionYmin;
+        ay = ctrl ? my : Selection.SelectionYmin;
     } else if (c[0] == QLatin1Char('B')) {
-        ay = ctrl ? my : SelectionYmax;
+        ay = ctrl ? my : Selection.SelectionYmax;
     }
     if (c[1] == QLatin1Char('G')) {
-        ax = ctrl ? mx : SelectionXmax;
+        ax = ctrl ? mx : Selection.SelectionXmax;
     } else if (c[1] == QLatin1Char('D')) {
-        ax = ctrl ? mx : SelectionXmin;
+        ax = ctrl ? mx : Selection.SelectionXmin;
     }
 }
 
 void ZoneTravail::GlisserSurZone(float x, float y, int modificateurs)
 {
-    switch (GlisserEnCours) {
+    switch (Glisser.EnCours) {
     case GlisserOutil::Deplacer:
         GlisserDeplacer(x, y);
         break;
@@ -114,39 +114,56 @@ void ZoneTravail::GlisserSurZone(float x, float y, int modificateurs)
     }
 }
 
-void ZoneTravail::GlisserDeplacer(float x, float y)
+void ZoneTravail::DemarrerGlisser(GlisserOutil outil)
 {
+    Glisser.EnCours = outil;
+    Glisser.FondTrace = false;
+}
+
+// The picture under the feedback (the chain without the selected profiles) is drawn at the
+// first event of a drag only: each later event replaces the feedback and nothing else, so a
+// frame costs the selection's points, not the whole chain's.
+void ZoneTravail::TracerFondGlisser()
+{
+    if (Glisser.FondTrace) {
+        return;
+    }
     SauverEtatAuTrace = StockeEtatAnnulation(RaisonTrace::RetourGlisser);
     TraceTransf(-1);
+    Glisser.FondTrace = true;
+}
+
+void ZoneTravail::GlisserDeplacer(float x, float y)
+{
+    TracerFondGlisser();
     EffacerTemporaire();
-    DeplacementCumuleX -= DeltaGlisserX;
-    DeplacementCumuleY -= DeltaGlisserY;
-    DeltaGlisserX = x - DepartGlisserX;
-    DeltaGlisserY = y - DepartGlisserY;
-    const float dx = DeltaGlisserX, dy = DeltaGlisserY;
+    Deplacement.DeplacementCumuleX -= Glisser.DeltaGlisserX;
+    Deplacement.DeplacementCumuleY -= Glisser.DeltaGlisserY;
+    Glisser.DeltaGlisserX = x - Glisser.DepartGlisserX;
+    Glisser.DeltaGlisserY = y - Glisser.DepartGlisserY;
+    const float dx = Glisser.DeltaGlisserX, dy = Glisser.DeltaGlisserY;
     TracerSelection(TraceTemporaire, SequencesTransf,
                     [dx, dy](const PointSequence &p, float &px, float &py) {
                         px = p.X + dx;
                         py = p.Y + dy;
                     });
-    DeplacementCumuleX += DeltaGlisserX;
-    DeplacementCumuleY += DeltaGlisserY;
-    txtMesures[0].Texte = Fmt(DeplacementCumuleX, "##0.0");
-    txtMesures[1].Texte = Fmt(DeplacementCumuleY, "##0.0");
+    Deplacement.DeplacementCumuleX += Glisser.DeltaGlisserX;
+    Deplacement.DeplacementCumuleY += Glisser.DeltaGlisserY;
+    txtMesures[0].Texte = Fmt(Deplacement.DeplacementCumuleX, "##0.0");
+    txtMesures[1].Texte = Fmt(Deplacement.DeplacementCumuleY, "##0.0");
 }
 
 void ZoneTravail::GlisserTourner(float x, float y)
 {
-    SauverEtatAuTrace = StockeEtatAnnulation(RaisonTrace::RetourGlisser);
-    TraceTransf(-1);
+    TracerFondGlisser();
     EffacerTemporaire();
-    AngleCumule -= AngleGlisser;
-    const float angle = AnglePointeur(x, y, CentreRotationX, CentreRotationY);
-    IncrementAngle = angle - AngleCourant;
-    AngleCourant = angle;
-    const double c = std::cos(double(IncrementAngle));
-    const double s = std::sin(double(IncrementAngle));
-    const double cx = CentreRotationX, cy = CentreRotationY;
+    Rotation.AngleCumule -= Rotation.AngleGlisser;
+    const float angle = AnglePointeur(x, y, Rotation.CentreRotationX, Rotation.CentreRotationY);
+    Rotation.IncrementAngle = angle - Rotation.AngleCourant;
+    Rotation.AngleCourant = angle;
+    const double c = std::cos(double(Rotation.IncrementAngle));
+    const double s = std::sin(double(Rotation.IncrementAngle));
+    const double cx = Rotation.CentreRotationX, cy = Rotation.CentreRotationY;
     for (Sequence &q : SequencesTransf) {
         if (!q.EstSelectionnee()) {
             continue;
@@ -165,15 +182,15 @@ void ZoneTravail::GlisserTourner(float x, float y)
     Plume plume(TraceTemporaire, Calque::Temporaire);
     plume.Couleur = RGB(0, 0, 255);
     plume.Style = StyleTrait::TiretPoint;
-    plume.Ligne(CentreRotationX - DemiLargeurSelection, CentreRotationY,
-                CentreRotationX + DemiLargeurSelection, CentreRotationY);
-    plume.Ligne(CentreRotationX, CentreRotationY - DemiHauteurSelection, CentreRotationX,
-                CentreRotationY + DemiHauteurSelection);
+    plume.Ligne(Rotation.CentreRotationX - Rotation.DemiLargeurSelection, Rotation.CentreRotationY,
+                Rotation.CentreRotationX + Rotation.DemiLargeurSelection, Rotation.CentreRotationY);
+    plume.Ligne(Rotation.CentreRotationX, Rotation.CentreRotationY - Rotation.DemiHauteurSelection,
+                Rotation.CentreRotationX, Rotation.CentreRotationY + Rotation.DemiHauteurSelection);
     plume.Style = StyleTrait::Plein;
-    plume.Ligne(CentreRotationX, CentreRotationY, x, y);
-    AngleGlisser = AngleCourant - AngleDepart;
-    AngleCumule += AngleGlisser;
-    txtMesures[0].Texte = TexteAngleCumule(AngleCumule);
+    plume.Ligne(Rotation.CentreRotationX, Rotation.CentreRotationY, x, y);
+    Rotation.AngleGlisser = Rotation.AngleCourant - Rotation.AngleDepart;
+    Rotation.AngleCumule += Rotation.AngleGlisser;
+    txtMesures[0].Texte = TexteAngleCumule(Rotation.AngleCumule);
 }
 
 void ZoneTravail::GlisserEtirer(float x, float y, int modificateurs)
@@ -183,11 +200,11 @@ void ZoneTravail::GlisserEtirer(float x, float y, int modificateurs)
     const bool shift = (modificateurs & Touches::Shift) != 0;
     float ax, ay;
     AncrageEtirement(ctrl, ax, ay);
-    const float hx = DepartPoigneeX, hy = DepartPoigneeY;
+    const float hx = Etirement.DepartPoigneeX, hy = Etirement.DepartPoigneeY;
     const float fxLibre = (x - ax) / (hx - ax);
     const float fyLibre = (y - ay) / (hy - ay);
     float fx = 1, fy = 1;
-    const QString &c = PoigneeSaisie;
+    const QString &c = Etirement.PoigneeSaisie;
     if (EstCoin(c)) {
         if (alt) {
             fx = fy = -1;
@@ -204,18 +221,18 @@ void ZoneTravail::GlisserEtirer(float x, float y, int modificateurs)
     } else {
         return;
     }
-    FacteurEtirementX = FacteurUtilisable(fx, FacteurEtirementX);
-    FacteurEtirementY = FacteurUtilisable(fy, FacteurEtirementY);
-    fx = FacteurEtirementX;
-    fy = FacteurEtirementY;
+    Etirement.FacteurEtirementX = FacteurUtilisable(fx, Etirement.FacteurEtirementX);
+    Etirement.FacteurEtirementY = FacteurUtilisable(fy, Etirement.FacteurEtirementY);
+    fx = Etirement.FacteurEtirementX;
+    fy = Etirement.FacteurEtirementY;
     // Totals come from the values at the press, never by dividing out the previous factors.
-    FacteurCumuleX = FacteurCumuleDepartX_ * fx;
-    FacteurCumuleY = FacteurCumuleDepartY_ * fy;
-    txtMesures[0].Texte = Fmt(double(FacteurCumuleX) * 100, "##0.0");
-    txtMesures[1].Texte = Fmt(double(FacteurCumuleY) * 100, "##0.0");
-    lblDimensionSelection.Texte = Libelles(5) + Fmt(LargeurSelection * fx, "##0.0") +
-                                  QStringLiteral(" mm x ") + Fmt(HauteurSelection * fy, "##0.0") +
-                                  QStringLiteral(" mm");
+    Etirement.FacteurCumuleX = Etirement.FacteurCumuleDepartX * fx;
+    Etirement.FacteurCumuleY = Etirement.FacteurCumuleDepartY * fy;
+    txtMesures[0].Texte = Fmt(double(Etirement.FacteurCumuleX) * 100, "##0.0");
+    txtMesures[1].Texte = Fmt(double(Etirement.FacteurCumuleY) * 100, "##0.0");
+    lblDimensionSelection.Texte =
+        Libelles(5) + Fmt(Selection.LargeurSelection * fx, "##0.0") + QStringLiteral(" mm x ") +
+        Fmt(Selection.HauteurSelection * fy, "##0.0") + QStringLiteral(" mm");
     EffacerTemporaire();
     TracerSelection(TraceTemporaire, SequencesTransf,
                     [ax, ay, fx, fy](const PointSequence &p, float &px, float &py) {
@@ -228,15 +245,15 @@ void ZoneTravail::DeposerSurZone(float x, float y, int modificateurs)
 {
     (void)x;
     (void)y;
-    switch (GlisserEnCours) {
+    switch (Glisser.EnCours) {
     case GlisserOutil::Deplacer:
         for (Sequence &s : SequencesTransf) {
             if (!s.EstSelectionnee()) {
                 continue;
             }
             for (PointSequence &p : s.Points) {
-                p.X += DeltaGlisserX;
-                p.Y += DeltaGlisserY;
+                p.X += Glisser.DeltaGlisserX;
+                p.Y += Glisser.DeltaGlisserY;
             }
         }
         RecalculerBoitesSelection();
@@ -247,7 +264,7 @@ void ZoneTravail::DeposerSurZone(float x, float y, int modificateurs)
     case GlisserOutil::Etirer: {
         float ax, ay;
         AncrageEtirement((modificateurs & Touches::Ctrl) != 0, ax, ay);
-        const float fx = FacteurEtirementX, fy = FacteurEtirementY;
+        const float fx = Etirement.FacteurEtirementX, fy = Etirement.FacteurEtirementY;
         for (Sequence &s : SequencesTransf) {
             if (!s.EstSelectionnee()) {
                 continue;
@@ -268,23 +285,23 @@ void ZoneTravail::DeposerSurZone(float x, float y, int modificateurs)
 
 void ZoneTravail::FinGlisserHorsZone()
 {
-    switch (GlisserEnCours) {
+    switch (Glisser.EnCours) {
     case GlisserOutil::Deplacer:
         // Nothing moved: the totals go back to what they were before this drag.
-        DeplacementCumuleX -= DeltaGlisserX;
-        DeplacementCumuleY -= DeltaGlisserY;
-        DeltaGlisserX = 0;
-        DeltaGlisserY = 0;
-        txtMesures[0].Texte = Fmt(DeplacementCumuleX, "##0.0");
-        txtMesures[1].Texte = Fmt(DeplacementCumuleY, "##0.0");
+        Deplacement.DeplacementCumuleX -= Glisser.DeltaGlisserX;
+        Deplacement.DeplacementCumuleY -= Glisser.DeltaGlisserY;
+        Glisser.DeltaGlisserX = 0;
+        Glisser.DeltaGlisserY = 0;
+        txtMesures[0].Texte = Fmt(Deplacement.DeplacementCumuleX, "##0.0");
+        txtMesures[1].Texte = Fmt(Deplacement.DeplacementCumuleY, "##0.0");
         break;
     case GlisserOutil::Etirer:
-        FacteurCumuleX = FacteurCumuleDepartX_;
-        FacteurCumuleY = FacteurCumuleDepartY_;
-        FacteurEtirementX = 1;
-        FacteurEtirementY = 1;
-        txtMesures[0].Texte = Fmt(double(FacteurCumuleX) * 100, "##0.0");
-        txtMesures[1].Texte = Fmt(double(FacteurCumuleY) * 100, "##0.0");
+        Etirement.FacteurCumuleX = Etirement.FacteurCumuleDepartX;
+        Etirement.FacteurCumuleY = Etirement.FacteurCumuleDepartY;
+        Etirement.FacteurEtirementX = 1;
+        Etirement.FacteurEtirementY = 1;
+        txtMesures[0].Texte = Fmt(double(Etirement.FacteurCumuleX) * 100, "##0.0");
+        txtMesures[1].Texte = Fmt(double(Etirement.FacteurCumuleY) * 100, "##0.0");
         break;
     case GlisserOutil::Tourner:
         break; // the points already hold the rotation
@@ -299,8 +316,8 @@ void ZoneTravail::FinirGlisser(bool depose)
 {
     // Only a drop or a rotation changed the points: a move or a stretch released elsewhere
     // leaves nothing to undo.
-    const bool modifie = depose || GlisserEnCours == GlisserOutil::Tourner;
-    GlisserEnCours = GlisserOutil::Aucun;
+    const bool modifie = depose || Glisser.EnCours == GlisserOutil::Tourner;
+    DemarrerGlisser(GlisserOutil::Aucun);
     EffacerTemporaire();
     if (depose) {
         AjusterEtCentrerDansBloc();

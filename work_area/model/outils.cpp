@@ -19,27 +19,27 @@ bool ValeurSaisieAcceptable(double v)
     return std::isfinite(v) && std::fabs(v) <= ValeurSaisieMaxi;
 }
 
-int ImageOutil(int16_t outil)
+} // namespace
+
+// Custom pointer image of each tool in the pointer list.
+int ImageOutil(Outil outil)
 {
     switch (outil) {
-    case 0:
+    case Outil::Deplacer:
         return 2;
-    case 1:
+    case Outil::Tourner:
         return 4;
-    case 2:
+    case Outil::Etirer:
         return 5;
-    case 4:
+    case Outil::Mesurer:
         return 1;
-    case 5:
+    case Outil::Couper:
         return 10;
-    case 6:
+    case Outil::PremierPoint:
         return 12;
-    default:
-        return -1;
     }
+    return 2;
 }
-
-} // namespace
 
 void ZoneTravail::MasquerChampsSaisie()
 {
@@ -68,11 +68,11 @@ void ZoneTravail::AfficherSaisieOutil(bool actif)
     const QString zero = Fmt(0, "##0.0");
     const QString cent = Fmt(100, "##0.0");
     switch (OutilCourant) {
-    case 0:
+    case Outil::Deplacer:
         lblMetre.Visible = false;
         champs(QStringLiteral("X (mm) :"), zero, QStringLiteral("Y (mm) :"), zero);
         break;
-    case 1:
+    case Outil::Tourner:
         lblMetre.Visible = false;
         champs(Libelles(3), zero, QString(), QString());
         lblMesures[1].Visible = false;
@@ -80,7 +80,7 @@ void ZoneTravail::AfficherSaisieOutil(bool actif)
         txtMesures[1].Visible = false;
         txtMesures[1].Actif = false;
         break;
-    case 2:
+    case Outil::Etirer:
         lblMetre.Visible = false;
         if (actif && NbSelection >= 1) {
             lblMetre.GaucheTwips = 4500;
@@ -90,13 +90,13 @@ void ZoneTravail::AfficherSaisieOutil(bool actif)
         }
         champs(QStringLiteral("X (%) :"), cent, QStringLiteral("Y (%) :"), cent);
         break;
-    case 4:
+    case Outil::Mesurer:
         MasquerChampsSaisie();
         lblMetre.Texte = Fmt(0, "##0.0") + QStringLiteral(" mm");
         lblMetre.Visible = true;
         lblMetre.Actif = actif;
         break;
-    case 5:
+    case Outil::Couper:
         MasquerChampsSaisie();
         if (actif) {
             lblMetre.GaucheTwips = 165;
@@ -105,7 +105,7 @@ void ZoneTravail::AfficherSaisieOutil(bool actif)
         lblMetre.Visible = true;
         lblMetre.Actif = actif;
         break;
-    case 6:
+    case Outil::PremierPoint:
         MasquerChampsSaisie();
         lblMetre.GaucheTwips = 165;
         lblMetre.Texte = Libelles(2);
@@ -119,51 +119,67 @@ void ZoneTravail::AfficherSaisieOutil(bool actif)
 
 void ZoneTravail::InitialiserOutils()
 {
-    DeplacementCumuleX = 0;
-    DeplacementCumuleY = 0;
-    AngleCumule = 0;
-    FacteurCumuleX = 1;
-    FacteurCumuleY = 1;
-    if (OutilCourant >= 0 && OutilCourant <= 2) {
+    Deplacement.DeplacementCumuleX = 0;
+    Deplacement.DeplacementCumuleY = 0;
+    Rotation.AngleCumule = 0;
+    Etirement.FacteurCumuleX = 1;
+    Etirement.FacteurCumuleY = 1;
+    if (OutilTransformation(OutilCourant)) {
         AfficherSaisieOutil(NbSelection > 0);
-    } else if (OutilCourant == 4 || OutilCourant == 5) {
+    } else if (OutilCourant == Outil::Mesurer || OutilCourant == Outil::Couper) {
         AfficherSaisieOutil(true);
+    }
+}
+
+std::optional<Outil> OutilDeIndex(int index)
+{
+    switch (index) {
+    case 0:
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+        return static_cast<Outil>(index);
+    default:
+        return std::nullopt;
     }
 }
 
 void ZoneTravail::ChoisirOutil(int16_t index)
 {
-    if (ImageOutil(index) < 0) {
+    const std::optional<Outil> outil = OutilDeIndex(index);
+    if (!outil) {
         return;
     }
-    OutilCourant = index;
-    const bool outilPoints = index >= 4;
+    OutilCourant = *outil;
+    const bool outilPoints = !OutilTransformation(*outil);
     if (VoirPoints != outilPoints) {
         ChangerVoirPoints(outilPoints);
     }
-    ImagePointeur = ImageOutil(index);
+    ImagePointeur = ImageOutil(*outil);
     Pointeur = PointeurZone::Personnalise;
     lblMesure.Visible = false;
-    if (index == 5) {
+    if (*outil == Outil::Couper) {
         if (!CouleurProfils) {
             ChangerCouleurProfils(true);
         }
     } else {
         Redessiner(RaisonTrace::Outil);
     }
-    AfficherSaisieOutil(index >= 4 || NbSelection > 0);
+    AfficherSaisieOutil(outilPoints || NbSelection > 0);
 }
 
 void ZoneTravail::ValiderSaisie(int index)
 {
     switch (OutilCourant) {
-    case 0:
+    case Outil::Deplacer:
         AppliquerDeplacementSaisi(index);
         break;
-    case 1:
+    case Outil::Tourner:
         AppliquerRotationSaisie(index);
         break;
-    case 2:
+    case Outil::Etirer:
         AppliquerEchelleSaisie(index);
         break;
     default:
@@ -178,24 +194,24 @@ void ZoneTravail::QuitterSaisie(int index, bool toucheTab)
     }
     if (toucheTab) {
         ValiderSaisie(index);
-        if (OutilCourant == 0 || OutilCourant == 2) {
+        if (OutilCourant == Outil::Deplacer || OutilCourant == Outil::Etirer) {
             FocusSaisie = 1 - index;
-        } else if (OutilCourant == 1) {
+        } else if (OutilCourant == Outil::Tourner) {
             FocusSaisie = 0;
         }
         return;
     }
     switch (OutilCourant) {
-    case 0:
-        txtMesures[0].Texte = Fmt(DeplacementCumuleX, "##0.0");
-        txtMesures[1].Texte = Fmt(DeplacementCumuleY, "##0.0");
+    case Outil::Deplacer:
+        txtMesures[0].Texte = Fmt(Deplacement.DeplacementCumuleX, "##0.0");
+        txtMesures[1].Texte = Fmt(Deplacement.DeplacementCumuleY, "##0.0");
         break;
-    case 1:
-        txtMesures[0].Texte = TexteAngleCumule(AngleCumule);
+    case Outil::Tourner:
+        txtMesures[0].Texte = TexteAngleCumule(Rotation.AngleCumule);
         break;
-    case 2:
-        txtMesures[0].Texte = Fmt(double(FacteurCumuleX) * 100, "##0.0");
-        txtMesures[1].Texte = Fmt(double(FacteurCumuleY) * 100, "##0.0");
+    case Outil::Etirer:
+        txtMesures[0].Texte = Fmt(double(Etirement.FacteurCumuleX) * 100, "##0.0");
+        txtMesures[1].Texte = Fmt(double(Etirement.FacteurCumuleY) * 100, "##0.0");
         break;
     default:
         break;
@@ -210,7 +226,7 @@ void ZoneTravail::AppliquerDeplacementSaisi(int index)
     const double v0 = TexteEnNombre(txtMesures[0].Texte);
     const double v1 = TexteEnNombre(txtMesures[1].Texte);
     if (!ValeurSaisieAcceptable(v0) || !ValeurSaisieAcceptable(v1)) {
-        Message(15, IconeMessage::Critique);
+        Message(MessagesZone::NombreInvalide, IconeMessage::Critique);
         SelectionnerTexteSaisie = index;
         return;
     }
@@ -221,17 +237,17 @@ void ZoneTravail::AppliquerDeplacementSaisi(int index)
         }
         for (PointSequence &p : s.Points) {
             if (index == 0) {
-                p.X = static_cast<float>(v + p.X - DeplacementCumuleX);
+                p.X = static_cast<float>(v + p.X - Deplacement.DeplacementCumuleX);
             } else {
-                p.Y = static_cast<float>(v + p.Y - DeplacementCumuleY);
+                p.Y = static_cast<float>(v + p.Y - Deplacement.DeplacementCumuleY);
             }
         }
     }
     RecalculerBoitesSelection();
-    DeplacementCumuleX = static_cast<float>(v0);
-    DeplacementCumuleY = static_cast<float>(v1);
-    txtMesures[0].Texte = Fmt(DeplacementCumuleX, "##0.0");
-    txtMesures[1].Texte = Fmt(DeplacementCumuleY, "##0.0");
+    Deplacement.DeplacementCumuleX = static_cast<float>(v0);
+    Deplacement.DeplacementCumuleY = static_cast<float>(v1);
+    txtMesures[0].Texte = Fmt(Deplacement.DeplacementCumuleX, "##0.0");
+    txtMesures[1].Texte = Fmt(Deplacement.DeplacementCumuleY, "##0.0");
     SelectionnerTexteSaisie = index;
     Redessiner();
 }
@@ -245,18 +261,18 @@ void ZoneTravail::AppliquerRotationSaisie(int index)
     const bool valide = EstNombreDecimalValide(texte);
     const double a = TexteEnNombre(texte);
     if (!valide || !ValeurSaisieAcceptable(a)) {
-        Message(15, IconeMessage::Critique);
+        Message(MessagesZone::NombreInvalide, IconeMessage::Critique);
         SelectionnerTexteSaisie = index;
         return;
     }
-    CentreRotationX = (SelectionXmin + SelectionXmax) / 2;
-    CentreRotationY = (SelectionYmin + SelectionYmax) / 2;
+    Rotation.CentreRotationX = (Selection.SelectionXmin + Selection.SelectionXmax) / 2;
+    Rotation.CentreRotationY = (Selection.SelectionYmin + Selection.SelectionYmax) / 2;
     const float total = static_cast<float>(a * Pi / 180);
-    const float theta = total - AngleCumule;
+    const float theta = total - Rotation.AngleCumule;
     const double c = std::cos(double(theta));
     const double s = std::sin(double(theta));
-    const double cx = CentreRotationX;
-    const double cy = CentreRotationY;
+    const double cx = Rotation.CentreRotationX;
+    const double cy = Rotation.CentreRotationY;
     for (Sequence &q : SequencesTransf) {
         if (!q.EstSelectionnee()) {
             continue;
@@ -269,8 +285,8 @@ void ZoneTravail::AppliquerRotationSaisie(int index)
         }
     }
     RecalculerBoitesSelection();
-    AngleCumule = total;
-    txtMesures[static_cast<size_t>(index)].Texte = TexteAngleCumule(AngleCumule);
+    Rotation.AngleCumule = total;
+    txtMesures[static_cast<size_t>(index)].Texte = TexteAngleCumule(Rotation.AngleCumule);
     SelectionnerTexteSaisie = index;
     Redessiner();
 }
@@ -288,30 +304,30 @@ void ZoneTravail::AppliquerEchelleSaisie(int index)
     const bool facteurs = ValeurSaisieAcceptable(v0) && ValeurSaisieAcceptable(v1) &&
                           static_cast<float>(v0 / 100) != 0 && static_cast<float>(v1 / 100) != 0;
     if (!valide || !facteurs) {
-        Message(15, IconeMessage::Critique);
+        Message(MessagesZone::NombreInvalide, IconeMessage::Critique);
         SelectionnerTexteSaisie = index;
         return;
     }
-    AncrageEtirementX = (SelectionXmin + SelectionXmax) / 2;
-    AncrageEtirementY = (SelectionYmin + SelectionYmax) / 2;
-    FacteurEtirementX = static_cast<float>(v0 / 100);
-    FacteurEtirementY = static_cast<float>(v1 / 100);
-    const float kx = FacteurEtirementX / FacteurCumuleX;
-    const float ky = FacteurEtirementY / FacteurCumuleY;
+    Etirement.AncrageEtirementX = (Selection.SelectionXmin + Selection.SelectionXmax) / 2;
+    Etirement.AncrageEtirementY = (Selection.SelectionYmin + Selection.SelectionYmax) / 2;
+    Etirement.FacteurEtirementX = static_cast<float>(v0 / 100);
+    Etirement.FacteurEtirementY = static_cast<float>(v1 / 100);
+    const float kx = Etirement.FacteurEtirementX / Etirement.FacteurCumuleX;
+    const float ky = Etirement.FacteurEtirementY / Etirement.FacteurCumuleY;
     for (Sequence &q : SequencesTransf) {
         if (!q.EstSelectionnee()) {
             continue;
         }
         for (PointSequence &p : q.Points) {
-            p.X = AncrageEtirementX + (p.X - AncrageEtirementX) * kx;
-            p.Y = AncrageEtirementY + (p.Y - AncrageEtirementY) * ky;
+            p.X = Etirement.AncrageEtirementX + (p.X - Etirement.AncrageEtirementX) * kx;
+            p.Y = Etirement.AncrageEtirementY + (p.Y - Etirement.AncrageEtirementY) * ky;
         }
     }
     RecalculerBoitesSelection();
-    FacteurCumuleX = FacteurEtirementX;
-    FacteurCumuleY = FacteurEtirementY;
-    txtMesures[0].Texte = Fmt(double(FacteurCumuleX) * 100, "##0.0");
-    txtMesures[1].Texte = Fmt(double(FacteurCumuleY) * 100, "##0.0");
+    Etirement.FacteurCumuleX = Etirement.FacteurEtirementX;
+    Etirement.FacteurCumuleY = Etirement.FacteurEtirementY;
+    txtMesures[0].Texte = Fmt(double(Etirement.FacteurCumuleX) * 100, "##0.0");
+    txtMesures[1].Texte = Fmt(double(Etirement.FacteurCumuleY) * 100, "##0.0");
     SelectionnerTexteSaisie = index;
     Redessiner();
 }

@@ -46,10 +46,10 @@ void ZoneTravail::DragOverPlacement(float x, float y)
         return; // nothing to place
     }
     CalculerEncombrementSequence(t);
-    DeltaGlisserX = x - (t.Xmin + t.Xmax) / 2;
-    DeltaGlisserY = y - (t.Ymin + t.Ymax) / 2;
-    const float dx = DeltaGlisserX;
-    const float dy = DeltaGlisserY;
+    Glisser.DeltaGlisserX = x - (t.Xmin + t.Xmax) / 2;
+    Glisser.DeltaGlisserY = y - (t.Ymin + t.Ymax) / 2;
+    const float dx = Glisser.DeltaGlisserX;
+    const float dy = Glisser.DeltaGlisserY;
 
     Plume plume(TraceTemporaire, Calque::Temporaire);
     if (t.Points.size() == 1) {

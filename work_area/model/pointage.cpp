@@ -47,12 +47,12 @@ void ZoneTravail::MarquerPoint(float x, float y, float rayon)
 
 void ZoneTravail::AfficherMesure()
 {
-    const float dx = std::fabs(PointAccrocheX - DepartMesureX);
-    const float dy = std::fabs(PointAccrocheY - DepartMesureY);
+    const float dx = std::fabs(Pointage.PointAccrocheX - Pointage.DepartMesureX);
+    const float dy = std::fabs(Pointage.PointAccrocheY - Pointage.DepartMesureY);
     const float longueur = std::sqrt(dx * dx + dy * dy);
     lblMesure.Texte = Fmt(longueur, "##0.0");
-    lblMesure.X = (DepartMesureX + PointAccrocheX) / 2;
-    lblMesure.Y = (DepartMesureY + PointAccrocheY) / 2;
+    lblMesure.X = (Pointage.DepartMesureX + Pointage.PointAccrocheX) / 2;
+    lblMesure.Y = (Pointage.DepartMesureY + Pointage.PointAccrocheY) / 2;
     lblMetre.Texte =
         Libelles(9) + Fmt(dx, "##0.0") + Libelles(10) + Fmt(dy, "##0.0") + QStringLiteral(" mm");
 }
@@ -61,14 +61,14 @@ void ZoneTravail::MouvementMesure(float x, float y)
 {
     const float tol = 4 * TaillePixelTransf;
     const float r = 4 * TaillePixel();
-    AccrocheTrouvee = false;
+    Pointage.AccrocheTrouvee = false;
     int32_t k = 0, p = 0;
     ChercherPointChaine(SequencesTransf, x, y, tol, k, p);
     if (k > 0) {
         const PointSequence &pt = Pt(SequencesTransf[static_cast<size_t>(k - 1)], p);
-        PointAccrocheX = pt.X;
-        PointAccrocheY = pt.Y;
-        AccrocheTrouvee = true;
+        Pointage.PointAccrocheX = pt.X;
+        Pointage.PointAccrocheY = pt.Y;
+        Pointage.AccrocheTrouvee = true;
     } else {
         const float mob = Machine.MargeOrigineBloc;
         const float cx = static_cast<float>(Machine.CourseX);
@@ -83,44 +83,44 @@ void ZoneTravail::MouvementMesure(float x, float y)
                     continue;
                 }
                 if (Pres(y, cote[1], tol)) {
-                    PointAccrocheY = cote[1];
-                    AccrocheTrouvee = true;
+                    Pointage.PointAccrocheY = cote[1];
+                    Pointage.AccrocheTrouvee = true;
                 } else if (Pres(y, cote[2], tol)) {
-                    PointAccrocheY = cote[2];
-                    AccrocheTrouvee = true;
+                    Pointage.PointAccrocheY = cote[2];
+                    Pointage.AccrocheTrouvee = true;
                 }
-                if (AccrocheTrouvee) {
-                    PointAccrocheX = cote[0];
+                if (Pointage.AccrocheTrouvee) {
+                    Pointage.PointAccrocheX = cote[0];
                 }
                 break;
             }
-            if (AccrocheTrouvee) {
+            if (Pointage.AccrocheTrouvee) {
                 break;
             }
         }
     }
-    if (AccrocheTrouvee) {
-        MarquerPoint(PointAccrocheX, PointAccrocheY, r);
+    if (Pointage.AccrocheTrouvee) {
+        MarquerPoint(Pointage.PointAccrocheX, Pointage.PointAccrocheY, r);
     } else {
         EffacerTemporaire();
     }
 
-    if (!MesureEnCours) {
+    if (!Pointage.MesureEnCours) {
         return;
     }
-    if (AccrocheTrouvee) {
+    if (Pointage.AccrocheTrouvee) {
         lblMesure.Visible = true;
     }
     Plume plume(TraceTemporaire, Calque::Temporaire);
     plume.Couleur = RGB(156, 86, 228);
     plume.Mode = ModeDessin::MasquePlume;
     plume.Epaisseur = 2;
-    plume.Disque(DepartMesureX, DepartMesureY, 1.3f * r, RGB(220, 114, 228));
+    plume.Disque(Pointage.DepartMesureX, Pointage.DepartMesureY, 1.3f * r, RGB(220, 114, 228));
     plume.Couleur = RGB(0, 0, 0);
     plume.Mode = ModeDessin::CopiePlume;
     plume.Epaisseur = 1;
     plume.Style = StyleTrait::Tirets;
-    plume.Ligne(DepartMesureX, DepartMesureY, x, y);
+    plume.Ligne(Pointage.DepartMesureX, Pointage.DepartMesureY, x, y);
     AfficherMesure();
 }
 
@@ -129,13 +129,14 @@ void ZoneTravail::MouvementPointsProfil(float x, float y)
     if (NbTransf() == 0) {
         return;
     }
-    AccrocheTrouvee = false;
-    ChercherPointChaine(SequencesTransf, x, y, 4 * TaillePixelTransf, IndexSequenceAccrochee,
-                        IndexPointAccroche);
-    if (IndexSequenceAccrochee > 0) {
-        AccrocheTrouvee = true;
-        const PointSequence &pt = Pt(
-            SequencesTransf[static_cast<size_t>(IndexSequenceAccrochee - 1)], IndexPointAccroche);
+    Pointage.AccrocheTrouvee = false;
+    ChercherPointChaine(SequencesTransf, x, y, 4 * TaillePixelTransf,
+                        Pointage.IndexSequenceAccrochee, Pointage.IndexPointAccroche);
+    if (Pointage.IndexSequenceAccrochee > 0) {
+        Pointage.AccrocheTrouvee = true;
+        const PointSequence &pt =
+            Pt(SequencesTransf[static_cast<size_t>(Pointage.IndexSequenceAccrochee - 1)],
+               Pointage.IndexPointAccroche);
         MarquerPoint(pt.X, pt.Y, 4 * TaillePixel());
     } else {
         EffacerTemporaire();
@@ -145,13 +146,13 @@ void ZoneTravail::MouvementPointsProfil(float x, float y)
 void ZoneTravail::Click()
 {
     switch (OutilCourant) {
-    case 4:
+    case Outil::Mesurer:
         CliquerMesure();
         break;
-    case 5:
+    case Outil::Couper:
         CliquerCouper();
         break;
-    case 6:
+    case Outil::PremierPoint:
         CliquerPremierPoint();
         break;
     default:
@@ -161,37 +162,38 @@ void ZoneTravail::Click()
 
 void ZoneTravail::CliquerMesure()
 {
-    if (!AccrocheTrouvee) {
+    if (!Pointage.AccrocheTrouvee) {
         return;
     }
-    if (!MesureEnCours) {
-        DepartMesureX = PointAccrocheX;
-        DepartMesureY = PointAccrocheY;
-        MesureEnCours = true;
+    if (!Pointage.MesureEnCours) {
+        Pointage.DepartMesureX = Pointage.PointAccrocheX;
+        Pointage.DepartMesureY = Pointage.PointAccrocheY;
+        Pointage.MesureEnCours = true;
         return;
     }
     AfficherMesure();
     lblMesure.Visible = true;
-    MesureEnCours = false;
+    Pointage.MesureEnCours = false;
     Redessiner(RaisonTrace::Mesure);
     // The finished measure stays on the persistent picture until the next full redraw.
     Plume plume(TracePersistant, Calque::Persistant);
     plume.Couleur = RGB(255, 0, 0);
     plume.Style = StyleTrait::Tirets;
-    plume.Ligne(DepartMesureX, DepartMesureY, PointAccrocheX, PointAccrocheY);
+    plume.Ligne(Pointage.DepartMesureX, Pointage.DepartMesureY, Pointage.PointAccrocheX,
+                Pointage.PointAccrocheY);
     plume.Style = StyleTrait::Plein;
-    plume.Croix(DepartMesureX, DepartMesureY, 5);
-    plume.Croix(PointAccrocheX, PointAccrocheY, 5);
+    plume.Croix(Pointage.DepartMesureX, Pointage.DepartMesureY, 5);
+    plume.Croix(Pointage.PointAccrocheX, Pointage.PointAccrocheY, 5);
 }
 
 Sequence *ZoneTravail::SequenceAccrochee()
 {
-    const int32_t k = IndexSequenceAccrochee;
-    if (NbTransf() == 0 || !AccrocheTrouvee || k <= 0 || k > NbTransf()) {
+    const int32_t k = Pointage.IndexSequenceAccrochee;
+    if (NbTransf() == 0 || !Pointage.AccrocheTrouvee || k <= 0 || k > NbTransf()) {
         return nullptr;
     }
     Sequence &s = SequencesTransf[static_cast<size_t>(k - 1)];
-    const int32_t p = IndexPointAccroche;
+    const int32_t p = Pointage.IndexPointAccroche;
     if (p < 1 || p > s.NbPoints()) {
         return nullptr; // the chain changed since the last pointer move
     }
@@ -205,15 +207,15 @@ void ZoneTravail::CliquerCouper()
         return;
     }
     Sequence &s = *accrochee;
-    const int32_t k = IndexSequenceAccrochee;
+    const int32_t k = Pointage.IndexSequenceAccrochee;
     const int32_t n = s.NbPoints();
-    const int32_t p = IndexPointAccroche;
+    const int32_t p = Pointage.IndexPointAccroche;
     if (p == 1) {
-        Message(13, IconeMessage::Information);
+        Message(MessagesZone::CoupureAuPremierPoint, IconeMessage::Information);
         return;
     }
     if (p == n) {
-        Message(14, IconeMessage::Information);
+        Message(MessagesZone::CoupureAuDernierPoint, IconeMessage::Information);
         return;
     }
     Sequence suite = s;
@@ -232,7 +234,7 @@ void ZoneTravail::CliquerCouper()
 void ZoneTravail::CliquerPremierPoint()
 {
     Sequence *accrochee = SequenceAccrochee();
-    const int32_t p = IndexPointAccroche;
+    const int32_t p = Pointage.IndexPointAccroche;
     if (accrochee == nullptr || p <= 1) {
         return; // point 1 is already the first point
     }

@@ -31,7 +31,7 @@ int32_t ZoneTravail::TrouverSequenceSousPointZone(float x, float y) const
 void ZoneTravail::MouseDown(int bouton, int shift, float x, float y)
 {
     if (bouton == Touches::BoutonGauche) {
-        if (OutilCourant >= 0 && OutilCourant <= 2) {
+        if (OutilTransformation(OutilCourant)) {
             PresserOutilTransformation(shift, x, y);
         }
     } else if (bouton == Touches::BoutonDroit || bouton == Touches::BoutonMilieu) {
@@ -42,11 +42,11 @@ void ZoneTravail::MouseDown(int bouton, int shift, float x, float y)
 void ZoneTravail::PresserOutilTransformation(int shift, float x, float y)
 {
     const int32_t k = TrouverSequenceSousPointZone(x, y);
-    PressionX = x;
+    Cadre.PressionX = x;
     lblMesure.Visible = false;
-    CadreEnCours = false;
-    const bool dedans =
-        SelectionXmin <= x && x <= SelectionXmax && SelectionYmin <= y && y <= SelectionYmax;
+    Cadre.CadreEnCours = false;
+    const bool dedans = Selection.SelectionXmin <= x && x <= Selection.SelectionXmax &&
+                        Selection.SelectionYmin <= y && y <= Selection.SelectionYmax;
 
     if (NbTransf() == 0) {
         lblAvertissementTransf.X = x + 3;
@@ -55,15 +55,15 @@ void ZoneTravail::PresserOutilTransformation(int shift, float x, float y)
         lblAvertissementTransf.Visible = true;
         return;
     }
-    if (OutilCourant == 2 && Pointeur != PointeurZone::Personnalise) {
-        FacteurEtirementX = 1;
-        FacteurEtirementY = 1;
-        if (EstCodePoignee(PoigneeSaisie)) {
-            DepartPoigneeX = x;
-            DepartPoigneeY = y;
-            FacteurCumuleDepartX_ = FacteurCumuleX;
-            FacteurCumuleDepartY_ = FacteurCumuleY;
-            GlisserEnCours = GlisserOutil::Etirer;
+    if (OutilCourant == Outil::Etirer && Pointeur != PointeurZone::Personnalise) {
+        Etirement.FacteurEtirementX = 1;
+        Etirement.FacteurEtirementY = 1;
+        if (EstCodePoignee(Etirement.PoigneeSaisie)) {
+            Etirement.DepartPoigneeX = x;
+            Etirement.DepartPoigneeY = y;
+            Etirement.FacteurCumuleDepartX = Etirement.FacteurCumuleX;
+            Etirement.FacteurCumuleDepartY = Etirement.FacteurCumuleY;
+            DemarrerGlisser(GlisserOutil::Etirer);
         }
         return;
     }
@@ -72,7 +72,7 @@ void ZoneTravail::PresserOutilTransformation(int shift, float x, float y)
     const auto choisir = [this, k, x, y]() {
         SelectionnerSequence(k);
         InitialiserOutils();
-        if (OutilCourant == 0) {
+        if (OutilCourant == Outil::Deplacer) {
             DemarrerDeplacement(x, y);
         }
         Redessiner(RaisonTrace::SelectionClic);
@@ -89,9 +89,9 @@ void ZoneTravail::PresserOutilTransformation(int shift, float x, float y)
             choisir();
             return;
         }
-        CadreEnCours = true;
-        DepartCadreX = x;
-        DepartCadreY = y;
+        Cadre.CadreEnCours = true;
+        Cadre.DepartCadreX = x;
+        Cadre.DepartCadreY = y;
     }
     if (shift != 0 || NbSelection <= 0) {
         return;
@@ -102,32 +102,33 @@ void ZoneTravail::PresserOutilTransformation(int shift, float x, float y)
             choisir();
             return;
         }
-        CadreEnCours = true;
+        Cadre.CadreEnCours = true;
         DeselectionnerSequencesTransf();
-        DepartCadreX = x;
-        DepartCadreY = y;
+        Cadre.DepartCadreX = x;
+        Cadre.DepartCadreY = y;
         Redessiner(RaisonTrace::SelectionClic);
         return;
     }
-    if (OutilCourant == 0) {
+    if (OutilCourant == Outil::Deplacer) {
         DemarrerDeplacement(x, y);
-    } else if (OutilCourant == 1) {
-        AngleGlisser = 0;
-        CentreRotationX = (SelectionXmin + SelectionXmax) / 2;
-        CentreRotationY = (SelectionYmin + SelectionYmax) / 2;
-        AngleCourant = AnglePointeur(x, y, CentreRotationX, CentreRotationY);
-        AngleDepart = AngleCourant;
-        GlisserEnCours = GlisserOutil::Tourner;
+    } else if (OutilCourant == Outil::Tourner) {
+        Rotation.AngleGlisser = 0;
+        Rotation.CentreRotationX = (Selection.SelectionXmin + Selection.SelectionXmax) / 2;
+        Rotation.CentreRotationY = (Selection.SelectionYmin + Selection.SelectionYmax) / 2;
+        Rotation.AngleCourant =
+            AnglePointeur(x, y, Rotation.CentreRotationX, Rotation.CentreRotationY);
+        Rotation.AngleDepart = Rotation.AngleCourant;
+        DemarrerGlisser(GlisserOutil::Tourner);
     }
 }
 
 void ZoneTravail::DemarrerDeplacement(float x, float y)
 {
-    DepartGlisserX = x;
-    DepartGlisserY = y;
-    DeltaGlisserX = 0;
-    DeltaGlisserY = 0;
-    GlisserEnCours = GlisserOutil::Deplacer;
+    Glisser.DepartGlisserX = x;
+    Glisser.DepartGlisserY = y;
+    Glisser.DeltaGlisserX = 0;
+    Glisser.DeltaGlisserY = 0;
+    DemarrerGlisser(GlisserOutil::Deplacer);
 }
 
 void ZoneTravail::CentrerZoom(float x, float y)
@@ -144,46 +145,48 @@ void ZoneTravail::MouseMove(int bouton, int shift, float x, float y)
 {
     (void)shift;
     Pointeur = PointeurZone::Personnalise;
-    if (x != PressionX) {
+    if (x != Cadre.PressionX) {
         lblAvertissementTransf.Visible = false;
     }
-    if (OutilCourant == 4) {
+    if (OutilCourant == Outil::Mesurer) {
         MouvementMesure(x, y);
         return;
     }
-    if (OutilCourant == 5 || OutilCourant == 6) {
+    if (OutilCourant == Outil::Couper || OutilCourant == Outil::PremierPoint) {
         MouvementPointsProfil(x, y);
         return;
     }
-    if (bouton == 0 && OutilCourant == 2 && NbSelection > 0) {
-        PoigneeSaisie = TrouverPoignee(x, y, SelectionXmin, SelectionXmax, SelectionYmin,
-                                       SelectionYmax, 3 * TaillePixelTransf);
-        Pointeur = PointeurPoignee(PoigneeSaisie);
-    } else if (bouton == 0 && OutilCourant == 1 && NbSelection > 0) {
+    if (bouton == 0 && OutilCourant == Outil::Etirer && NbSelection > 0) {
+        Etirement.PoigneeSaisie =
+            TrouverPoignee(x, y, Selection.SelectionXmin, Selection.SelectionXmax,
+                           Selection.SelectionYmin, Selection.SelectionYmax, 3 * TaillePixelTransf);
+        Pointeur = PointeurPoignee(Etirement.PoigneeSaisie);
+    } else if (bouton == 0 && OutilCourant == Outil::Tourner && NbSelection > 0) {
         EffacerTemporaire();
-        if (SelectionXmin <= x && x <= SelectionXmax && SelectionYmin <= y && y <= SelectionYmax) {
+        if (Selection.SelectionXmin <= x && x <= Selection.SelectionXmax &&
+            Selection.SelectionYmin <= y && y <= Selection.SelectionYmax) {
             Plume plume(TraceTemporaire, Calque::Temporaire);
             plume.Couleur = RGB(0, 0, 255);
-            plume.Ligne(CentreRotationX, CentreRotationY, x, y);
+            plume.Ligne(Rotation.CentreRotationX, Rotation.CentreRotationY, x, y);
         }
-    } else if (bouton == Touches::BoutonGauche && CadreEnCours) {
+    } else if (bouton == Touches::BoutonGauche && Cadre.CadreEnCours) {
         EffacerTemporaire();
         Plume plume(TraceTemporaire, Calque::Temporaire);
         plume.Style = StyleTrait::Tirets;
-        plume.Boite(DepartCadreX, DepartCadreY, x, y);
+        plume.Boite(Cadre.DepartCadreX, Cadre.DepartCadreY, x, y);
     }
 }
 
 void ZoneTravail::MouseUp(int bouton, int shift, float x, float y)
 {
     (void)shift;
-    if (bouton != Touches::BoutonGauche || !CadreEnCours) {
+    if (bouton != Touches::BoutonGauche || !Cadre.CadreEnCours) {
         return;
     }
     EffacerTemporaire();
-    CadreEnCours = false;
-    const float xb = std::min(DepartCadreX, x), xh = std::max(DepartCadreX, x);
-    const float yb = std::min(DepartCadreY, y), yh = std::max(DepartCadreY, y);
+    Cadre.CadreEnCours = false;
+    const float xb = std::min(Cadre.DepartCadreX, x), xh = std::max(Cadre.DepartCadreX, x);
+    const float yb = std::min(Cadre.DepartCadreY, y), yh = std::max(Cadre.DepartCadreY, y);
     for (int32_t k = 1; k <= NbTransf(); ++k) {
         const Sequence &s = SequencesTransf[static_cast<size_t>(k - 1)];
         bool bascule = false;
@@ -206,7 +209,7 @@ void ZoneTravail::MouseUp(int bouton, int shift, float x, float y)
 void ZoneTravail::KeyDown(int code, int shift)
 {
     (void)shift;
-    if (code == Touches::CodeCtrl && OutilCourant >= 0 && OutilCourant <= 2) {
+    if (code == Touches::CodeCtrl && OutilTransformation(OutilCourant)) {
         ImagePointeur = 6;
         Pointeur = PointeurZone::Personnalise;
     }
@@ -216,10 +219,9 @@ void ZoneTravail::KeyUp(int code, int shift)
 {
     (void)shift;
     if (code == Touches::CodeCtrl) {
-        if (OutilCourant >= 0 && OutilCourant <= 2) {
+        if (OutilTransformation(OutilCourant)) {
             EffacerTemporaire();
-            static const int images[3] = {2, 4, 5};
-            ImagePointeur = images[OutilCourant];
+            ImagePointeur = ImageOutil(OutilCourant);
         }
         return;
     }
@@ -227,8 +229,8 @@ void ZoneTravail::KeyUp(int code, int shift)
         return;
     }
     if (code == Touches::CodeEchap) {
-        if (OutilCourant == 4 && MesureEnCours) {
-            MesureEnCours = false;
+        if (OutilCourant == Outil::Mesurer && Pointage.MesureEnCours) {
+            Pointage.MesureEnCours = false;
             Redessiner();
         } else if (NbTransf() > 0) {
             for (Sequence &s : SequencesTransf) {

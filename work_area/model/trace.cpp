@@ -62,6 +62,7 @@ bool StockeEtatAnnulation(RaisonTrace raison)
 
 void ZoneTravail::Redessiner(RaisonTrace raison)
 {
+    CalculerBoiteSelection();
     SauverEtatAuTrace = StockeEtatAnnulation(raison);
     TraceTransf(0);
 }
@@ -77,6 +78,7 @@ void ZoneTravail::TraceTransf(int16_t mode)
     }
     TracePersistant.clear();
     TracePersistant.reserve(taille);
+    PersistantModifie = true;
     // Clearing the picture wipes the feedback drawn over it too (a drop replaces its drag
     // feedback, Esc removes the rubber line of a measure).
     TraceTemporaire.clear();
@@ -176,37 +178,15 @@ void ZoneTravail::TraceTransf(int16_t mode)
             plume.Cercle(Dernier(derniere).X, Dernier(derniere).Y, 4.5f * p);
         }
 
-        float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-        const bool trouve =
-            NbSelection > 0 && BoiteSelectionnees(SequencesTransf, xmin, xmax, ymin, ymax);
-        if (!trouve) {
-            lblDimensionSelection.Visible = false;
-        } else {
-            LargeurSelection = std::fabs(xmax - xmin);
-            HauteurSelection = std::fabs(ymax - ymin);
-            lblDimensionSelection.Texte = Libelles(5) + Fmt(LargeurSelection, "##0.0") +
-                                          QStringLiteral(" mm x ") +
-                                          Fmt(HauteurSelection, "##0.0") + QStringLiteral(" mm");
-            lblDimensionSelection.Visible = true;
-            if (LargeurSelection < 10) {
-                const float c = (xmin + xmax) / 2;
-                xmin = c - 5;
-                xmax = c + 5;
-            }
-            if (HauteurSelection < 10) {
-                const float c = (ymin + ymax) / 2;
-                ymin = c - 5;
-                ymax = c + 5;
-            }
-            SelectionXmin = xmin;
-            SelectionXmax = xmax;
-            SelectionYmin = ymin;
-            SelectionYmax = ymax;
+        if (NbSelection > 0 && std::any_of(SequencesTransf.begin(), SequencesTransf.end(),
+                                           [](const Sequence &q) { return q.EstSelectionnee(); })) {
+            const float xmin = Selection.SelectionXmin, xmax = Selection.SelectionXmax;
+            const float ymin = Selection.SelectionYmin, ymax = Selection.SelectionYmax;
             plume.Couleur = RGB(112, 0, 105);
             plume.Boite(xmin - 1, ymin - 1, xmax + 1, ymax + 1);
             const float mx = (xmin + xmax) / 2;
             const float my = (ymin + ymax) / 2;
-            if (OutilCourant == 2) {
+            if (OutilCourant == Outil::Etirer) {
                 plume.Couleur = RGB(156, 86, 228);
                 plume.Mode = ModeDessin::MasquePlume;
                 const float d = 3 * p;
@@ -217,11 +197,7 @@ void ZoneTravail::TraceTransf(int16_t mode)
                     plume.BoitePleine(c[0] - d, c[1] - d, c[0] + d, c[1] + d, RGB(220, 114, 228));
                 }
                 plume.Mode = ModeDessin::CopiePlume;
-            } else if (OutilCourant == 1) {
-                CentreRotationX = mx;
-                CentreRotationY = my;
-                DemiLargeurSelection = (xmax - xmin) / 2;
-                DemiHauteurSelection = (ymax - ymin) / 2;
+            } else if (OutilCourant == Outil::Tourner) {
                 plume.Style = StyleTrait::TiretPoint;
                 plume.Couleur = RGB(112, 0, 105);
                 plume.Ligne(xmin, my, xmax, my);
@@ -231,7 +207,7 @@ void ZoneTravail::TraceTransf(int16_t mode)
         }
     }
 
-    if (OutilCourant == 4 && VoirPoints) {
+    if (OutilCourant == Outil::Mesurer && VoirPoints) {
         plume.Couleur = RGB(144, 0, 82);
         const float cx = static_cast<float>(Machine.CourseX);
         const float cy = static_cast<float>(Machine.CourseY);
@@ -247,6 +223,45 @@ void ZoneTravail::TraceTransf(int16_t mode)
         for (const auto &c : coins) {
             plume.Cercle(c[0], c[1], 3 * p);
         }
+    }
+}
+
+void ZoneTravail::CalculerBoiteSelection()
+{
+    if (NbTransf() <= 0) {
+        return; // an empty chain leaves the label as it was
+    }
+    float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    if (NbSelection <= 0 || !BoiteSelectionnees(SequencesTransf, xmin, xmax, ymin, ymax)) {
+        lblDimensionSelection.Visible = false;
+        return;
+    }
+    EtatSelection &b = Selection;
+    b.LargeurSelection = std::fabs(xmax - xmin);
+    b.HauteurSelection = std::fabs(ymax - ymin);
+    lblDimensionSelection.Texte = Libelles(5) + Fmt(b.LargeurSelection, "##0.0") +
+                                  QStringLiteral(" mm x ") + Fmt(b.HauteurSelection, "##0.0") +
+                                  QStringLiteral(" mm");
+    lblDimensionSelection.Visible = true;
+    if (b.LargeurSelection < 10) {
+        const float c = (xmin + xmax) / 2;
+        xmin = c - 5;
+        xmax = c + 5;
+    }
+    if (b.HauteurSelection < 10) {
+        const float c = (ymin + ymax) / 2;
+        ymin = c - 5;
+        ymax = c + 5;
+    }
+    b.SelectionXmin = xmin;
+    b.SelectionXmax = xmax;
+    b.SelectionYmin = ymin;
+    b.SelectionYmax = ymax;
+    if (OutilCourant == Outil::Tourner) {
+        Rotation.CentreRotationX = (xmin + xmax) / 2;
+        Rotation.CentreRotationY = (ymin + ymax) / 2;
+        Rotation.DemiLargeurSelection = (xmax - xmin) / 2;
+        Rotation.DemiHauteurSelection = (ymax - ymin) / 2;
     }
 }
 
@@ -317,10 +332,13 @@ void ZoneTravail::ChangerCouleurProfils(bool coche)
     Redessiner(RaisonTrace::Vue);
 }
 
-void ZoneTravail::AgrandirRetrecir()
+void ZoneTravail::AgrandirRetrecir(const std::function<void()> &disposer)
 {
     lblMesure.Visible = false;
     ZoneTravailAgrandie = !ZoneTravailAgrandie;
+    if (disposer) {
+        disposer();
+    }
     ZoomAutoToutVoir();
     Redessiner(RaisonTrace::Vue);
 }
@@ -328,7 +346,7 @@ void ZoneTravail::AgrandirRetrecir()
 void ZoneTravail::ActiverOngletProjet()
 {
     SauverEtatAuTrace = false;
-    if (OutilCourant != 0) {
+    if (OutilCourant != Outil::Deplacer) {
         ChoisirOutil(0);
     }
     // The window's layout follows and redraws without a snapshot.

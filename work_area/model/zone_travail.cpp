@@ -167,20 +167,6 @@ QString TexteAngleCumule(float angleRadians)
     return Fmt(n % 360, "##0.0");
 }
 
-MesuresMachineZone MesuresMachineCourantes()
-{
-    MesuresMachineZone m;
-    m.CourseX = TableMachineCourante.CourseX;
-    m.CourseY = TableMachineCourante.CourseY;
-    m.MargeFilPlateau = TableMachineCourante.MargeFilPlateau;
-    m.MargeOrigineBloc = TableMachineCourante.MargeOrigineBloc;
-    m.MargeFilBloc = TableMachineCourante.MargeFilBloc;
-    m.MargeOrigineBlocCourante = MargeOrigineBlocCourante;
-    m.MargeAjustementX = MargeAjustementX;
-    m.MargeAjustementY = MargeAjustementY;
-    return m;
-}
-
 ZoneTravail::ZoneTravail()
 {
     // The list holds one empty entry until the first redraw pushes snapshot 1.

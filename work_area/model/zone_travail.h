@@ -12,6 +12,7 @@
 // Undo rule: every redraw goes through TraceTransf. It stores an undo snapshot first while
 // SauverEtatAuTrace is set, and always leaves the flag set. The model's own redraws name their
 // reason (RaisonTrace) and StockeEtatAnnulation decides, in one place, which of them store one.
+#include "core/model/mesures_machine.h"
 #include "core/model/sequences.h"
 #include "work_area/model/instructions_trace.h"
 
@@ -19,23 +20,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
-
-// Machine values the work area reads, copied from the table in force (mm).
-struct MesuresMachineZone
-{
-    int32_t CourseX = 980;
-    int32_t CourseY = 510;
-    float MargeFilPlateau = 1;
-    float MargeOrigineBloc = 5;
-    float MargeFilBloc = 15;
-    float MargeOrigineBlocCourante = 5; // copy made with the board image
-    float MargeAjustementX = 3;         // free margin kept inside the block by the fit
-    float MargeAjustementY = 3;
-};
-
-// The same values read from the table in force and the copies made with its board image.
-MesuresMachineZone MesuresMachineCourantes();
 
 // One undo snapshot.
 struct EtatAnnulation
@@ -176,6 +163,113 @@ QString TexteAngleCumule(float angleRadians);
 // false and leaves the view when the pixel size is 0 in either direction.
 bool CadrerVue(VueZone &vue, float xmin, float xmax, float ymin, float ymax);
 
+// The six tools of optOutils; the value is the option's index (there is no option 3).
+enum class Outil : int16_t
+{
+    Deplacer = 0,
+    Tourner = 1,
+    Etirer = 2,
+    Mesurer = 4,
+    Couper = 5,
+    PremierPoint = 6
+};
+// The tool of an option index; none for 3 or an index out of the family.
+std::optional<Outil> OutilDeIndex(int index);
+// Move, rotate and stretch: the tools that select and drag.
+inline bool OutilTransformation(Outil o)
+{
+    return o == Outil::Deplacer || o == Outil::Tourner || o == Outil::Etirer;
+}
+
+// Custom pointer image of a tool in the window's pointer list.
+int ImageOutil(Outil outil);
+
+// Numbers of the messages the work area shows (the message table of the interface texts).
+namespace MessagesZone {
+constexpr int CoupureAuPremierPoint = 13; // a path cannot be split at its first point
+constexpr int CoupureAuDernierPoint = 14; // nor at its last
+constexpr int NombreInvalide = 15;        // a positive or negative decimal number is expected
+constexpr int DimensionNulle = 16;        // the project has no width or no height: no fit
+constexpr int AideZoom = 55;              // how to zoom
+} // namespace MessagesZone
+
+// Drag of a profile from the preview or the add-point button, and of the work area onto
+// itself: where it started and the offset its feedback applies (mm).
+struct EtatGlisser
+{
+    GlisserOutil EnCours = GlisserOutil::Aucun; // drag of the work area onto itself
+    float DepartGlisserX = 0, DepartGlisserY = 0;
+    float DeltaGlisserX = 0, DeltaGlisserY = 0;
+    bool FondTrace = false; // the picture under this drag's feedback is drawn
+};
+
+// Selection box left by the last change of the selection or of the selected profiles: the
+// union of the selected boxes, each axis widened about its centre to at least 10 mm.
+struct EtatSelection
+{
+    float SelectionXmin = 0, SelectionXmax = 0, SelectionYmin = 0, SelectionYmax = 0;
+    float LargeurSelection = 0, HauteurSelection = 0; // before the widening
+    bool Contient(float x, float y) const
+    {
+        return SelectionXmin <= x && x <= SelectionXmax && SelectionYmin <= y && y <= SelectionYmax;
+    }
+};
+
+// Move tool: running total of the selection's move (mm).
+struct EtatDeplacement
+{
+    float DeplacementCumuleX = 0, DeplacementCumuleY = 0;
+};
+
+// Rotate tool (radians, anticlockwise).
+struct EtatRotation
+{
+    float CentreRotationX = 0, CentreRotationY = 0;
+    float DemiLargeurSelection = 0, DemiHauteurSelection = 0;
+    float AngleCumule = 0;
+    float AngleCourant = 0, AngleDepart = 0, AngleGlisser = 0, IncrementAngle = 0;
+};
+
+// Stretch tool: the handle grabbed, the fixed point and the factors (1 = 100 %).
+struct EtatEtirement
+{
+    QString PoigneeSaisie = QStringLiteral("00");
+    float DepartPoigneeX = 0, DepartPoigneeY = 0;
+    float AncrageEtirementX = 0, AncrageEtirementY = 0;
+    float FacteurEtirementX = 1, FacteurEtirementY = 1;
+    float FacteurCumuleX = 1, FacteurCumuleY = 1;
+    float FacteurCumuleDepartX = 1, FacteurCumuleDepartY = 1; // totals at the press
+};
+
+// Measure, split and first-point tools: the point under the pointer and the measure.
+struct EtatPointage
+{
+    bool AccrocheTrouvee = false;
+    float PointAccrocheX = 0, PointAccrocheY = 0;
+    int32_t IndexSequenceAccrochee = 0, IndexPointAccroche = 0;
+    bool MesureEnCours = false;
+    float DepartMesureX = 0, DepartMesureY = 0;
+};
+
+// Rubber band of the selection, and the X of the last left press (hides the warning label).
+struct EtatCadre
+{
+    bool CadreEnCours = false;
+    float DepartCadreX = 0, DepartCadreY = 0;
+    float PressionX = 0;
+};
+
+// Which file holds which part of the class:
+//   zone_travail.cpp  state, program-wide instance, small shared computations
+//   trace.cpp         redraw, selection box, framing, zoom and view options
+//   placement.cpp     drops from the source preview and the add-point button
+//   selection.cpp     press, pointer move, rubber band, zoom centre, keys
+//   pointage.cpp      measure, split and first-point tools
+//   outils.cpp        tool choice, entry band, typed move, rotation and stretch
+//   commandes.cpp     insert a point, duplicate, reverse, delete, mirror
+//   bloc.cpp          block size, project box, fit and centre, clearing the selection
+//   annulation.cpp    undo snapshots
+//   glisser.cpp       move, rotate and stretch drags
 class ZoneTravail
 {
 public:
@@ -190,7 +284,7 @@ public:
     float BlocX = 770;
     float BlocY = 390;
     float XminProjet = 0, XmaxProjet = 0, YminProjet = 0, YmaxProjet = 0;
-    MesuresMachineZone Machine;
+    MesuresMachine Machine;
 
     // ---- Options beside the work area (window check boxes mirror them) ----
     bool VoirPoints = false;                          // chkVoirPoints
@@ -200,33 +294,17 @@ public:
     bool ZoneTravailAgrandie = false;
 
     // ---- Tool state (shared by the pointer tools, the drags and the typed values) ----
-    int16_t OutilCourant = 0; // 0 move, 1 rotate, 2 stretch, 4 measure, 5 split, 6 first point
-    float SelectionXmin = 0, SelectionXmax = 0, SelectionYmin = 0, SelectionYmax = 0;
-    float LargeurSelection = 0, HauteurSelection = 0;
-    float DemiLargeurSelection = 0, DemiHauteurSelection = 0;
-    float DeplacementCumuleX = 0, DeplacementCumuleY = 0;
-    float AngleCumule = 0;
-    float FacteurCumuleX = 1, FacteurCumuleY = 1;
-    float CentreRotationX = 0, CentreRotationY = 0;
-    float AncrageEtirementX = 0, AncrageEtirementY = 0;
-    float FacteurEtirementX = 1, FacteurEtirementY = 1;
+    Outil OutilCourant = Outil::Deplacer;
+    EtatSelection Selection;
+    EtatGlisser Glisser;
+    EtatDeplacement Deplacement;
+    EtatRotation Rotation;
+    EtatEtirement Etirement;
+    EtatPointage Pointage;
+    EtatCadre Cadre;
     int32_t CentreZoomX = 0, CentreZoomY = 0;
     float TaillePixelTransf = 1;
-    float DepartGlisserX = 0, DepartGlisserY = 0;
-    float DeltaGlisserX = 0, DeltaGlisserY = 0;
-    float AngleCourant = 0, AngleDepart = 0, AngleGlisser = 0, IncrementAngle = 0;
-    QString PoigneeSaisie = QStringLiteral("00");
-    float DepartPoigneeX = 0, DepartPoigneeY = 0;
-    bool CadreEnCours = false;
-    float DepartCadreX = 0, DepartCadreY = 0;
-    float PressionX = 0;
     QString CodeJonction;
-    bool AccrocheTrouvee = false;
-    float PointAccrocheX = 0, PointAccrocheY = 0;
-    int32_t IndexSequenceAccrochee = 0, IndexPointAccroche = 0;
-    bool MesureEnCours = false;
-    float DepartMesureX = 0, DepartMesureY = 0;
-    GlisserOutil GlisserEnCours = GlisserOutil::Aucun;
 
     // ---- Undo ----
     std::vector<EtatAnnulation> EtatsAnnulation; // entry k is snapshot k + 1
@@ -240,6 +318,9 @@ public:
     // ---- What the window shows ----
     ListeTrace TracePersistant;
     ListeTrace TraceTemporaire;
+    // The persistent list changed since the window last painted it: a drag feedback event
+    // leaves it alone and only the temporary list is painted again.
+    bool PersistantModifie = true;
     Etiquette lblDimensionSelection;
     Etiquette lblMesure;              // measure length, placed about (X, Y): middle of the points
     Etiquette lblAvertissementTransf; // left edge X, top Y (mm)
@@ -258,14 +339,25 @@ public:
     bool FocusZoom = false;           // give the zoom slider the focus, pointer to the middle
     bool EffacerApercus = false;      // clear the source preview and the add-point button
 
-    // Keys belong to the work area only while no text field has the focus and no machine
-    // action runs; the window keeps these two up to date.
+    // Keys belong to the work area only while the project tab is shown, no text field has the
+    // focus and no machine action runs; the window keeps these three up to date.
+    bool OngletProjet = true;
     bool ChampTexteAFocus = false;
     bool ActionMachineEnCours = false;
-    bool ClavierPourZoneTravail() const { return !ChampTexteAFocus && !ActionMachineEnCours; }
+    bool ClavierPourZoneTravail() const
+    {
+        return OngletProjet && !ChampTexteAFocus && !ActionMachineEnCours;
+    }
 
     // ---- Redraw (work-area drawing) ----
+    // Draws the persistent list (mode 0 everything, -1 without the selected profiles). Stores
+    // an undo snapshot first while SauverEtatAuTrace is set and leaves the flag set. It reads
+    // the selection box; CalculerBoiteSelection computes it.
     void TraceTransf(int16_t mode);
+    // The selection box, lblDimensionSelection and, in the rotate tool, the rotation centre,
+    // from the selected profiles' boxes. Run wherever the selection or a selected profile
+    // changes (Redessiner does it before its redraw).
+    void CalculerBoiteSelection();
     void Redessiner(RaisonTrace raison = RaisonTrace::Edition);
     void CadrerZoneTransf(float xmin, float xmax, float ymin, float ymax);
     void ZoomAutoToutVoir();
@@ -274,9 +366,11 @@ public:
     void ChangerZoomProjet(bool coche);
     void ChangerVoirPoints(bool coche);
     void ChangerCouleurProfils(bool coche);
-    void AgrandirRetrecir(); // the window lays itself out, then this frames and redraws
+    // Enlarges or shrinks the work area: the flag, then the window's layout, then the framing
+    // and a redraw.
+    void AgrandirRetrecir(const std::function<void()> &disposer = {});
     void ActiverOngletProjet();
-    void MontrerAideZoom() { Message(55, IconeMessage::Information); } // pctZoomInfo Click
+    void MontrerAideZoom() { Message(MessagesZone::AideZoom, IconeMessage::Information); }
     // Takes the travel and margins of the table in force (window activation).
     void ChargerMesuresMachine() { Machine = MesuresMachineCourantes(); }
     // Size of a pixel in mm, as the redraw and the framing compute it.
@@ -300,7 +394,9 @@ public:
 
     // ---- Tools and typed values ----
     void InitialiserOutils();
+    // optOutils Click with the option's index; 3 or an index out of the family does nothing.
     void ChoisirOutil(int16_t index);
+    void ChoisirOutil(Outil outil) { ChoisirOutil(static_cast<int16_t>(outil)); }
     void AfficherSaisieOutilInactive() { AfficherSaisieOutil(false); }
     void AfficherSaisieOutilActive() { AfficherSaisieOutil(true); }
     void MasquerChampsSaisie();
@@ -364,14 +460,13 @@ private:
     void DragOverPlacement(float x, float y);
     void DragDropPlacement(float x, float y);
     void AncrageEtirement(bool ctrl, float &ax, float &ay) const;
+    void DemarrerGlisser(GlisserOutil outil);
+    void TracerFondGlisser();
     void GlisserDeplacer(float x, float y);
     void GlisserTourner(float x, float y);
     void GlisserEtirer(float x, float y, int modificateurs);
     void FinirGlisser(bool depose);
     void RestaurerAnnulation();
-
-    float FacteurCumuleDepartX_ = 1, FacteurCumuleDepartY_ = 1;
-    float DeplacementCumuleDepartX_ = 0, DeplacementCumuleDepartY_ = 0;
 };
 
 // The work area of the main window: the program's one chain, block and project scale.

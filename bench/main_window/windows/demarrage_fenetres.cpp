@@ -1,5 +1,6 @@
 // Start-up to the main window shown, without the splash's minimum wait (the clock is the
 // board's, so the 2.5 s pass at once), and one layout pass of the main window on resize.
+#include "bench/banc_fenetre.h"
 #include "core/model/demarrage.h"
 #include "core/model/interpolateur.h"
 #include "core/model/type_machine.h"
@@ -9,7 +10,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/single_instance.h"
-#include "tests/core/carte_branchee.h"
 #include "texts/model/textes.h"
 #include "virtual_board/include/virtual_board.h"
 #include "work_area/model/zone_travail.h"
@@ -20,30 +20,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QApplication &Application()
-{
-    static int argc = 1;
-    static char nom[] = "bench";
-    static char *argv[] = {nom, nullptr};
-    static QApplication *application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
-
-// A home of its own, the simulated board in place of the library, scripted dialogs.
-struct Banc : CarteBranchee<>
-{
-    Banc()
-    {
-        Application();
-        qputenv("HOME", maison.path().toUtf8());
-        qputenv("XDG_DOCUMENTS_DIR", (maison.path() + QStringLiteral("/Documents")).toUtf8());
-    }
-    QTemporaryDir maison;
-};
 
 void DemarrageJusquALaFenetre(benchmark::State &state)
 {

@@ -1,12 +1,17 @@
 // The start-up with its windows: what each step finds in place, the splash wait and its pause,
 // the board library checks, and the first view of the main window.
+#include "core/windows/informations.h"
+#include "machine_parameters/windows/parametres_tables.h"
 #include "main_window/gui/fenetre_test.h"
 #include "main_window/windows/demarrage_programme.h"
 #include "platform/core/single_instance.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -90,6 +95,25 @@ TEST_F(DemarrageTest, StepsRunInOrder)
     EXPECT_EQ(ZoneTravailProgramme().EchelleProjet, 1.0f);
     EXPECT_EQ(dialogues.messages().size(), 0);
     Capture(EcranAccueil(), QStringLiteral("accueil_verdict_vert"));
+}
+
+// The toolbar's settings button opens the machine parameters window, modal, on the table in force.
+TEST_F(DemarrageTest, SettingsButtonOpensTheParametersWindow)
+{
+    ASSERT_TRUE(Demarrer());
+    bool ouverte = false;
+    QTimer::singleShot(0, [&] {
+        auto *f = qobject_cast<frmParametresTables *>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        ouverte = true;
+        EXPECT_EQ(f->comboMachines->currentText(), QStringLiteral("(Defaut)"));
+        dialogues.queueAnswer(platform::MessageAnswer::Yes);
+        f->close();
+    });
+    QTest::mouseClick(FenetrePrincipale().cmdSettings, Qt::LeftButton);
+    EXPECT_TRUE(ouverte);
+    EXPECT_FALSE(FenetreParametresTables().isVisible());
+    DetruireFenetreParametresTables();
 }
 
 // Regression guard: the main window's load stores the first undo snapshot before start-up sets
@@ -224,6 +248,31 @@ TEST_F(DemarrageTest, SecondCopyIsRefused)
     ASSERT_EQ(dialogues.messages().size(), 1);
     EXPECT_EQ(dialogues.messages()[0].text, QString::fromUtf8(TexteInstanceUnique));
     EXPECT_FALSE(FenetrePrincipaleChargee());
+}
+
+} // namespace
+
+namespace {
+
+// The program's windows go while the application object exists: main holds FenetresProgramme,
+// whose end destroys the main window, the settings dialog (even one never shown over it) and the
+// splash window.
+TEST_F(DemarrageTest, TheProgramsWindowsGoWithTheObjectMainHolds)
+{
+    QPointer<QWidget> informations;
+    QPointer<QWidget> accueil;
+    QPointer<QWidget> principale;
+    {
+        const FenetresProgramme fenetres;
+        informations = &FenetreInformations();
+        accueil = &EcranAccueil();
+        principale = &FenetrePrincipale();
+    }
+    EXPECT_FALSE(principale);
+    EXPECT_FALSE(informations);
+    EXPECT_FALSE(accueil);
+    EXPECT_FALSE(FenetrePrincipaleChargee());
+    EXPECT_FALSE(EcranAccueilCharge());
 }
 
 } // namespace

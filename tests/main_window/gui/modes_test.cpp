@@ -176,6 +176,7 @@ TEST_F(RafraichissementTest, ModalWindowsRefreshOnReturn)
         ++parametres;
         TableMachineCourante.VmaxSansAccXY = 7.0f; // a table changed in that window
     };
+    f.ActualiserFonctionsDisponibles();
     f.cmdSettings->click();
     EXPECT_EQ(parametres, 1);
     EXPECT_EQ(f.hscVitesseBDD->maximum(), 70);

@@ -1,5 +1,5 @@
-#ifndef PLATFORM_SAFEARRAY_SAFEARRAY_H
-#define PLATFORM_SAFEARRAY_SAFEARRAY_H
+#ifndef MORDRIX_SAFEARRAY_H
+#define MORDRIX_SAFEARRAY_H
 /*
  * Self-describing arrays passed between the program and the Mordrix library.
  *

@@ -1,0 +1,355 @@
+// The parameters window's frame, validation and saving, and the creation and deletion of tables.
+#include "core/model/image_table.h"
+#include "machine_parameters/gui/fenetre_parametres.h"
+#include "machine_parameters/model/section_machine.h"
+
+#include <QCheckBox>
+#include <QLocale>
+#include <QSlider>
+
+#include <clocale>
+
+namespace {
+
+class CadreTest : public FenetreParametresTest
+{
+};
+
+bool Verrouillee(const frmParametresTables &f)
+{
+    return !f.cmdGoIncrements->isEnabled() && !f.cmdGoValeurs->isEnabled() &&
+           !f.cmdMoteursOff->isEnabled() && !f.optChauffeParam->isEnabled() &&
+           !f.imgMiniCadenas(0)->isHidden();
+}
+
+TEST_F(CadreTest, OpeningWithAndWithoutTheBoard)
+{
+    frmParametresTables &f = Ouverte();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Paramètres de la machine"));
+    EXPECT_EQ(f.optChoixMemoire(0)->text(), QStringLiteral("n°1 : (Defaut)"));
+    EXPECT_EQ(f.optChoixMemoire(1)->text(), QStringLiteral("n°2 : "));
+    EXPECT_TRUE(InterfaceDetectee);
+    EXPECT_EQ(CouleurFondEtiquette(&info), QColor(CouleurVertClair));
+    EXPECT_EQ(f.comboMachines->currentText(), QStringLiteral("(Defaut)"));
+    // A built-in table: shown, locked, marked reserved; the tests wait for a validation.
+    EXPECT_TRUE(f.lblNomReserve->isVisibleTo(&f));
+    EXPECT_FALSE(f.pagesVexlor[0]->isEnabled());
+    EXPECT_FALSE(f.imgPetitCadenas(2)->isHidden());
+    EXPECT_EQ(f.txtMmParTour(0)->text(), QStringLiteral("40.0"));
+    EXPECT_EQ(f.lblFrequenceVexlor->text(), QStringLiteral("50 kHz"));
+    EXPECT_TRUE(Verrouillee(f));
+    EXPECT_TRUE(f.cmdStopValeurs->isEnabled()) << "STOP stays usable";
+    EXPECT_TRUE(f.optReglagesVersManu(1)->isChecked());
+
+    f.hide();
+    carte.setConnected(false);
+    f.Afficher();
+    for (int m = 0; m < 3; ++m)
+        EXPECT_EQ(f.optChoixMemoire(m)->text(), QStringLiteral("n°%1 : --------").arg(m + 1));
+    EXPECT_FALSE(InterfaceDetectee);
+    EXPECT_EQ(CouleurFondEtiquette(&info), QColor(CouleurRougeClair));
+    EXPECT_EQ(CouleurFondEtiquette(&correspondance), QColor(CouleurRougeClair));
+    EXPECT_TRUE(Verrouillee(f));
+    EXPECT_EQ(dialogues.messages().size(), 0);
+}
+
+// The whole road of a new table: created from the fields, validated into memory 2 and tested;
+// its settings section, its board memory and the program's image of it all agree.
+TEST_F(CadreTest, NewTableValidatedIntoMemoryThreeUnderCommaLocale)
+{
+    const QLocale avant;
+    const std::string cAvant = std::setlocale(LC_NUMERIC, nullptr);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    frmParametresTables &f = Ouverte();
+    CreerTable(QStringLiteral("Atelier"));
+    ASSERT_EQ(TableMachineCourante.Nom, QStringLiteral("Atelier"));
+    EXPECT_EQ(f.comboMachines->itemText(0), QStringLiteral("Atelier"));
+    EXPECT_FALSE(f.lblNomReserve->isVisibleTo(&f));
+    EXPECT_TRUE(f.pagesVexlor[0]->isEnabled());
+    EXPECT_EQ(LireCleIni("Parametres", "MachineUtilisee", QString()), QStringLiteral("Atelier"));
+
+    f.txtMmParTour(2)->setText(QStringLiteral("2,5")); // Y1, typed the French way
+    f.txtMmFDCOrigine(1)->setText(QStringLiteral("1,5"));
+    f.slidChauffeMaxi->setValue(70);
+    Clic(f.optChoixMemoire(2));
+    Clic(f.optReglagesVersManu(0));
+    QLocale::setDefault(avant);
+    std::setlocale(LC_NUMERIC, cAvant.c_str());
+
+    EXPECT_EQ(dialogues.messages().size(), 0) << dialogues.messages().value(0).text.toStdString();
+    EXPECT_TRUE(f.optReglagesVersManu(0)->isChecked());
+    EXPECT_FALSE(Verrouillee(f));
+    EXPECT_FALSE(f.pagesVexlor[0]->isEnabled()) << "fields locked while testing";
+    EXPECT_FALSE(f.comboMachines->isEnabled());
+    EXPECT_EQ(f.optChoixMemoire(2)->text(), QStringLiteral("n°3 : Atelier"));
+    EXPECT_TRUE(CorrespondanceTable);
+    EXPECT_EQ(CouleurFondEtiquette(&correspondance), QColor(CouleurVertClair));
+    EXPECT_EQ(TableMachineCourante.MmParTour[AxeY1], 2.5f);
+    EXPECT_EQ(TableMachineCourante.MmToOrigine[AxeX2], 1.5f);
+    EXPECT_EQ(TableMachineCourante.NumeroMemoire, 2);
+
+    // The section: 56 keys in order, points only, and it reads back as the table in force.
+    const QByteArray ini = Ini();
+    const qsizetype debut = ini.indexOf("[Machine_Atelier]\r\n");
+    ASSERT_GE(debut, 0);
+    QList<QByteArray> lignes = ini.mid(debut).split('\n').mid(1, 56);
+    const ClesSectionMachine attendues = ValeursSectionMachine(TableMachineCourante);
+    ASSERT_EQ(lignes.size(), 56);
+    for (int i = 0; i < 56; ++i) {
+        const QByteArray attendue = (attendues[std::size_t(i)].first + QLatin1Char('=') +
+                                     attendues[std::size_t(i)].second + QStringLiteral("\r"))
+                                        .toUtf8();
+        EXPECT_EQ(lignes[i], attendue) << "key " << i + 1;
+    }
+    EXPECT_TRUE(ini.contains("MmParTourY1=2.5\r\n"));
+    EXPECT_TRUE(ini.contains("ChauffeMaxiSur100=70\r\n"));
+    TableMachine relue;
+    const LecteurCleIni lire = [](const QString &s, const QString &c) {
+        return LireCleIni(s, c, QString());
+    };
+    ASSERT_EQ(LireTableMachine(QStringLiteral("Atelier"), lire, relue), ChargementReussi);
+    relue.Nom = TableMachineCourante.Nom;
+    relue.NumeroMemoire = TableMachineCourante.NumeroMemoire;
+    EXPECT_EQ(relue, TableMachineCourante);
+
+    // The board memory holds exactly the program's image of the table.
+    const ImageTableInterpolateur image = CalculerImageTable(TableMachineCourante).value();
+    EXPECT_EQ(image, TableInterpolateur);
+    const vexlor_sim::BoardMemory &memoire = carte.memory(2);
+    const EnteteTable entete = ConstruireEnteteTable(image).value();
+    EXPECT_TRUE(std::equal(entete.begin(), entete.end(), memoire.header.begin()));
+    const BlocVitessesTable vitesses = ConstruireBlocVitessesTable(image).value();
+    EXPECT_TRUE(std::equal(vitesses.begin(), vitesses.end(), memoire.speeds.begin()));
+    const BlocOriginesTable origines = ConstruireBlocOriginesTable(image);
+    EXPECT_TRUE(std::equal(origines.begin(), origines.end(), memoire.origins.begin()));
+    EXPECT_EQ(carte.state().activeMemory, 2);
+    // The board link the program runs before every action finds it in memory 2.
+    RafraichirLienCarte();
+    EXPECT_TRUE(CorrespondanceTable);
+    Capture(f, QStringLiteral("parametres_valider_et_tester"));
+}
+
+TEST_F(CadreTest, WithoutBoardQuitSavesAndClosesTestSavesAndStaysInEditing)
+{
+    frmParametresTables &f = Ouverte();
+    CreerTable(QStringLiteral("Atelier"));
+    carte.setConnected(false);
+    f.txtDimensions(0)->setText(QStringLiteral("1200.0"));
+    Clic(f.cmdValiderParam);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(Ini().contains("CourseX=1200.0\r\n"));
+    EXPECT_EQ(TableMachineCourante.CourseX, 1200);
+    EXPECT_FALSE(CorrespondanceTable);
+    EXPECT_EQ(CouleurFondEtiquette(&info), QColor(CouleurRougeClair));
+
+    f.Afficher();
+    f.txtDimensions(1)->setText(QStringLiteral("600.0"));
+    Clic(f.optReglagesVersManu(0));
+    EXPECT_EQ(Messages(QStringLiteral("Operation impossible, l'interface n'est pas détectée.")), 1);
+    EXPECT_TRUE(Ini().contains("CourseY=600.0\r\n"));
+    EXPECT_TRUE(f.optReglagesVersManu(1)->isChecked());
+    EXPECT_TRUE(Verrouillee(f));
+    EXPECT_TRUE(f.isVisible());
+    for (const vexlor_sim::LogEntry &e : carte.log())
+        EXPECT_FALSE(e.letter == 'T' && e.arg1 == 4) << "no memory written";
+}
+
+// A board plugged in after the window was opened: the first validation only reads and shows the
+// memory names; the second one writes the chosen memory.
+TEST_F(CadreTest, BoardPluggedInSinceTheLastProbe)
+{
+    carte.setConnected(false);
+    frmParametresTables &f = Ouverte();
+    carte.setConnected(true);
+    Clic(f.optReglagesVersManu(0));
+    EXPECT_EQ(Messages(QStringLiteral("L'interface vient d'être branchée")), 1);
+    EXPECT_EQ(f.optChoixMemoire(0)->text(), QStringLiteral("n°1 : (Defaut)"));
+    EXPECT_TRUE(InterfaceDetectee);
+    EXPECT_FALSE(CorrespondanceTable);
+    EXPECT_TRUE(f.optReglagesVersManu(1)->isChecked());
+    for (const vexlor_sim::LogEntry &e : carte.log())
+        EXPECT_FALSE(e.letter == 'T' && e.arg1 == 4) << "no memory written";
+
+    Clic(f.optChoixMemoire(1));
+    Clic(f.optReglagesVersManu(0));
+    EXPECT_TRUE(CorrespondanceTable);
+    EXPECT_EQ(f.optChoixMemoire(1)->text(), QStringLiteral("n°2 : (Defaut)"));
+    EXPECT_FALSE(Verrouillee(f));
+}
+
+TEST_F(CadreTest, DuplicateOutputsAreRefusedAndNothingIsWritten)
+{
+    frmParametresTables &f = Ouverte();
+    CreerTable(QStringLiteral("Atelier"));
+    const QByteArray avant = Ini();
+    carte.clearLog();
+    f.comboDirOut(0)->setCurrentIndex(0);  // X1 DIR on Out 1
+    f.comboStepOut(3)->setCurrentIndex(0); // Y2 STEP on Out 1
+    Clic(f.optReglagesVersManu(0));
+    EXPECT_EQ(Messages(QStringLiteral("deux sorties 'out' identiques")), 1);
+    EXPECT_EQ(f.comboDirOut(0)->palette().color(QPalette::Button), QColor(255, 128, 128));
+    EXPECT_EQ(f.comboStepOut(3)->palette().color(QPalette::Button), QColor(255, 128, 128));
+    EXPECT_EQ(Ini(), avant);
+    EXPECT_EQ(Lettres().find('T'), std::string::npos);
+    EXPECT_TRUE(f.optReglagesVersManu(1)->isChecked());
+    EXPECT_TRUE(Verrouillee(f));
+}
+
+// Regression guard: a zero in steps per turn, micro-steps or mm per turn used to be saved (and
+// sent to the board), leaving a table that divides by zero on its first move.
+TEST_F(CadreTest, ZeroStepsAreRefusedAtValidation)
+{
+    frmParametresTables &f = Ouverte();
+    CreerTable(QStringLiteral("Atelier"));
+    const QByteArray avant = Ini();
+    carte.clearLog();
+    f.txtMicroPas(1)->setText(QString());
+    Clic(f.optReglagesVersManu(0));
+    EXPECT_EQ(Messages(QStringLiteral("Valeur nulle impossible")), 1);
+    EXPECT_EQ(Ini(), avant);
+    EXPECT_EQ(Lettres().find('T'), std::string::npos);
+    EXPECT_TRUE(Verrouillee(f));
+}
+
+// Regression guards: a failed settings write or board write was followed by "success": the
+// tests unlocked, the memory renamed and the match flag raised on a memory holding another table.
+TEST_F(CadreTest, FailedSettingsOrBoardWriteKeepsTheTestsLocked)
+{
+    frmParametresTables &f = Ouverte();
+    CreerTable(QStringLiteral("Atelier"));
+
+    carte.failNext('T', 1, -202);
+    Clic(f.optChoixMemoire(1));
+    Clic(f.optReglagesVersManu(0));
+    EXPECT_GE(Messages(QStringLiteral("SauverParamMachineIniEtVexlor")), 1);
+    EXPECT_FALSE(CorrespondanceTable);
+    EXPECT_EQ(CouleurFondEtiquette(&correspondance), QColor(CouleurRougeClair));
+    EXPECT_EQ(f.optChoixMemoire(1)->text(), QStringLiteral("n°2 : "));
+    EXPECT_TRUE(Verrouillee(f));
+    EXPECT_TRUE(f.optReglagesVersManu(1)->isChecked());
+    EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("Atelier")) << "saved in the program";
+
+    dialogues.clear();
+    const QString ini = CheminFichierIni;
+    CheminFichierIni = maison.file(QStringLiteral("absent/Tarvelo.ini"));
+    Clic(f.optReglagesVersManu(0));
+    CheminFichierIni = ini;
+    EXPECT_EQ(Messages(QStringLiteral("plantage lors de la sauvegarde dans le fichier .ini")), 1);
+    EXPECT_TRUE(Verrouillee(f));
+    EXPECT_FALSE(CorrespondanceTable);
+}
+
+TEST_F(CadreTest, ReservedTableIsValidatedIntoTheBoardButNeverIntoTheSettings)
+{
+    frmParametresTables &f = Ouverte();
+    const QByteArray avant = Ini();
+    Clic(f.optChoixMemoire(1));
+    Clic(f.optReglagesVersManu(0));
+    EXPECT_FALSE(Ini().contains("[Machine_(Defaut)]"));
+    EXPECT_EQ(Ini().size(), avant.size());
+    EXPECT_EQ(f.optChoixMemoire(1)->text(), QStringLiteral("n°2 : (Defaut)"));
+    EXPECT_TRUE(CorrespondanceTable);
+}
+
+TEST_F(CadreTest, ChoosingTablesAndClosing)
+{
+    frmParametresTables &f = Ouverte();
+    CreerTable(QStringLiteral("Atelier"));
+    // Choosing a built-in table makes it the table in force and locks its fields.
+    f.comboMachines->setCurrentIndex(f.comboMachines->findText(QStringLiteral("Quol v10")));
+    f.comboMachines_Click();
+    EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("Quol v10"));
+    EXPECT_EQ(nom.text(), QStringLiteral("Quol v10"));
+    EXPECT_TRUE(f.lblNomReserve->isVisibleTo(&f));
+    EXPECT_FALSE(f.pagesVexlor[1]->isEnabled());
+    EXPECT_EQ(LireCleIni("Parametres", "MachineUtilisee", QString()), QStringLiteral("Quol v10"));
+
+    // Closing in editing mode asks; No keeps the window and its edits.
+    f.comboMachines->setCurrentIndex(0);
+    f.comboMachines_Click();
+    f.txtDimensions(0)->setText(QStringLiteral("77.0"));
+    dialogues.queueAnswer(platform::MessageAnswer::No);
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.txtDimensions(0)->text(), QStringLiteral("77.0"));
+    dialogues.queueAnswer(platform::MessageAnswer::Yes);
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(dialogues.messages().last().title, QStringLiteral("Attention"));
+    f.Afficher();
+    EXPECT_EQ(f.txtDimensions(0)->text(), QStringLiteral("980.0")) << "the stored table again";
+}
+
+TEST_F(CadreTest, NewTableNamesAndDeletion)
+{
+    frmParametresTables &f = Ouverte();
+    // Reserved, listed (letter case ignored), empty: refused, the dialog stays open.
+    SurNouvelleTable([this](frmNouvelleTable &d) {
+        TaperNom(d, QStringLiteral("Zerb-M1"));
+        EXPECT_TRUE(d.isVisible());
+        for (int i = 0; i < 8; ++i)
+            d.txtNomTable(i)->setText(QStringLiteral(" "));
+        TaperNom(d, QStringLiteral("zerb-m1"));
+        EXPECT_TRUE(d.isVisible());
+        for (int i = 0; i < 8; ++i)
+            d.txtNomTable(i)->setText(QStringLiteral(" "));
+        Clic(d.cmdValider);
+        EXPECT_TRUE(d.isVisible());
+        // A blank, A, a blank, B: one trimmed name.
+        QTest::keyClick(d.txtNomTable(1), 'A');
+        QTest::keyClick(d.txtNomTable(3), 'B');
+        Clic(d.cmdValider);
+    });
+    Clic(f.cmdNouvelleTable);
+    EXPECT_EQ(Messages(QStringLiteral("Ce nom est réservé")), 1);
+    EXPECT_EQ(Messages(QStringLiteral("Le nom de cette table existe déjà")), 1);
+    EXPECT_EQ(Messages(QStringLiteral("Pour valider, il faut d'abord saisir un nom de table")), 1);
+    EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("A B"));
+    EXPECT_TRUE(Ini().contains("[Machine_A B]\r\n"));
+    EXPECT_EQ(LireCleIni("Parametres", "MachineUtilisee", QString()), QStringLiteral("A B"));
+
+    // Deleting a built-in table is refused; deleting a user table keeps every other byte.
+    const QByteArray avecTable = Ini();
+    f.comboMachines->setCurrentIndex(f.comboMachines->findText(QStringLiteral("QUOL V10")) < 0
+                                         ? f.comboMachines->findText(QStringLiteral("Quol v10"))
+                                         : 0);
+    f.comboMachines_Click();
+    dialogues.clear();
+    Clic(f.cmdEffacerTable);
+    EXPECT_EQ(Messages(QStringLiteral("ne peut pas être effacée")), 1);
+
+    f.comboMachines->setCurrentIndex(0);
+    f.comboMachines_Click();
+    ASSERT_EQ(f.comboMachines->currentText(), QStringLiteral("A B"));
+    Clic(f.cmdEffacerTable);
+    const QByteArray apres = Ini();
+    EXPECT_FALSE(apres.contains("Machine_A B"));
+    QByteArray attendu = avecTable;
+    const qsizetype debut = attendu.indexOf("[Machine_A B]\r\n");
+    const qsizetype fin = attendu.indexOf("OrientationX=0\r\n", debut) + 16;
+    attendu.remove(debut, fin - debut);
+    attendu.replace("MachineUtilisee=Quol v10", "MachineUtilisee=(Defaut)");
+    attendu.replace("MachineUtilisee=A B", "MachineUtilisee=(Defaut)");
+    EXPECT_EQ(apres, attendu);
+    EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("(Defaut)"));
+    EXPECT_EQ(f.comboMachines->currentText(), QStringLiteral("(Defaut)"));
+}
+
+TEST_F(CadreTest, ScreenshotsOfTheTabs)
+{
+    frmParametresTables &f = Ouverte();
+    CreerTable(QStringLiteral("Atelier"));
+    f.resize(f.sizeHint());
+    for (int t = 0; t < 4; ++t) {
+        f.ssTabVexlor->setCurrentIndex(t);
+        Capture(f, QStringLiteral("parametres_onglet_%1").arg(t));
+    }
+    Clic(f.optReglagesVersManu(0));
+    for (int t = 0; t < 2; ++t) {
+        f.ssTabMouvementsTest->setCurrentIndex(t);
+        Capture(f, QStringLiteral("parametres_essais_%1").arg(t));
+    }
+}
+
+} // namespace

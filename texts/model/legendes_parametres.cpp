@@ -1,0 +1,83 @@
+#include "texts/model/legendes_parametres.h"
+
+namespace {
+
+const LegendesParametresTables Francais = {
+    "Paramètres de la machine",
+    "  Nom de la machine :",
+    "Nouvelle machine...",
+    "Supprimer",
+    "(Nom réservé)",
+    "Choix de la mémoire à utiliser dans l'interface USB : ",
+    "--------",
+    {"Interface et moteurs", "Réglages", "Paramètres", "Procédures"},
+    {"X1", "X2", "Y1", "Y2"},
+    "Sorties Dir",
+    "Changer sens",
+    "Sorties Pas",
+    "Inverser signal",
+    "pas / tour moteurs",
+    "micropas driver",
+    "1 / ",
+    "mm / tour",
+    "Inverser signal ON/OFF moteurs",
+    "-----",
+    "Out ",
+    "Vmax sans accélération",
+    "Vmax avec accélération",
+    "mm / s",
+    "Accélération",
+    "Fréquence interpolateur :",
+    "Chauffe maxi du fil :",
+    "Moteurs auto OFF, délai :",
+    {"Course X (mm)", "Course Y (mm)", "Marge fil/bloc (mm)", "", "Marge fil/plateau (mm)",
+     "Marge origine/bloc (mm)", "", "", "Suivant X (mm)", "Suivant Y (mm)"},
+    {"Origine en haut", "Origine en bas"},
+    "Tempo chauffe fil (s)",
+    "V découpe (mm/s)",
+    "Saignée (mm)",
+    "V rapide (mm/s)",
+    "Activer les 2 boucles d'interrupteurs",
+    "Activer la détection de l'origine par interrupteurs",
+    "Distance interrupteur / origine (mm)",
+    "Activer le rangement automatique",
+    {"Valider et tester ", "Modifier"},
+    " Valider et Quitter",
+    "Vitesse",
+    {"Vitesse libre (mm/s)", "Vmax sans accélération", "Vmax avec accélération"},
+    {"Incréments", "Valeurs"},
+    "Incrément",
+    {"1", "10", "100"},
+    {"mm", "pas"},
+    {"Côté 1", "Côté 2"},
+    {"Y+", "Y-", "X-", "X+"},
+    "1 = 2",
+    "Déplacements",
+    {"X1", "Y1", "X2", "Y2"},
+    "GO",
+    "STOP",
+    "RAZ",
+    "+/-",
+    "Moteurs OFF",
+    "Chauffe",
+    "Logiciel :  ",
+    "Alim -> Fil :  ",
+    "ON",
+    "Faire chauffer",
+    "OFF",
+    "Arrêter la chauffe",
+    "LE FIL\r\nCHAUFFE",
+    "Gestion des machines",
+    "Création d'une nouvelle machine dans la base de données. Les paramètres actuellement "
+    "affichés seront utilisés, à vous de les modifier si besoin. Quel est le nom de la nouvelle "
+    "machine (8 caractères) ?",
+    "&Sauver le nom",
+    "&Annuler",
+};
+
+} // namespace
+
+const LegendesParametresTables &LegendesParametresTablesFrancais()
+{
+    return Francais;
+}
