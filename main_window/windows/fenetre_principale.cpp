@@ -10,6 +10,7 @@
 #include "cutting/model/decoupe.h"
 #include "cutting/windows/curseurs_coupe.h"
 #include "cutting/windows/gestion_matieres.h"
+#include "cutting/windows/pilotage_machine.h"
 #include "main_window/model/profils_source.h"
 #include "main_window/windows/commandes_projet.h"
 #include "main_window/windows/inventaire_fenetre.h"
@@ -275,6 +276,102 @@ QButtonGroup *frmTarvelo::GroupeOptions(const QString &famille) const
     return it == groupes_.end() ? nullptr : it->second;
 }
 
+// The machine side: the cut run, the stop and resume panel, the wire panel and the simulation,
+// with the three timers of the cut tab and the wire panel behind the frame's hooks.
+void frmTarvelo::ConnecterPilotage()
+{
+    ControlesPilotage c;
+    c.SSTab1 = SSTab1;
+    c.pctDecoupe = pctDecoupe;
+    c.cmdSimulation = cmdSimulation;
+    c.cmdDecouper = cmdDecouper;
+    c.cmdRetourOrigine = cmdRetourOrigine;
+    c.cmdPlierLePortique = cmdPlierLePortique;
+    c.cmdDeplacementsManuels = cmdDeplacementsManuels;
+    c.hscChauffeDecoupe = hscChauffeDecoupe;
+    c.comboMatieres = comboMatieres;
+    for (int i : {0, 1, 2}) {
+        c.cmdGestionMatiere[std::size_t(i)] = cmdGestionMatiere(i);
+        c.optEntrerBloc[std::size_t(i)] = optEntrerBloc(i);
+        c.optSortirBloc[std::size_t(i)] = optSortirBloc(i);
+    }
+    c.lblAvertissementDecoupe = lblAvertissementDecoupe;
+    c.pctValidationDecoupe = pctValidationDecoupe;
+    c.lblInformationDecoupe = lblInformationDecoupe;
+    c.progrbarChauffe = progrbarChauffe;
+    c.cmdLancerLaDecoupe = cmdLancerLaDecoupe;
+    c.cmdSTOP = cmdSTOP;
+    c.optChauffePendantDecoupe = optChauffePendantDecoupe;
+    c.pctRepriseDecoupe = pctRepriseDecoupe;
+    c.lblArretParBoutonStop = lblArretParBoutonStop;
+    c.lblNumSegmentStop = lblNumSegmentStop;
+    c.optTrajetRetour = {optTrajetRetour(0), optTrajetRetour(1)};
+    c.cmdLancerRetourApresStop = cmdLancerRetourApresStop;
+    c.cmdStopRetourApresReprise = cmdStopRetourApresReprise;
+    c.cmdRepriseDecoupe = cmdRepriseDecoupe;
+    c.cmdAnnulerReprise = cmdAnnulerReprise;
+    c.pctFil = pctFil;
+    c.frameFilManuel = frameFilManuel;
+    c.frameChauffeFil = frameChauffeFil;
+    for (int i = 0; i < 8; ++i)
+        c.optManuel[std::size_t(i)] = optManuel(i);
+    c.optGoManuel = optGoManuel;
+    c.optHomeX = optHomeX;
+    c.optHomeY = optHomeY;
+    c.optAnnulerHome = optAnnulerHome;
+    c.optChauffe = optChauffe;
+    c.progrbarChauffeManu = progrbarChauffeManu;
+    c.lblProcedure = lblProcedure;
+    c.lblAvertissementFil = lblAvertissementFil;
+    c.lblAvertissementFil2 = lblAvertissementFil2;
+    c.cmdAnnulerFil = cmdAnnulerFil;
+    c.pctMasquage = pctMasquage;
+    c.TimerTempoChauffeManu = TimerTempoChauffeManu;
+    c.TimerClignotement = TimerClignotement;
+    c.TimerFilm = TimerFilm;
+
+    LiensPilotage liens;
+    liens.AffichageCadreDecoupe = [this](int16_t mode) {
+        cmdSTOP->setVisible(mode == 1);
+        cmdAnnulerDecoupe->setVisible(mode != 1);
+        if (mode == 1)
+            pctValidationDecoupe->show();
+    };
+    liens.TraceDecoupe = [] { Appeler(CrochetsFenetre().TraceDecoupe); };
+    liens.DessinerFond = [] {
+        Appeler(CrochetsFenetre().DessinerSilhouetteMachine);
+        Appeler(CrochetsFenetre().DessinerBlocVueDecoupe);
+    };
+    liens.OuvrirParametres = [this] { cmdSettings_Click(); };
+    liens.ParametresPreparation = [] {
+        // Finishing or returning rebuilds the salvos of the rewritten path: only the values in
+        // force and the block count, not the approach or return options.
+        const ZoneTravail &zone = ZoneTravailProgramme();
+        OptionsPreparationDecoupe options;
+        options.Bloc = {zone.BlocX, zone.BlocY};
+        options.NbTransf = zone.NbTransf();
+        return std::optional<ParametresPreparationDecoupe>(ParametresPreparationCourants(options));
+    };
+    liens.NbTransf = [] { return ZoneTravailProgramme().NbTransf(); };
+    pilotage_ = new PilotageMachine(c, liens, this);
+    connect(cmdLancerLaDecoupe, &QAbstractButton::clicked, pilotage_,
+            [this] { pilotage_->cmdLancerLaDecoupe_Click(); });
+    curseurs_->ChauffeManuelleModifiee = [this](float) { pilotage_->ChauffeManuelleModifiee(); };
+    const QPointer<PilotageMachine> pilotage(pilotage_);
+    CrochetsFenetre().TimerTempoChauffeManu = [pilotage] {
+        if (pilotage)
+            pilotage->TimerTempoChauffeManu_Timer();
+    };
+    CrochetsFenetre().TimerClignotement = [pilotage] {
+        if (pilotage)
+            pilotage->TimerClignotement_Timer();
+    };
+    CrochetsFenetre().TimerFilm = [pilotage] {
+        if (pilotage)
+            pilotage->TimerFilm_Timer();
+    };
+}
+
 void frmTarvelo::ConnecterControles()
 {
     DefinirBandeauEtatCarte({lblInfoInterface, lblCorrespondance, lblNomMachineINI});
@@ -315,6 +412,7 @@ void frmTarvelo::ConnecterControles()
     informations_->ReglerCurseursModeNormal = [this](CurseursModeNormal valeurs) {
         curseurs_->ReglerCurseursModeNormal(valeurs);
     };
+    ConnecterPilotage();
     connect(TimerScreenSaver, &QTimer::timeout, this, [this] { TimerScreenSaver_Timer(); });
     connect(TimerTempoChauffeManu, &QTimer::timeout, this,
             [] { Appeler(CrochetsFenetre().TimerTempoChauffeManu); });
@@ -322,25 +420,7 @@ void frmTarvelo::ConnecterControles()
             [] { Appeler(CrochetsFenetre().TimerClignotement); });
     connect(TimerFilm, &QTimer::timeout, this, [] { Appeler(CrochetsFenetre().TimerFilm); });
 
-    // The check boxes beside the work area and the tool options drive the work-area model.
-    using Option = void (ZoneTravail::*)(bool);
-    const std::pair<QAbstractButton *, Option> options[] = {
-        {chkZoomProjet, &ZoneTravail::ChangerZoomProjet},
-        {chkVoirPoints, &ZoneTravail::ChangerVoirPoints},
-        {chkCouleurProfils, &ZoneTravail::ChangerCouleurProfils},
-    };
-    for (const auto &[coche, changer] : options) {
-        uikit::onClick(coche, [coche, changer] {
-            (ZoneTravailProgramme().*changer)(coche->isChecked());
-            Appeler(CrochetsFenetre().DessinerZoneTravail);
-        });
-    }
-    optOutils.forEach([](int index, QToolButton *outil) {
-        uikit::onOptionClick(outil, [index] {
-            ZoneTravailProgramme().ChoisirOutil(static_cast<int16_t>(index));
-            Appeler(CrochetsFenetre().DessinerZoneTravail);
-        });
-    });
+    ConnecterZoneTravail();
     QApplication::instance()->installEventFilter(this);
     BrancherFichiersEtApercu(*this);
 }
@@ -502,6 +582,12 @@ void frmTarvelo::InitialiserTabStops()
     for (int i : {0, 1})
         for (QLineEdit *champ : {txtMesures(i), txtBloc(i)})
             champ->setFocusPolicy(Qt::StrongFocus);
+    // Out of the Tab order, but a click gives it the keys of the zoom (NoFocus would refuse
+    // the click too).
+    sliderZoom->setFocusPolicy(Qt::ClickFocus);
+    // A click on the work area takes the focus from a field, so Delete and Esc then reach the
+    // chain (and an unvalidated edit is dropped, as leaving the field by a click does).
+    pctTransf->setFocusPolicy(Qt::ClickFocus);
 }
 
 void frmTarvelo::RemplirComboMatieres()

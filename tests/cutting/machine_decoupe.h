@@ -17,6 +17,21 @@
 #include <initializer_list>
 #include <vector>
 
+// Home (0, 0), then 10 mm right, up, left and down (2 s each at 5 mm/s, without ramp).
+inline Sequence TrajetCarre(float vitesse)
+{
+    Sequence trajet;
+    for (const auto &[x, y] : std::initializer_list<std::pair<float, float>>{
+             {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}) {
+        PointSequence p;
+        p.X = x;
+        p.Y = y;
+        p.Vitesse = vitesse;
+        trajet.Points.push_back(p);
+    }
+    return trajet;
+}
+
 class CoupeMachineTest : public ::testing::Test, public CarteBranchee<>
 {
 protected:
@@ -41,19 +56,10 @@ protected:
         TrajetPasDecoupe = TrajetPas{};
     }
 
-    // The square cut of the examples: home (0, 0), then 10 mm right, up, left and down at
-    // 5 mm/s (2 s each, without ramp), one second of heat-up.
+    // The square cut of the examples, one second of heat-up.
     void PreparerCarre(float vitesse = 5)
     {
-        TrajetDecoupe = Sequence{};
-        for (const auto &[x, y] : std::initializer_list<std::pair<float, float>>{
-                 {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}) {
-            PointSequence p;
-            p.X = x;
-            p.Y = y;
-            p.Vitesse = vitesse;
-            TrajetDecoupe.Points.push_back(p);
-        }
+        TrajetDecoupe = TrajetCarre(vitesse);
         ASSERT_GE(PreparerDecoupe(TrajetDecoupe, 1, 50), 0.0f);
     }
 

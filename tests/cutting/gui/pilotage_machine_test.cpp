@@ -1,0 +1,167 @@
+// The machine side of the main window, driven by mouse clicks against the simulated board: a cut
+// run with its progress, STOP and the resume panel, the return after a stop, the close during a
+// cut, the wire panel's jog and manual heating.
+#include "core/model/salves.h"
+#include "cutting/machine_decoupe.h"
+#include "cutting/model/execution_decoupe.h"
+#include "cutting/model/procedures_fil.h"
+#include "cutting/windows/pilotage_machine.h"
+#include "main_window/gui/fenetre_test.h"
+
+#include <QProgressBar>
+#include <QTest>
+
+namespace {
+
+class PilotageMachineTest : public FenetreTest
+{
+public:
+    void SetUp() override
+    {
+        FenetreTest::SetUp();
+        InterfaceDetectee = CorrespondanceTable = true;
+        ChauffeCourante = 50;
+    }
+
+    // The square of the model tests prepared as the cut tab leaves it: 10 mm sides at 5 mm/s.
+    void PreparerCarre(frmTarvelo &f)
+    {
+        TrajetDecoupe = TrajetCarre(5);
+        ASSERT_GE(PreparerDecoupe(TrajetDecoupe, 1, 50), 0.0f);
+        f.pctValidationDecoupe->show();
+        f.pctValidationDecoupe->raise();
+        f.cmdLancerLaDecoupe->setEnabled(true);
+    }
+
+    static void Cliquer(QAbstractButton *bouton)
+    {
+        ASSERT_TRUE(bouton->isVisible() && bouton->isEnabled())
+            << bouton->objectName().toStdString();
+        QTest::mouseClick(bouton, Qt::LeftButton);
+    }
+
+    void AttendreMachineSure(const char *cas)
+    {
+        const vexlor_sim::BoardState etat = carte.state();
+        EXPECT_FALSE(etat.heatOn) << cas;
+        EXPECT_EQ(etat.program, vexlor_sim::ProgramState::Idle) << cas;
+    }
+};
+
+TEST_F(PilotageMachineTest, CutRunsToItsEndWithItsProgress)
+{
+    frmTarvelo &f = Montree(1280, 860);
+    PreparerCarre(f);
+    QStringList textes;
+    int barreMax = 0;
+    pompe.everyPoll([&](int tour) {
+        if (tour % 200 == 0)
+            textes << f.lblAvertissementDecoupe->text();
+        barreMax = std::max(barreMax, f.progrbarChauffe->value());
+        if (tour == 4000)
+            Capture(f, QStringLiteral("decoupe_en_cours"));
+    });
+    Cliquer(f.cmdLancerLaDecoupe);
+    EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Terminee);
+    EXPECT_TRUE(dialogues.wasShown(39));
+    AttendreMachineSure("end of the cut");
+    EXPECT_GT(barreMax, 0) << "the heat-up bar moved";
+    EXPECT_TRUE(textes.filter(Libelles(29) + QStringLiteral("2/4")).size() > 0)
+        << textes.join('|').toStdString();
+    EXPECT_TRUE(f.pctValidationDecoupe->isHidden()) << "a cut without homing closes its panel";
+}
+
+TEST_F(PilotageMachineTest, StopThenReturnHomeFromTheResumePanel)
+{
+    frmTarvelo &f = Montree(1280, 860);
+    PreparerCarre(f);
+    pompe.at(5500, [&] { Cliquer(f.cmdSTOP); });
+    Cliquer(f.cmdLancerLaDecoupe);
+    ASSERT_EQ(f.Pilotage().DerniereFin(), FinExecution::Reprise);
+    ASSERT_TRUE(f.pctRepriseDecoupe->isVisible());
+    EXPECT_EQ(f.lblNumSegmentStop->text(), Libelles(25) + QStringLiteral("3"));
+    AttendreMachineSure("stop inside the cut");
+    Capture(f, QStringLiteral("panneau_reprise"));
+    EXPECT_FALSE(f.cmdDecouper->isEnabled()) << "covered controls are disabled";
+
+    pompe = platform::ScriptedPump();
+    Cliquer(f.optTrajetRetour(1));
+    Cliquer(f.cmdLancerRetourApresStop);
+    EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Terminee);
+    for (int axe = 0; axe < 4; ++axe)
+        EXPECT_NEAR(carte.state().position[std::size_t(axe)], 0, 2) << "back home, axis " << axe;
+    AttendreMachineSure("return after a stop");
+    EXPECT_FALSE(f.pctRepriseDecoupe->isVisible());
+}
+
+TEST_F(PilotageMachineTest, CancelAllAfterAStop)
+{
+    frmTarvelo &f = Montree(1280, 860);
+    PreparerCarre(f);
+    pompe.at(3500, [&] { carte.pressMachineStop(); });
+    Cliquer(f.cmdLancerLaDecoupe);
+    ASSERT_TRUE(f.pctRepriseDecoupe->isVisible());
+    Cliquer(f.cmdAnnulerReprise);
+    EXPECT_TRUE(dialogues.wasShown(43));
+    EXPECT_FALSE(f.pctRepriseDecoupe->isVisible());
+    EXPECT_FALSE(f.pctValidationDecoupe->isVisible());
+    EXPECT_TRUE(SalvesDecoupe.empty());
+    AttendreMachineSure("cancel all");
+}
+
+TEST_F(PilotageMachineTest, CloseDuringTheCut)
+{
+    for (const bool oui : {false, true}) {
+        SCOPED_TRACE(oui ? "Yes" : "No");
+        carte.reset();
+        dialogues.clear();
+        BaisserDrapeauxArret();
+        frmTarvelo &f = Montree(1280, 860);
+        PreparerCarre(f);
+        pompe = platform::ScriptedPump();
+        dialogues.queueAnswer(oui ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
+        pompe.at(3500, [&] { f.close(); });
+        Cliquer(f.cmdLancerLaDecoupe);
+        EXPECT_TRUE(dialogues.wasShown(9));
+        EXPECT_FALSE(carte.state().heatOn);
+        EXPECT_NE(carte.state().program, vexlor_sim::ProgramState::Running);
+        EXPECT_EQ(f.Pilotage().DerniereFin(),
+                  oui ? FinExecution::Fermeture : FinExecution::Reprise);
+        DetruireFenetrePrincipale();
+    }
+}
+
+TEST_F(PilotageMachineTest, WirePanelJogAndManualHeating)
+{
+    frmTarvelo &f = Montree(1280, 860);
+    f.SSTab1->setCurrentIndex(1);
+    Cliquer(f.cmdDeplacementsManuels);
+    ASSERT_TRUE(f.pctFil->isVisible());
+
+    // ON: the wire heats, GO waits for the heat-up count.
+    Cliquer(f.optChauffe->button(0));
+    EXPECT_TRUE(carte.state().heatOn);
+    EXPECT_FALSE(f.optGoManuel->button(0)->isEnabled());
+    const int compte = f.progrbarChauffeManu->maximum();
+    for (int s = 0; s <= compte; ++s)
+        Appeler(CrochetsFenetre().TimerTempoChauffeManu);
+    EXPECT_EQ(f.lblAvertissementFil->text(), Libelles(19));
+    EXPECT_TRUE(f.optGoManuel->button(0)->isEnabled());
+
+    // GO right, change to up, STOP.
+    Cliquer(f.optManuel(4));
+    pompe.at(100, [&] { QTest::mouseClick(f.optManuel(1), Qt::LeftButton); });
+    pompe.at(300, [&] { QTest::mouseClick(f.optGoManuel->button(1), Qt::LeftButton); });
+    Cliquer(f.optGoManuel->button(0));
+    EXPECT_GT(carte.state().position[0], 0);
+    EXPECT_GT(carte.state().position[1], 0);
+    EXPECT_EQ(carte.state().program, vexlor_sim::ProgramState::Idle);
+    EXPECT_TRUE(carte.state().heatOn) << "the manual heating goes on after a jog STOP";
+
+    // The quit button stops the heating and closes the panel.
+    Cliquer(f.cmdAnnulerFil);
+    EXPECT_FALSE(f.pctFil->isVisible());
+    EXPECT_FALSE(carte.state().heatOn);
+}
+
+} // namespace
