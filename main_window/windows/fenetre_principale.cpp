@@ -10,6 +10,7 @@
 #include "cutting/model/decoupe.h"
 #include "cutting/windows/curseurs_coupe.h"
 #include "cutting/windows/gestion_matieres.h"
+#include "cutting/windows/onglet_decoupe.h"
 #include "cutting/windows/pilotage_machine.h"
 #include "main_window/model/profils_source.h"
 #include "main_window/windows/commandes_projet.h"
@@ -332,8 +333,7 @@ void frmTarvelo::ConnecterPilotage()
 
     LiensPilotage liens;
     liens.AffichageCadreDecoupe = [this](int16_t mode) {
-        cmdSTOP->setVisible(mode == 1);
-        cmdAnnulerDecoupe->setVisible(mode != 1);
+        decoupe_->AffichageCadreDecoupe(mode);
         if (mode == 1)
             pctValidationDecoupe->show();
     };
@@ -354,8 +354,8 @@ void frmTarvelo::ConnecterPilotage()
     };
     liens.NbTransf = [] { return ZoneTravailProgramme().NbTransf(); };
     pilotage_ = new PilotageMachine(c, liens, this);
-    connect(cmdLancerLaDecoupe, &QAbstractButton::clicked, pilotage_,
-            [this] { pilotage_->cmdLancerLaDecoupe_Click(); });
+    // The cut tab offers the launch only for a cut it prepared completely.
+    decoupe_->DefinirLancement([this] { pilotage_->cmdLancerLaDecoupe_Click(); });
     curseurs_->ChauffeManuelleModifiee = [this](float) { pilotage_->ChauffeManuelleModifiee(); };
     const QPointer<PilotageMachine> pilotage(pilotage_);
     CrochetsFenetre().TimerTempoChauffeManu = [pilotage] {
