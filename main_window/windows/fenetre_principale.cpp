@@ -332,15 +332,12 @@ void frmTarvelo::ConnecterPilotage()
     c.TimerFilm = TimerFilm;
 
     LiensPilotage liens;
-    liens.AffichageCadreDecoupe = [this](int16_t mode) {
-        decoupe_->AffichageCadreDecoupe(mode);
-        if (mode == 1)
-            pctValidationDecoupe->show();
-    };
-    liens.TraceDecoupe = [] { Appeler(CrochetsFenetre().TraceDecoupe); };
-    liens.DessinerFond = [] {
-        Appeler(CrochetsFenetre().DessinerSilhouetteMachine);
-        Appeler(CrochetsFenetre().DessinerBlocVueDecoupe);
+    liens.AffichageCadreDecoupe = [this](int16_t mode) { decoupe_->AffichageCadreDecoupe(mode); };
+    liens.AnnulerDecoupe = [this] { decoupe_->cmdAnnulerDecoupe_Click(); };
+    liens.TraceDecoupe = [this] { decoupe_->TraceDecoupe(); };
+    liens.DessinerFond = [this] {
+        decoupe_->DessinerSilhouetteMachine();
+        decoupe_->DessinerBlocVueDecoupe();
     };
     liens.OuvrirParametres = [this] { cmdSettings_Click(); };
     liens.ParametresPreparation = [] {
@@ -354,7 +351,6 @@ void frmTarvelo::ConnecterPilotage()
     };
     liens.NbTransf = [] { return ZoneTravailProgramme().NbTransf(); };
     pilotage_ = new PilotageMachine(c, liens, this);
-    // The cut tab offers the launch only for a cut it prepared completely.
     decoupe_->DefinirLancement([this] { pilotage_->cmdLancerLaDecoupe_Click(); });
     curseurs_->ChauffeManuelleModifiee = [this](float) { pilotage_->ChauffeManuelleModifiee(); };
     const QPointer<PilotageMachine> pilotage(pilotage_);

@@ -288,6 +288,13 @@ void FenetreZoneTravail::Connecter()
     QWidget::setTabOrder(c_.txtMesures[0], c_.txtMesures[1]);
     QWidget::setTabOrder(c_.txtBloc[0], c_.txtBloc[1]);
 
+    // The pointer over the window's own surface, off the picture boxes, clears their feedback.
+    fenetre_ = c_.pctTransf->window();
+    if (fenetre_ && fenetre_ != c_.pctTransf) {
+        fenetre_->setMouseTracking(true);
+        fenetre_->installEventFilter(this);
+    }
+
     if (c_.SSTab1) {
         connect(c_.SSTab1, &QTabWidget::currentChanged, this,
                 [this](int onglet) { Zone().OngletProjet = onglet == 0; });
@@ -296,6 +303,13 @@ void FenetreZoneTravail::Connecter()
 
 bool FenetreZoneTravail::eventFilter(QObject *objet, QEvent *event)
 {
+    if (objet == fenetre_) {
+        if (event->type() == QEvent::MouseMove) {
+            Zone().FenetreMouseMove();
+            Dessiner();
+        }
+        return false;
+    }
     const auto index = [](const auto &champs, QObject *o) {
         for (int i : {0, 1}) {
             if (champs[size_t(i)] == o) {

@@ -108,6 +108,7 @@ private:
     int Modificateurs() const;
 
     ControlesZoneTravail c_;
+    QPointer<QWidget> fenetre_; // the window the controls stand on
     // Design geometry of the entry band (pixels) that long captions push along.
     int gaucheDimensionSelection_ = 0;
     std::array<int, 2> largeursLegendes_{};

@@ -119,6 +119,24 @@ void BM_ImageDeGlisser100000Points(benchmark::State &state)
 }
 BENCHMARK(BM_ImageDeGlisser100000Points)->Unit(benchmark::kMillisecond);
 
+// The same frame when the chain under the feedback is drawn again at every event, as each
+// event did before: what drawing it once per drag saves.
+void BM_ImageDeGlisserRetracantLaChaine100000Points(benchmark::State &state)
+{
+    Ecran e;
+    ZoneTravail &z = ZoneTravailProgramme();
+    z.MouseDown(1, 0, 50, 250);
+    float d = 0;
+    for (auto _ : state) {
+        d = d > 100 ? 0 : d + 1;
+        z.Glisser.FondTrace = false;
+        z.DragOver(SourceGlisser::ZoneTravail, 55 + d, 255 + d / 2);
+        e.fenetre->Dessiner();
+        e.Afficher();
+    }
+}
+BENCHMARK(BM_ImageDeGlisserRetracantLaChaine100000Points)->Unit(benchmark::kMillisecond);
+
 void BM_TraceComplet100000Points(benchmark::State &state)
 {
     Ecran e;

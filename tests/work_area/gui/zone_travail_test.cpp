@@ -474,3 +474,39 @@ TEST_F(OutilsTest, CapturesParOutil)
         EXPECT_FALSE(Pct()->screenImage().isNull());
     }
 }
+
+// Every button beside the work area does its job.
+TEST_F(OutilsTest, BoutonsDesCommandesEtDeLaVue)
+{
+    frmTarvelo &f = Fenetre();
+    Cliquer(30, 10);
+    QTest::mouseClick(f.cmdDupliquer, Qt::LeftButton);
+    ASSERT_EQ(Zone().NbTransf(), 4);
+    EXPECT_EQ(Zone().SequencesTransf[3].Xmin, 40) << "the copy, 30 mm right and up";
+    QTest::mouseClick(f.cmdInverser, Qt::LeftButton);
+    EXPECT_EQ(Coordonnees(Zone().SequencesTransf[3]).front(), (std::pair<float, float>{40, 40}));
+    QTest::mouseClick(f.cmdPoubelle, Qt::LeftButton);
+    EXPECT_EQ(Zone().NbTransf(), 3);
+    Glisser(5, 5, {{150, 60}});
+    QTest::mouseClick(f.cmdInsererPoint, Qt::LeftButton);
+    EXPECT_EQ(Zone().NbTransf(), 4) << "a point between the two selected profiles";
+
+    const int hauteur = Pct()->height();
+    QTest::mouseClick(f.cmdAgrandirRetrecir, Qt::LeftButton);
+    EXPECT_GT(Pct()->height(), hauteur);
+    EXPECT_FALSE(f.cmdMiroirFichierSource->isVisible());
+    QTest::mouseClick(f.cmdAgrandirRetrecir, Qt::LeftButton);
+    EXPECT_EQ(Pct()->height(), hauteur);
+    EXPECT_TRUE(f.cmdMiroirFichierSource->isVisible());
+
+    QTest::mouseClick(f.pctZoomInfo, Qt::LeftButton);
+    EXPECT_EQ(boites.messageNumbers(), QList<int>{55});
+
+    // The pointer over the window itself clears the feedback left on the work area.
+    Outil(4);
+    Survoler(50, 10);
+    ASSERT_FALSE(Zone().TraceTemporaire.empty()) << "the snap mark";
+    Souris(QEvent::MouseMove, &f, QPoint(f.width() - 2, f.height() - 2), Qt::NoButton,
+           Qt::NoButton);
+    EXPECT_TRUE(Zone().TraceTemporaire.empty());
+}
