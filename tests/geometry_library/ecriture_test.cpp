@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mordrix_test;
 
@@ -258,6 +259,24 @@ TEST(Ecriture, ExistingFileIsReplaced)
                             std::filesystem::directory_iterator()),
               1)
         << "no temporary file left";
+}
+
+TEST(Ecriture, StaleTemporaryFileBesideTheTargetIsLeftAlone)
+{
+    // A crash of an earlier export by a process of the same id leaves a file of the name the
+    // next temporary would take: the export goes on with another name and does not touch it.
+    DossierTemporaire dossier;
+    const std::string chemin = dossier.Chemin("a.dat");
+    const std::string ancien = chemin + ".tmp" + std::to_string(getpid()) + "_0";
+    EcrireOctets(ancien, "reste d'un export interrompu");
+    Tableau t = Tableau::De(std::vector<PointFichier>{Pf(0, 0), Pf(1, 0)});
+    ASSERT_EQ(Ecrire(t, chemin), MORDRIX_OK);
+    EXPECT_EQ(LireOctets(chemin), Crlf("0.000000\t0.000000\n1.000000\t0.000000\n"));
+    EXPECT_EQ(LireOctets(ancien), "reste d'un export interrompu");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.Racine()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "no temporary file of this export left";
 }
 
 TEST(Ecriture, RuledSurfaceHasOneFacePerPairOfNeighbours)

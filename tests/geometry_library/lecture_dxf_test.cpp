@@ -131,6 +131,19 @@ TEST(LectureDxf, ClosedLwPolylineAndItsBulgedClosingSide)
         surArc += p.X <= 10 + 1e-6 && std::fabs(std::hypot(p.X - 10, p.Y - 15) - 5) < 1e-4;
     }
     EXPECT_GE(surArc, 100u);
+
+    // Two vertices, both with bulge 1, closed: two half circles making the full circle of
+    // radius 10 around (20, 10), below the chord on the way out and above it on the way back.
+    const Lecture cercle =
+        LireEntites(Entite("LWPOLYLINE", {"70", "1", "90", "2", "10", "10", "20", "10", "42", "1",
+                                          "10", "30", "20", "10", "42", "1"}));
+    profils = ProfilsSansOrigine(cercle);
+    ASSERT_EQ(profils.size(), 1u);
+    ExpectSurCercle(profils[0], 20, 10, 10, "closed two-vertex polyline");
+    EXPECT_TRUE(Contient(profils[0], 20, 0)) << "outward half";
+    EXPECT_TRUE(Contient(profils[0], 20, 20)) << "closing half";
+    EXPECT_NEAR(profils[0].front().X, profils[0].back().X, 1e-4) << "closed";
+    EXPECT_NEAR(profils[0].front().Y, profils[0].back().Y, 1e-4);
 }
 
 TEST(LectureDxf, BulgeSignChoosesTheSide)
@@ -166,6 +179,17 @@ TEST(LectureDxf, InsertScalesRotatesAndPlacesItsBlock)
     ASSERT_EQ(profils[0].size(), 2u);
     EXPECT_TRUE(Contient(profils[0], 100, 50));
     EXPECT_TRUE(Contient(profils[0], 100, 70));
+
+    // A block point off the x-axis shows the sign of the rotation: a quarter turn
+    // counter-clockwise takes (0, 10) to (-10, 0), placed at (90, 50).
+    const Lecture r = LireEntites(
+        Entite("INSERT", {"2", "V", "10", "100", "20", "50", "50", "90"}),
+        Blocs({{"V", 0, 0, Entite("LINE", {"10", "0", "20", "0", "11", "0", "21", "10"})}}));
+    const auto pr = ProfilsSansOrigine(r);
+    ASSERT_EQ(pr.size(), 1u);
+    ASSERT_EQ(pr[0].size(), 2u);
+    EXPECT_TRUE(Contient(pr[0], 100, 50));
+    EXPECT_TRUE(Contient(pr[0], 90, 50));
 
     // The block's base point is subtracted first; unknown and "$" blocks add nothing.
     const std::string base =

@@ -405,6 +405,8 @@ TEST(LectureEps, ClosepathScaleAndOneLevelOfSavedState)
         // scale is set, not multiplied.
         {"scale", "2 2 scale 0 0 moveto 72 0 lineto 3 3 scale 0 0 moveto 0 72 lineto\n", 50.8,
          76.2},
+        // Each axis keeps its own factor.
+        {"non-uniform scale", "2 3 scale 0 0 moveto 72 72 lineto\n", 50.8, 76.2},
         {"grestore", "gsave 2 2 scale grestore 0 0 moveto 72 72 lineto\n", 25.4, 25.4},
         // One saved copy: a second gsave overwrites it.
         {"nested gsave",
