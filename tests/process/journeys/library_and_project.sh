@@ -4,9 +4,10 @@
 # names it in the caption.
 px_preview_drawn()
 {
-  # Anything but white in the middle band of the source preview.
+  # Anything but white in the middle band of the source preview (which ends at y 322, where
+  # the work area and its travel box begin).
   local mean
-  mean=$(convert "$PX_OUT/$1.png" -crop 600x300+400+40 -colorspace Gray -format '%[fx:mean]' \
+  mean=$(convert "$PX_OUT/$1.png" -crop 600x260+400+40 -colorspace Gray -format '%[fx:mean]' \
     info: 2>/dev/null)
   awk -v m="${mean:-1}" 'BEGIN { exit !(m < 0.999) }'
 }
