@@ -5,6 +5,7 @@
 #include "core/model/salves.h"
 #include "cutting/model/decoupe.h"
 #include "cutting/model/materiaux.h"
+#include "cutting/model/simulation.h"
 #include "cutting/windows/gestion_matieres.h"
 #include "cutting/windows/message_table.h"
 #include "texts/model/legendes_decoupe.h"
@@ -194,6 +195,7 @@ ContexteVueDecoupe OngletDecoupe::Contexte() const
     c.HauteurPixels = c_.pctDecoupe->height();
     c.CoupePreparee = !c_.pctValidationDecoupe->isHidden();
     c.SansDecalage = c_.optDecalage[1]->isChecked();
+    c.DessinPersistant = DessinPersistantDecoupe;
     return c;
 }
 
@@ -402,7 +404,8 @@ void OngletDecoupe::AffichageCadreDecoupe(int16_t ModeCadre)
     c_.cmdSTOP->setVisible(!prepare);
     c_.frameAnnulationStop->setTitle(prepare ? QStringLiteral("Quitter")
                                              : QStringLiteral("Stop / Reprise"));
-    c_.frameAction->setVisible(prepare);
+    // The frame stays: its heat-up bar shows the running cut's progress.
+    c_.cmdLancerLaDecoupe->setVisible(prepare);
     c_.frameDecalage->setVisible(prepare);
     // Approach and return are chosen before the launch; while the cut runs they do nothing.
     for (QAbstractButton *option :

@@ -241,6 +241,9 @@ void PilotageMachine::Suivre(const SuiviDecoupe &suivi)
 
 void PilotageMachine::AnnulerCoupe()
 {
+    // The panel leaves its running state first: a running cut is never dropped by its cancel.
+    if (liens_.AffichageCadreDecoupe)
+        liens_.AffichageCadreDecoupe(0);
     if (liens_.AnnulerDecoupe) {
         liens_.AnnulerDecoupe();
     } else {

@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -124,9 +125,12 @@ void BoiteCorrections(const std::vector<CorrectionChamps> &corrections)
     }
 }
 
-std::unique_ptr<frmParametresTables> &Instance()
+// Only a guard: the window must go while the application object exists (a post routine runs
+// when the application is half destroyed), so no static owns it: the program's end destroys it
+// with its other windows (FenetresProgramme).
+QPointer<frmParametresTables> &Instance()
 {
-    static std::unique_ptr<frmParametresTables> fenetre;
+    static QPointer<frmParametresTables> fenetre;
     return fenetre;
 }
 
@@ -135,13 +139,7 @@ std::unique_ptr<frmParametresTables> &Instance()
 frmParametresTables &FenetreParametresTables()
 {
     if (!Instance()) {
-        Instance() = std::make_unique<frmParametresTables>();
-        // Gone before the application object is: a widget must not outlive it.
-        static const bool nettoyage = [] {
-            qAddPostRoutine(DetruireFenetreParametresTables);
-            return true;
-        }();
-        Q_UNUSED(nettoyage);
+        Instance() = new frmParametresTables;
     }
     return *Instance();
 }
@@ -153,7 +151,7 @@ bool FenetreParametresTablesChargee()
 
 void DetruireFenetreParametresTables()
 {
-    Instance().reset();
+    delete Instance().data();
 }
 
 void MontrerParametresTables()

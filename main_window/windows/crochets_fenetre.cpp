@@ -1,4 +1,5 @@
 // The hooks of the main window: what the program connects, and the buttons that wait for them.
+#include "machine_parameters/windows/parametres_tables.h"
 #include "main_window/windows/fenetre_principale.h"
 
 #include "main_window/windows/commandes_projet.h"
@@ -10,9 +11,12 @@
 
 void BrancherCrochetsFenetre()
 {
-    // Each window connects its own hooks here.
+    // Each window connects its hooks here, except the vectoriser (main connects it once the main
+    // window exists).
     BrancherCrochetsFichiers();
     ConnecterDessinZoneTravail();
+    ConnecterVueDecoupe();
+    CrochetsFenetre().MontrerParametresTables = [] { MontrerParametresTables(); };
 }
 
 namespace {

@@ -33,6 +33,7 @@ void AppliquerTextesFenetresProgramme()
 
 FenetresProgramme::~FenetresProgramme()
 {
+    DetruireFenetreParametresTables();
     DetruireFenetrePrincipale();
     DetruireFenetreInformations();
     DetruireEcranAccueil();
@@ -41,10 +42,8 @@ FenetresProgramme::~FenetresProgramme()
 bool DemarrerProgramme(platform::SingleInstance &instance)
 {
     BrancherCrochetsFenetre();
-    ConnecterVueDecoupe();
     DefinirCrochetTextesFenetres(
         [](LangueInterface, const QString &) { AppliquerTextesFenetresProgramme(); });
-    CrochetsFenetre().MontrerParametresTables = [] { MontrerParametresTables(); };
     const ResultatDemarrage services =
         DemarrerServices(instance, [] { return VerifierVersionDllInterpolateur(); });
     if (!services.Continuer)

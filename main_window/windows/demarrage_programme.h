@@ -29,8 +29,8 @@ inline constexpr float AttenteAccueil = 2.5f; // s
 bool DemarrerProgramme(platform::SingleInstance &instance);
 
 // Held by main after the application object: whatever way the program ends, its destruction
-// destroys the program's windows (main window, settings dialog, splash window) while the
-// application object still exists.
+// destroys the program's windows (machine parameters, main window, settings dialog, splash
+// window) while the application object still exists.
 class FenetresProgramme
 {
 public:

@@ -10,6 +10,7 @@
 #include "cutting/model/decoupe.h"
 #include "cutting/windows/curseurs_coupe.h"
 #include "cutting/windows/gestion_matieres.h"
+#include "cutting/windows/onglet_decoupe.h"
 #include "cutting/windows/pilotage_machine.h"
 #include "main_window/model/profils_source.h"
 #include "main_window/windows/commandes_projet.h"
@@ -331,16 +332,12 @@ void frmTarvelo::ConnecterPilotage()
     c.TimerFilm = TimerFilm;
 
     LiensPilotage liens;
-    liens.AffichageCadreDecoupe = [this](int16_t mode) {
-        cmdSTOP->setVisible(mode == 1);
-        cmdAnnulerDecoupe->setVisible(mode != 1);
-        if (mode == 1)
-            pctValidationDecoupe->show();
-    };
-    liens.TraceDecoupe = [] { Appeler(CrochetsFenetre().TraceDecoupe); };
-    liens.DessinerFond = [] {
-        Appeler(CrochetsFenetre().DessinerSilhouetteMachine);
-        Appeler(CrochetsFenetre().DessinerBlocVueDecoupe);
+    liens.AffichageCadreDecoupe = [this](int16_t mode) { decoupe_->AffichageCadreDecoupe(mode); };
+    liens.AnnulerDecoupe = [this] { decoupe_->cmdAnnulerDecoupe_Click(); };
+    liens.TraceDecoupe = [this] { decoupe_->TraceDecoupe(); };
+    liens.DessinerFond = [this] {
+        decoupe_->DessinerSilhouetteMachine();
+        decoupe_->DessinerBlocVueDecoupe();
     };
     liens.OuvrirParametres = [this] { cmdSettings_Click(); };
     liens.ParametresPreparation = [] {
@@ -354,8 +351,7 @@ void frmTarvelo::ConnecterPilotage()
     };
     liens.NbTransf = [] { return ZoneTravailProgramme().NbTransf(); };
     pilotage_ = new PilotageMachine(c, liens, this);
-    connect(cmdLancerLaDecoupe, &QAbstractButton::clicked, pilotage_,
-            [this] { pilotage_->cmdLancerLaDecoupe_Click(); });
+    decoupe_->DefinirLancement([this] { pilotage_->cmdLancerLaDecoupe_Click(); });
     curseurs_->ChauffeManuelleModifiee = [this](float) { pilotage_->ChauffeManuelleModifiee(); };
     const QPointer<PilotageMachine> pilotage(pilotage_);
     CrochetsFenetre().TimerTempoChauffeManu = [pilotage] {

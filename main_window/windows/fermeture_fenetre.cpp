@@ -5,7 +5,8 @@
 //   ├─ unload the vectoriser
 //   ├─ board present: wire panel open → jog STOP, manual heating OFF (their own handlers);
 //   │                 "S" until stopped, "P" 0 until off, "B" 0 (program cleared), each bounded;
-//   │                 one box if any gives up
+//   │                 one box if any gives up. A loop running below keeps its program until
+//   │                 the answer (No: its stop path needs it to offer the resume; Yes: cleared)
 //   ├─ heating during the cut on → off (its own handler)
 //   └─ message 9, Yes / No
 //        No   the window stays open, the machine stays stopped, the interrupted loop goes on
@@ -28,6 +29,11 @@
 
 namespace {
 
+ResultatBoucle EffacerProgrammeCarte()
+{
+    return EnvoyerJusquAcquittement(PilotageProgramme, ProgrammeEffacer, 0, [] { return true; });
+}
+
 constexpr int MessageConfirmationFermeture = 9;
 
 // Selects the button with index 1 (STOP, OFF) of a stacked pair when the one with index 0 (GO,
@@ -43,7 +49,8 @@ void ArreterPaire(uikit::StackedPair *paire)
 bool frmTarvelo::QueryUnload()
 {
     // A machine loop pumping events below this handler: it must wind down through its stop path.
-    if (GardeActionMachine::ActionEnCours())
+    const bool boucleEnCours = GardeActionMachine::ActionEnCours();
+    if (boucleEnCours)
         LeverDrapeauxArret();
 
     if (CrochetsFenetre().DechargerVectorisation)
@@ -54,7 +61,14 @@ bool frmTarvelo::QueryUnload()
             ArreterPaire(optGoManuel);
             ArreterPaire(optChauffe);
         }
-        const ResultatBoucle securite = MettreMachineEnSecurite();
+        // The board's program of a loop running below stays until the answer: if the user stays,
+        // the loop's stop path reads where the board stopped (to offer the resume) and clears it.
+        ResultatBoucle securite = ArreterMouvementAcquitte();
+        const ResultatBoucle chauffe = CouperChauffeAcquittee();
+        const ResultatBoucle effacement =
+            boucleEnCours ? ResultatBoucle{true, 1, 0} : EffacerProgrammeCarte();
+        if (securite.Reussi)
+            securite = chauffe.Reussi ? effacement : chauffe;
         if (!securite.Reussi)
             AfficherEchecEnvoi(securite.Statut, QStringLiteral("EnvoiBytes"));
     }
@@ -73,6 +87,9 @@ bool frmTarvelo::QueryUnload()
         EcrireCleIni(QStringLiteral("Parametres"), QStringLiteral("MatiereUtilisee"),
                      MatiereCourante.Nom);
     }
+    // The interrupted loop exchanges no more: its program is cleared here.
+    if (boucleEnCours && Interpolateur().Vexlor_IsConnected() == 1)
+        EffacerProgrammeCarte();
     FermetureDemandee = true;
     TerminerProgramme();
     return true;

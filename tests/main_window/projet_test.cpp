@@ -10,7 +10,11 @@
 #include <QLocale>
 
 #include <cmath>
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,6 +199,33 @@ TEST(BornerBlocProjet, EachSideIsLimitedByItsOwnTravel)
         EXPECT_FLOAT_EQ(x, c.attenduX) << c.x << " x " << c.y;
         EXPECT_FLOAT_EQ(y, c.attenduY) << c.x << " x " << c.y;
     }
+}
+
+// A full disk: the project's bytes fit in the write buffer, so only the final flush fails. The
+// save used to rename the empty temporary over the project and report success. A child process
+// with a tiny file-size limit (SIGXFSZ ignored) gives that failed flush without root.
+TEST_F(Projets, ASaveOnAFullDiskFailsAndKeepsTheOldProject)
+{
+    const QString chemin = Fichier("plein.zpj", kProjetValide);
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        const bool ecrit =
+            EcritureProjet(chemin, {ProfilCodes({Point(1, 2), Point(3, 4)})}, 200, 100, 0, 0);
+        ::_exit(ecrit ? 1 : 0);
+    }
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    ASSERT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 0) << "the failure is reported";
+    EXPECT_EQ(LireOctets(chemin), kProjetValide) << "the old project is whole";
+    EXPECT_EQ(
+        QDir(home.path()).entryList({QStringLiteral("plein.zpj*")}, QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("plein.zpj")})
+        << "no temporary file left";
 }
 
 TEST_F(Projets, ProfilesWithoutPointsAreNotWritten)

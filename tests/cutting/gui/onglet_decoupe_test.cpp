@@ -10,6 +10,7 @@
 #include "core/model/salves.h"
 #include "cutting/model/decoupe.h"
 #include "cutting/model/preparation_decoupe.h"
+#include "cutting/windows/pilotage_machine.h"
 #include "main_window/gui/fenetre_test.h"
 #include "texts/model/legendes_decoupe.h"
 #include "ui_kit/picture_box.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -272,7 +275,8 @@ TEST_F(OngletDecoupeTest, PreparedPanelStateAndHeatLock)
     EXPECT_TRUE(K().imgCroixFermeDecoupe->isHidden());
     EXPECT_FALSE(K().cmdSTOP->isHidden());
     EXPECT_EQ(K().frameAnnulationStop->title(), QStringLiteral("Stop / Reprise"));
-    EXPECT_TRUE(K().frameAction->isHidden());
+    EXPECT_TRUE(K().cmdLancerLaDecoupe->isHidden());
+    EXPECT_FALSE(K().frameAction->isHidden()) << "its heat-up bar shows the progress";
     EXPECT_TRUE(K().frameDecalage->isHidden());
     EXPECT_FALSE(f.Decoupe().CoupeLancable());
     f.Decoupe().AffichageCadreDecoupe(7); // does nothing
@@ -449,8 +453,7 @@ TEST_F(OngletDecoupeTest, CancelAndCrossDropThePreparedCut)
 TEST_F(OngletDecoupeTest, LaunchButtonWaitsForTheMachineRun)
 {
     frmTarvelo &f = CoupePreparee();
-    EXPECT_FALSE(K().cmdLancerLaDecoupe->isEnabled());
-    EXPECT_EQ(K().cmdLancerLaDecoupe->toolTip(), QString::fromUtf8(TexteLancementIndisponible));
+    EXPECT_TRUE(K().cmdLancerLaDecoupe->isEnabled()) << "the frame connects the machine run";
     int lancements = 0;
     f.Decoupe().DefinirLancement([&] { ++lancements; });
     EXPECT_TRUE(K().cmdLancerLaDecoupe->isEnabled());
@@ -565,6 +568,54 @@ TEST_F(OngletDecoupeTest, ScreenshotsOfEachBuiltInMachine)
         DetruireFenetrePrincipale();
         dialogues.clear();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The cut tab's user journey from the placed profiles on, by mouse clicks only: the cut tab,
+// the cut button, the launch; the simulated board runs the whole cut (a coarser clock: 20 ms of
+// board time per round), the panel closes, the wire is cold and at home.
+TEST_F(OngletDecoupeTest, PreparedCutRunsToItsEndOnTheBoard)
+{
+    class HorlogeEchelle : public platform::Clock
+    {
+    public:
+        explicit HorlogeEchelle(vexlor_sim::VirtualBoard &carte) : carte_(carte) {}
+        qint64 microseconds() const override { return maintenant_; }
+        void pause(qint64) override
+        {
+            maintenant_ += 20000;
+            carte_.advance(20000);
+        }
+
+    private:
+        vexlor_sim::VirtualBoard &carte_;
+        qint64 maintenant_ = 0;
+    } horloge(carte);
+    platform::ScopedTime echelle(horloge, pompe);
+    frmTarvelo &f = CoupePreparee();
+    ASSERT_TRUE(f.Decoupe().CoupeLancable());
+    const std::size_t salves = SalvesDecoupe.size();
+    bool chauffeVue = false;
+    pompe.everyPoll([&](int tour) {
+        chauffeVue = chauffeVue || carte.state().heatOn;
+        if (tour == 400)
+            Capture(f, QStringLiteral("parcours_decoupe_en_cours"));
+    });
+    Cliquer(K().cmdLancerLaDecoupe);
+    EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Terminee);
+    EXPECT_EQ(dialogues.messageNumbers(), QList<int>{39});
+    EXPECT_TRUE(chauffeVue) << "the wire was heated during the cut";
+    const vexlor_sim::BoardState etat = carte.state();
+    EXPECT_FALSE(etat.heatOn);
+    EXPECT_EQ(etat.program, vexlor_sim::ProgramState::Idle);
+    EXPECT_EQ(etat.position, (std::array<int32_t, 4>{})) << "back at the home";
+    EXPECT_EQ(std::count_if(carte.log().begin(), carte.log().end(),
+                            [](const auto &e) { return e.letter == 'D'; }),
+              std::ptrdiff_t(salves));
+    EXPECT_TRUE(f.pctValidationDecoupe->isHidden()) << "without homing the panel closes";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "cutting/machine_decoupe.h"
 #include "cutting/model/execution_decoupe.h"
 #include "cutting/model/procedures_fil.h"
+#include "cutting/windows/onglet_decoupe.h"
 #include "cutting/windows/pilotage_machine.h"
 #include "main_window/gui/fenetre_test.h"
 
@@ -28,9 +29,10 @@ public:
     {
         TrajetDecoupe = TrajetCarre(5);
         ASSERT_GE(PreparerDecoupe(TrajetDecoupe, 1, 50), 0.0f);
+        f.Decoupe().AffichageCadreDecoupe(0);
         f.pctValidationDecoupe->show();
         f.pctValidationDecoupe->raise();
-        f.cmdLancerLaDecoupe->setEnabled(true);
+        ASSERT_TRUE(f.Decoupe().CoupeLancable());
     }
 
     static void Cliquer(QAbstractButton *bouton)

@@ -213,6 +213,9 @@ TEST_F(ApercuTest, APressDragsTheProfileTowardsTheWorkArea)
     ASSERT_EQ(depot.count(), 1);
     EXPECT_EQ(depot[0][0].value<QWidget *>(), f.pctSequ);
     EXPECT_EQ(depot[0][1].value<QWidget *>(), f.pctTransf);
+    // The work area took the handed profile at the project scale: 200 mm wide.
+    ASSERT_EQ(zone.SequencesTransf.size(), 1u);
+    EXPECT_FLOAT_EQ(zone.SequencesTransf[0].Largeur, 200.0f);
     EXPECT_EQ(SequencesSource[0].Xmin, 0.0f) << "the source profile did not move";
 }
 

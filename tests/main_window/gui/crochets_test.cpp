@@ -1,6 +1,7 @@
 // The hooks nothing connects yet: their buttons wait disabled, saying so, and the README's list
 // of what the program does not do yet names the same hooks.
 #include "main_window/gui/fenetre_test.h"
+#include "vectoriser/windows/vectorisation_fenetre.h"
 
 #include <QFile>
 #include <QTest>
@@ -11,23 +12,14 @@ using CrochetsTest = FenetreTest;
 
 // Update with BrancherCrochetsFenetre when a window connects its hook.
 const QStringList CrochetsEncoreVides = {
-    "ConstruireSilhouetteMachine",
-    "AjusterEchelleVueDecoupe",
-    "DessinerSilhouetteMachine",
-    "DessinerBlocVueDecoupe",
-    "TraceDecoupe",
-    "RedessinerVueDecoupe",
     "MontrerInformations",
-    "MontrerParametresTables",
-    "DechargerVectorisation",
-    "TimerTempoChauffeManu",
-    "TimerClignotement",
-    "TimerFilm",
 };
 
 TEST_F(CrochetsTest, TheProgramLeavesTheseHooksEmptyAndTheReadmeSaysSo)
 {
+    // Connected as the program does: at start-up, by the main window's load, and by main.
     BrancherCrochetsFenetre();
+    BrancherVectorisation(Fenetre());
     EXPECT_EQ(CrochetsVides(), CrochetsEncoreVides);
 
     QFile readme(QStringLiteral(TARVELO_FIXTURES_DIR "/../../README.md"));

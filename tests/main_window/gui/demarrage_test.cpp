@@ -255,19 +255,22 @@ TEST_F(DemarrageTest, SecondCopyIsRefused)
 namespace {
 
 // The program's windows go while the application object exists: main holds FenetresProgramme,
-// whose end destroys the main window, the settings dialog (even one never shown over it) and the
-// splash window.
+// whose end destroys the machine parameters window, the main window, the settings dialog (even
+// one never shown over it) and the splash window.
 TEST_F(DemarrageTest, TheProgramsWindowsGoWithTheObjectMainHolds)
 {
+    QPointer<QWidget> parametres;
     QPointer<QWidget> informations;
     QPointer<QWidget> accueil;
     QPointer<QWidget> principale;
     {
         const FenetresProgramme fenetres;
+        parametres = &FenetreParametresTables();
         informations = &FenetreInformations();
         accueil = &EcranAccueil();
         principale = &FenetrePrincipale();
     }
+    EXPECT_FALSE(parametres);
     EXPECT_FALSE(principale);
     EXPECT_FALSE(informations);
     EXPECT_FALSE(accueil);

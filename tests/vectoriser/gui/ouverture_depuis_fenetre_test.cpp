@@ -65,6 +65,8 @@ TEST_F(VectorisationDepuisFenetre, LeBoutonImageOuvreLaFenetreEtOKRendLesProfils
 TEST_F(VectorisationDepuisFenetre, SauvegardeDansLArbreEtDechargementALaFermeture)
 {
     frmTarvelo &fenetre = Montree(1280, 800);
+    // The hooks the program connects at start-up (tree and preview), then the vectoriser's.
+    BrancherCrochetsFenetre();
     BrancherVectorisation(fenetre);
     const QString dossier = DossierBibliotheque + QStringLiteral("/Logos été");
     ASSERT_TRUE(QDir().mkpath(dossier));
