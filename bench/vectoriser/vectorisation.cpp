@@ -47,7 +47,7 @@ void BM_SeuilEtTrace_6000x4000(benchmark::State &state)
     size_t contours = 0;
     for (auto _ : state) {
         MatriceNoirBlanc m;
-        ConvertirNoirEtBlancMatrice(image, 100, m, SuiviSilencieux());
+        ConvertirNoirEtBlancMatrice(image, int(state.range(0)), m, SuiviSilencieux());
         std::vector<ContourVecto> c;
         TrouverContours(m, true, c, SuiviSilencieux());
         contours = c.size();
@@ -56,7 +56,9 @@ void BM_SeuilEtTrace_6000x4000(benchmark::State &state)
     state.counters["contours"] = double(contours);
     CompteurMsParMegaPixel(state);
 }
-BENCHMARK(BM_SeuilEtTrace_6000x4000)->Unit(benchmark::kMillisecond);
+// Threshold 100: the letters. Threshold 235: specks of the paper's noise come in too (some 1,850
+// contours).
+BENCHMARK(BM_SeuilEtTrace_6000x4000)->Arg(100)->Arg(235)->Unit(benchmark::kMillisecond);
 
 void BM_Vectoriser_6000x4000(benchmark::State &state)
 {

@@ -43,6 +43,7 @@ struct BornesBoucle
     qint64 DelaiSansReponseUs = 2000000; // without a valid reply (polling) or acknowledgement
     int TentativesMax = 2000;            // hard cap, whatever the clock does
     qint64 PauseUs = 1000;               // time let pass between two attempts or rounds
+    qint64 DelaiArretUs = 2000000;       // a polled move must have stopped this long after STOP
 };
 
 // Lets pending window events run (the pump in force), marking the time spent inside so that the

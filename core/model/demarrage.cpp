@@ -13,7 +13,9 @@
 #include "texts/model/textes.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <cmath>
 
@@ -45,18 +47,67 @@ const char kRectanglesTxt[] = "Rectangle\r\n0.0:25.0\r\n0.0:50.0\r\n100.0:50.0\r
                               "0.0:0.0\r\n0.0:25.0\r\nCarre\r\n0.0:25.0\r\n0.0:50.0\r\n"
                               "50.0:50.0\r\n50.0:0.0\r\n0.0:0.0\r\n0.0:25.0\r\n";
 
+// A settings file is text: bytes below 0x20 other than tab, CR and LF (and DEL) only come from
+// a file that something else overwrote. Windows-1252 text of the older program passes.
+bool EstFichierTexte(const QByteArray &octets)
+{
+    for (const char c : octets) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t' && u != '\r' && u != '\n') || u == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// A settings file that is not text is renamed Tarvelo.ini.bad (or .bad.2, .bad.3 ... when that
+// name is taken) before a new one is written, so nothing of it is lost or re-encoded. One box
+// says where it went, or that it could not be moved (the start-up then goes on with whatever the
+// file yields, the defaults for every key it lacks).
+void MettreDeCoteIniIllisible()
+{
+    QByteArray octets;
+    if (platform::readRegularFile(CheminFichierIni, &octets) != platform::ReadResult::Ok ||
+        EstFichierTexte(octets))
+        return;
+    QString cible = CheminFichierIni + QStringLiteral(".bad");
+    for (int n = 2; platform::fileExists(cible) || platform::folderExists(cible); ++n)
+        cible = CheminFichierIni + QStringLiteral(".bad.%1").arg(n);
+    platform::profileCacheClear();
+    if (QFile::rename(CheminFichierIni, cible)) {
+        platform::dialogs().message(
+            QStringLiteral("Le fichier de paramètres \"%1\" n'est pas un fichier texte lisible.\r\n"
+                           "Il a été mis de côté sous le nom \"%2\" et un nouveau fichier de "
+                           "paramètres a été créé avec les valeurs par défaut.")
+                .arg(CheminFichierIni, cible),
+            QStringLiteral("Tarvelo"), platform::MessageIcon::Exclamation);
+    } else {
+        platform::dialogs().message(
+            QStringLiteral("Le fichier de paramètres \"%1\" n'est pas un fichier texte lisible et "
+                           "n'a pas pu être mis de côté sous le nom \"%2\".\r\n"
+                           "Les valeurs par défaut sont utilisées.")
+                .arg(CheminFichierIni, cible),
+            QStringLiteral("Tarvelo"), platform::MessageIcon::Exclamation);
+    }
+}
+
+// No settings file, or an empty one (a start cut short, a disk that was full): a first run.
+bool PremierDemarrage()
+{
+    return !FichierExiste(CheminFichierIni) || QFileInfo(CheminFichierIni).size() == 0;
+}
+
 bool CreerDossier(const QString &chemin)
 {
     return DossierExiste(chemin) || QDir().mkpath(chemin);
 }
 
-bool EcrireFichierEchantillon(const QString &chemin, const char *contenu)
+bool EcrireFichierEchantillon(const QString &chemin, const char *contenu, QStringList &echecs)
 {
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return false;
-    fichier.write(contenu);
-    return fichier.commit();
+    QString erreur;
+    if (platform::writeFileAtomically(chemin, QByteArray(contenu), &erreur))
+        return true;
+    echecs << QStringLiteral("%1 : %2").arg(chemin, erreur);
+    return false;
 }
 
 } // namespace
@@ -92,20 +143,27 @@ bool CreerDossiersEtFichierIni()
         // Samples are written once per library: an existing library is never touched.
         reussi = CreerDossier(DossierBibliotheque) && reussi;
         reussi = CreerDossier(DossierBibliotheque + QStringLiteral("/Mes Decoupes")) && reussi;
+        QStringList echecs;
         reussi = EcrireFichierEchantillon(DossierBibliotheque + QStringLiteral("/cercle.dxf"),
-                                          kCercleDxf) &&
+                                          kCercleDxf, echecs) &&
                  reussi;
         reussi = EcrireFichierEchantillon(DossierBibliotheque + QStringLiteral("/rectangles.txt"),
-                                          kRectanglesTxt) &&
+                                          kRectanglesTxt, echecs) &&
                  reussi;
+        if (!echecs.isEmpty())
+            platform::dialogs().message(
+                QStringLiteral("Les profils d'exemple n'ont pas pu être écrits :\r\n%1")
+                    .arg(echecs.join(QStringLiteral("\r\n"))),
+                QStringLiteral("Tarvelo"), platform::MessageIcon::Exclamation);
     }
 
     DossierDatas = DossierRacine + QStringLiteral("/Datas");
     reussi = CreerDossier(DossierDatas) && reussi;
     CheminFichierIni = DossierDatas + QStringLiteral("/Tarvelo.ini");
     InitialiserAccesIni();
+    MettreDeCoteIniIllisible();
 
-    if (!FichierExiste(CheminFichierIni)) {
+    if (PremierDemarrage()) {
         // The first-run values, as plain texts and in this order, saved as one file: a start
         // cut short never leaves a settings file with only some of them.
         const QString matiere =
@@ -131,7 +189,11 @@ bool CreerDossiersEtFichierIni()
         bool ecrit = lot.isValid();
         for (const auto &v : valeurs)
             ecrit = ecrit && lot.write(v.section, QLatin1String(v.cle), v.valeur);
-        reussi = ecrit && lot.commit() && reussi;
+        QString erreur;
+        ecrit = ecrit && lot.commit(&erreur);
+        if (!ecrit && !erreur.isEmpty())
+            SignalerEchecEcritureIni(erreur);
+        reussi = ecrit && reussi;
     }
 
     const QString dernier = LireCleIni(kFichiers, kDernierRepertoire, QString());
@@ -171,7 +233,10 @@ void ChargerLangue()
 
 bool ChargerTableEnService()
 {
-    if (ChargerTypeMachine(TableMachineCourante.Nom, QStringLiteral("Main")) == ChargementReussi)
+    // A settings file that names no machine would otherwise give a table of zeros that can
+    // drive nothing.
+    if (!TableMachineCourante.Nom.isEmpty() &&
+        ChargerTypeMachine(TableMachineCourante.Nom, QStringLiteral("Main")) == ChargementReussi)
         return true;
     platform::dialogs().message(
         QStringLiteral("La table machine \"%1\" n'a pas pu être chargée.\r\n"
@@ -197,8 +262,13 @@ ResultatDemarrage DemarrerServices(platform::SingleInstance &instance,
 {
     ResultatDemarrage resultat;
     if (!instance.acquire()) {
-        platform::dialogs().message(QString::fromUtf8(TexteInstanceUnique),
-                                    QStringLiteral("Tarvelo"), platform::MessageIcon::Exclamation);
+        const bool autreCopie =
+            instance.refusal() == platform::SingleInstance::Refusal::HeldByAnother;
+        platform::dialogs().message(
+            autreCopie ? QString::fromUtf8(TexteInstanceUnique)
+                       : QString::fromUtf8(TexteVerrouImpossible).arg(instance.lockPath()),
+            QStringLiteral("Tarvelo"),
+            autreCopie ? platform::MessageIcon::Exclamation : platform::MessageIcon::Critical);
         return resultat;
     }
     ReinitialiserEtatDemarrage();

@@ -33,6 +33,12 @@ inline constexpr float CoeffNettParDefaut = 3000.0f;
 inline constexpr char TexteInstanceUnique[] =
     "Tarvelo ne peut avoir qu'une seule instance, désolé.";
 
+// Text of the box shown when the lock file that keeps a second copy out cannot be made; %1 is its
+// path.
+inline constexpr char TexteVerrouImpossible[] =
+    "Le fichier de verrou \"%1\" n'a pas pu être créé (disque plein ou dossier protégé en "
+    "écriture).\r\nTarvelo ne peut pas démarrer.";
+
 // The user's documents folder followed by "/"; the home folder when the system gives no
 // documents folder. `dossier` is the shell's folder number; 5 (personal documents) is the only
 // one the program asks for.
@@ -42,9 +48,11 @@ QString CheminDossierSpecial(int dossier);
 void ReinitialiserEtatDemarrage();
 
 // Creates the program's folders, the two sample profiles (only when the library folder is
-// created) and the first-run settings file (only when none exists); repairs [Fichiers]
+// created) and the first-run settings file (when none exists or it is empty; a file that is not
+// text is first set aside as Tarvelo.ini.bad, with a box); repairs [Fichiers]
 // "DernierRepertoire" when it names no existing folder. False when a folder or file could not
-// be made (the program still starts, on the defaults).
+// be made (the program still starts, on the defaults); a file that could not be written is shown
+// in one box, and nothing half-written is left in its place.
 bool CreerDossiersEtFichierIni();
 
 // Reads the machine list (loading each table once), the material list and the [Parametres]
@@ -55,9 +63,9 @@ void LireParametresIni();
 // box, replaced by "francais" in the settings file, and French is used.
 void ChargerLangue();
 
-// Loads the table named in TableMachineCourante.Nom. When it cannot be loaded a box names it
-// and the built-in "(Defaut)" table is loaded and stored as the machine in use. False only when
-// even that fails.
+// Loads the table named in TableMachineCourante.Nom. When it is empty or cannot be loaded a box
+// names it and the built-in "(Defaut)" table is loaded and stored as the machine in use. False
+// only when even that fails.
 bool ChargerTableEnService();
 
 // Default block of the table in force: Int((travel - MargeFilBloc) x 0.8 / 10) x 10 per side,

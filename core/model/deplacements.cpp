@@ -5,6 +5,7 @@
 #include "core/model/format.h"
 #include "core/model/image_table.h"
 #include "core/model/salves.h"
+#include "platform/core/clock.h"
 #include "platform/core/dialogs.h"
 
 #include <array>
@@ -95,16 +96,27 @@ FinMouvement MouvementUnique(float PasX1, float PasY1, float PasX2, float PasY2,
         return EchecMouvement(StatutEnvoi);
     }
 
-    GardeScrutation scrutation;
+    const BornesBoucle bornes;
+    GardeScrutation scrutation(bornes);
+    std::optional<qint64> debutArret;
     while (true) {
         PomperEvenements();
         if (FermetureDemandee) {
             return FinMouvement::Interrompue;
         }
         int32_t statutTour = StatutEnvoiReussi;
-        if (ArretOuAnnulationDemande() &&
-            EnvoyerCommande(ArretMouvement, 0, 0) != StatutEnvoiReussi) {
-            statutTour = StatutEnvoi;
+        if (ArretOuAnnulationDemande()) {
+            // A board that keeps answering but never carries the STOP out would otherwise be
+            // polled until its move ends on its own, heat on.
+            const qint64 maintenant = platform::clock().microseconds();
+            if (!debutArret) {
+                debutArret = maintenant;
+            } else if (maintenant - *debutArret > bornes.DelaiArretUs) {
+                return EchecMouvement(StatutSansAcquittement);
+            }
+            if (EnvoyerCommande(ArretMouvement, 0, 0) != StatutEnvoiReussi) {
+                statutTour = StatutEnvoi;
+            }
         }
         if (EnvoyerCommande(DemandeInformation, 0, 0) != StatutEnvoiReussi) {
             statutTour = StatutEnvoi;
@@ -114,6 +126,6 @@ FinMouvement MouvementUnique(float PasX1, float PasY1, float PasX2, float PasY2,
         if (!scrutation.Continuer(statutTour)) {
             return EchecMouvement(scrutation.StatutEchec());
         }
-        PauseBoucle();
+        PauseBoucle(bornes);
     }
 }

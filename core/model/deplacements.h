@@ -13,6 +13,7 @@
 //     ▼
 //   poll: pump; closing ────────────────────────────────────────▶ Interrompue (no exchange)
 //         STOP or homing cancel raised: "S"; then "I"
+//         STOP not carried out within the bound ──── make safe, one box ─▶ Echouee
 //         report says motion finished (byte 12 bit 0x02) ───────▶ Signalee
 //         failed rounds in a row / no valid reply for a while ─ make safe, one box ─▶ Echouee
 #include <cstdint>

@@ -3,12 +3,35 @@
 #include "core/model/fonctions.h"
 #include "core/model/format.h"
 #include "core/model/type_machine.h"
+#include "platform/core/dialogs.h"
 #include "platform/core/profile_file.h"
 
 QString CheminFichierIni;
 std::vector<LigneMatiere> Matieres(1);
 LigneMatiere MatiereCourante;
 QStringList NomsMachines;
+
+namespace {
+
+// A refused name leaves the error empty: the caller checked or reports it. Only a write the file
+// system refused (full disk, read-only folder) is shown here.
+template <typename Resultat> Resultat Signaler(Resultat resultat, const QString &erreur)
+{
+    if (!resultat && !erreur.isEmpty())
+        SignalerEchecEcritureIni(erreur);
+    return resultat;
+}
+
+} // namespace
+
+void SignalerEchecEcritureIni(const QString &erreur)
+{
+    platform::dialogs().message(
+        QStringLiteral("Le fichier de paramètres \"%1\" n'a pas pu être enregistré :\r\n%2\r\n"
+                       "Son contenu précédent est conservé.")
+            .arg(CheminFichierIni, erreur),
+        QStringLiteral("Tarvelo"), platform::MessageIcon::Critical);
+}
 
 QString LireCleIni(const QString &section, const QString &cle, const QString &defaut)
 {
@@ -17,17 +40,21 @@ QString LireCleIni(const QString &section, const QString &cle, const QString &de
 
 int32_t EcrireCleIni(const QString &section, const QString &cle, const QString &valeur)
 {
-    return EcrireCleFichierIni(section, cle, valeur, CheminFichierIni);
+    QString erreur;
+    return Signaler(platform::profileWriteString(CheminFichierIni, section, cle, valeur, &erreur),
+                    erreur);
 }
 
 bool EffacerSectionIni(const QString &section)
 {
-    return platform::profileClearSection(CheminFichierIni, section);
+    QString erreur;
+    return Signaler(platform::profileClearSection(CheminFichierIni, section, &erreur), erreur);
 }
 
 bool SupprimerSectionIni(const QString &section)
 {
-    return platform::profileRemoveSection(CheminFichierIni, section);
+    QString erreur;
+    return Signaler(platform::profileRemoveSection(CheminFichierIni, section, &erreur), erreur);
 }
 
 QString LireFichierEntier(const QString &chemin, int16_t &numeroErreur, QString &descriptionErreur)
@@ -81,7 +108,8 @@ bool EcrireMatiereIni(const LigneMatiere &ligne)
                                  NombreIni(ligne.VitesseDecoupeExpert, u"###0.0")) &&
                        lot.write(section, QStringLiteral("SaigneeExpert"),
                                  NombreIni(ligne.SaigneeExpert, u"##0.0"));
-    return ecrit && lot.commit();
+    QString erreur;
+    return Signaler(ecrit && lot.commit(&erreur), erreur);
 }
 
 void EcrireMachineUtiliseeIni(const QString &nom)

@@ -38,6 +38,9 @@ inline constexpr const char *PrefixeSectionMatiere = "Matiere_";
 inline constexpr const char *PrefixeSectionMachine = "Machine_";
 
 // Settings file ---------------------------------------------------------------------------------
+//
+// A write the file system refuses (full disk, read-only folder) leaves the file byte for byte as
+// it was and is shown in one box (SignalerEchecEcritureIni) by the function that failed.
 
 // The value of the key, or `defaut` when the file, the section or the key is missing.
 QString LireCleIni(const QString &section, const QString &cle, const QString &defaut);
@@ -64,6 +67,9 @@ void ChargerMatieresDuIni();
 // Rebuilds NomsMachines and loads each listed table once, stopping at the first that fails to
 // load; the last one loaded is then in force.
 void ChargerMachinesDuIniDansTableau();
+
+// The box of a settings write that failed, with the system's reason.
+void SignalerEchecEcritureIni(const QString &erreur);
 
 // Any INI-format file named by the caller -------------------------------------------------------
 

@@ -268,8 +268,8 @@ void OngletDecoupe::optEntrerBloc_Click(int)
     if (c_.SSTab1->currentIndex() != OngletCoupe || ZoneTravailProgramme().NbTransf() <= 0)
         return;
     CreationTrajetsEntreeSortieCourants(Contexte());
-    if (etat_ == EtatCadre::Prepare)
-        ReconstruireSiPreparee();
+    if (CoupePreparee())
+        Preparer();
     else
         TraceDecoupe();
 }
@@ -299,7 +299,8 @@ OptionsPreparationDecoupe OngletDecoupe::Options() const
 
 void OngletDecoupe::cmdDecouper_Click()
 {
-    if (etat_ == EtatCadre::EnCours)
+    // The panel covers the button while a cut is prepared or runs.
+    if (!c_.pctValidationDecoupe->isHidden())
         return;
     if (ZoneTravailProgramme().NbTransf() <= 0) {
         AfficherMessageTable(MessageAucunTrace, platform::MessageIcon::Information);
@@ -333,7 +334,8 @@ bool OngletDecoupe::Preparer()
         Echouer(r);
         return false;
     }
-    if (etat_ != EtatCadre::Prepare) {
+    // A panel hidden by the end of a run, or never shown, starts again from its prepared state.
+    if (c_.pctValidationDecoupe->isHidden() || etat_ != EtatCadre::Prepare) {
         AffichageCadreDecoupe(0);
         // The heat of a prepared cut is the one its salvos hold: its change stays locked until
         // the run has heated the wire.
@@ -362,7 +364,7 @@ void OngletDecoupe::Echouer(const PreparationDecoupe &r)
 
 void OngletDecoupe::ReconstruireSiPreparee()
 {
-    if (etat_ == EtatCadre::Prepare && !c_.pctValidationDecoupe->isHidden())
+    if (CoupePreparee())
         Preparer();
 }
 
@@ -420,10 +422,14 @@ void OngletDecoupe::AffichageCadreDecoupe(int16_t ModeCadre)
     MettreAJourLancement();
 }
 
+bool OngletDecoupe::CoupePreparee() const
+{
+    return etat_ == EtatCadre::Prepare && !c_.pctValidationDecoupe->isHidden();
+}
+
 bool OngletDecoupe::CoupeLancable() const
 {
-    return etat_ == EtatCadre::Prepare && !c_.pctValidationDecoupe->isHidden() &&
-           !TrajetDecoupe.Points.empty() && !SalvesDecoupe.empty();
+    return CoupePreparee() && !TrajetDecoupe.Points.empty() && !SalvesDecoupe.empty();
 }
 
 void OngletDecoupe::DefinirLancement(std::function<void()> lancement)
@@ -465,7 +471,7 @@ void OngletDecoupe::MasquerCadre()
 void OngletDecoupe::cmdAnnulerDecoupe_Click()
 {
     // The cut the machine is running is not dropped from under it.
-    if (etat_ == EtatCadre::EnCours)
+    if (etat_ == EtatCadre::EnCours && !c_.pctValidationDecoupe->isHidden())
         return;
     MasquerCadre();
     AnnulerDecoupe();

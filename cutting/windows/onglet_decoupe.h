@@ -135,6 +135,8 @@ private:
         EnCours,
     };
 
+    // The panel shows a prepared cut (not a running one).
+    bool CoupePreparee() const;
     ContexteVueDecoupe Contexte() const;
     OptionsPreparationDecoupe Options() const;
     int StyleChoisi(const std::array<QAbstractButton *, 3> &options) const;

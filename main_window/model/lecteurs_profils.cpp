@@ -4,9 +4,8 @@
 #include "core/model/format.h"
 #include "main_window/model/lecture_texte.h"
 #include "main_window/model/profils_source.h"
+#include "platform/core/files.h"
 #include "platform/core/profile_file.h"
-
-#include <QFile>
 
 #include <array>
 
@@ -167,15 +166,11 @@ std::optional<std::vector<Sequence>> LireFichierTxt(const QString &chemin)
 
 std::optional<std::vector<Sequence>> LireFichierCpx(const QString &chemin)
 {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) {
+    QByteArray octets;
+    if (platform::readRegularFile(chemin, &octets) != platform::ReadResult::Ok) {
         return std::nullopt;
     }
-    const platform::ProfileDocument document =
-        platform::ProfileDocument::fromBytes(fichier.readAll());
-    if (fichier.error() != QFileDevice::NoError) {
-        return std::nullopt;
-    }
+    const platform::ProfileDocument document = platform::ProfileDocument::fromBytes(octets);
     std::vector<Sequence> profils;
     for (const char *section : {"Emplanture", "Saumon"}) {
         const QString nom = QString::fromLatin1(section);

@@ -5,9 +5,8 @@
 #include "main_window/model/lecture_texte.h"
 #include "main_window/model/lien_mordrix.h"
 #include "main_window/model/message_critique.h"
+#include "platform/core/files.h"
 #include "platform/core/profile_file.h"
-
-#include <QFile>
 
 #include <cmath>
 
@@ -97,12 +96,8 @@ QString Reel(float valeur)
 
 std::optional<ProjetLu> LireProjet(const QString &chemin)
 {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray octets = fichier.readAll();
-    if (fichier.error() != QFileDevice::NoError) {
+    QByteArray octets;
+    if (platform::readRegularFile(chemin, &octets) != platform::ReadResult::Ok) {
         return std::nullopt;
     }
     const platform::ProfileDocument document = platform::ProfileDocument::fromBytes(octets);

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -61,6 +62,10 @@ void ChoisirOption(QButtonGroup *groupe, int index)
             uikit::selectOption(option);
 }
 
+// The tree and the preview of the main window, while it is loaded; the hooks reach them here.
+QPointer<ArbreBibliotheque> ArbreEnService;
+QPointer<ApercuSource> ApercuEnService;
+
 void RafraichirApercu()
 {
     Appeler(CrochetsFenetre().CalculAffichageInitial);
@@ -80,7 +85,11 @@ QString AjouterExtensionDuFiltre(const QString &chemin, const QString &filtre, i
     const qsizetype point = motif.lastIndexOf(QLatin1Char('.'));
     if (point < 0 || motif.mid(point + 1).contains(QLatin1Char('*')))
         return chemin;
-    return chemin + motif.mid(point);
+    // "projet." has an empty extension: it gets the filter's, not a second dot.
+    QString nom = chemin;
+    if (nom.endsWith(QLatin1Char('.')))
+        nom.chop(1);
+    return nom + motif.mid(point);
 }
 
 CommandesProjet::CommandesProjet(const ControlesProjet &controles, const LegendesFichiers &textes,
@@ -280,18 +289,23 @@ void BrancherFichiersEtApercu(frmTarvelo &f)
         projet.txtBloc[i] = f.txtBloc(i);
     new CommandesProjet(projet, textes, &f);
 
-    // A hook somebody connected already (a test's probe) stays; ours go with the window.
-    const auto brancher = [](std::function<void()> &crochet, QObject *objet,
-                             std::function<void()> action) {
-        if (crochet)
-            return;
-        crochet = std::move(action);
-        QObject::connect(objet, &QObject::destroyed, [&crochet] { crochet = {}; });
-    };
+    ArbreEnService = arbre;
+    ApercuEnService = apercu;
+}
+
+void BrancherCrochetsFichiers()
+{
     CrochetsFenetrePrincipale &crochets = CrochetsFenetre();
-    brancher(crochets.RemplirArbreBibliotheque, arbre,
-             [arbre] { arbre->RemplirArbreBibliotheque(); });
-    brancher(crochets.CalculAffichageInitial, apercu,
-             [apercu] { apercu->CalculAffichageInitial(); });
-    brancher(crochets.TraceSequ, apercu, [apercu] { apercu->TraceSequ(); });
+    crochets.RemplirArbreBibliotheque = [] {
+        if (ArbreEnService)
+            ArbreEnService->RemplirArbreBibliotheque();
+    };
+    crochets.CalculAffichageInitial = [] {
+        if (ApercuEnService)
+            ApercuEnService->CalculAffichageInitial();
+    };
+    crochets.TraceSequ = [] {
+        if (ApercuEnService)
+            ApercuEnService->TraceSequ();
+    };
 }

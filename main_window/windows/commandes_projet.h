@@ -61,7 +61,9 @@ private:
     const LegendesFichiers &t_;
 };
 
-// Builds the library tree, the source preview and the file commands on the main window and
-// connects the hooks RemplirArbreBibliotheque, CalculAffichageInitial and TraceSequ. Runs before
-// the window's load, which fills the tree.
+// Builds the library tree, the source preview and the file commands on the main window, before
+// its load (which fills the tree through its hook).
 void BrancherFichiersEtApercu(frmTarvelo &fenetre);
+// Connects the hooks RemplirArbreBibliotheque, CalculAffichageInitial and TraceSequ to the tree
+// and the preview of the main window in service (nothing while none is loaded).
+void BrancherCrochetsFichiers();

@@ -1,6 +1,8 @@
 // The hooks of the main window: what the program connects, and the buttons that wait for them.
 #include "main_window/windows/fenetre_principale.h"
 
+#include "main_window/windows/commandes_projet.h"
+
 #include "texts/model/legendes.h"
 
 #include <QAbstractButton>
@@ -8,7 +10,9 @@
 
 void BrancherCrochetsFenetre()
 {
-    // The windows built so far need no hook; each later window connects its own here.
+    // Each window connects its own hooks here.
+    BrancherCrochetsFichiers();
+    ConnecterDessinZoneTravail();
 }
 
 namespace {

@@ -416,25 +416,7 @@ void frmTarvelo::ConnecterControles()
             [] { Appeler(CrochetsFenetre().TimerClignotement); });
     connect(TimerFilm, &QTimer::timeout, this, [] { Appeler(CrochetsFenetre().TimerFilm); });
 
-    // The check boxes beside the work area and the tool options drive the work-area model.
-    using Option = void (ZoneTravail::*)(bool);
-    const std::pair<QAbstractButton *, Option> options[] = {
-        {chkZoomProjet, &ZoneTravail::ChangerZoomProjet},
-        {chkVoirPoints, &ZoneTravail::ChangerVoirPoints},
-        {chkCouleurProfils, &ZoneTravail::ChangerCouleurProfils},
-    };
-    for (const auto &[coche, changer] : options) {
-        uikit::onClick(coche, [coche, changer] {
-            (ZoneTravailProgramme().*changer)(coche->isChecked());
-            Appeler(CrochetsFenetre().DessinerZoneTravail);
-        });
-    }
-    optOutils.forEach([](int index, QToolButton *outil) {
-        uikit::onOptionClick(outil, [index] {
-            ZoneTravailProgramme().ChoisirOutil(static_cast<int16_t>(index));
-            Appeler(CrochetsFenetre().DessinerZoneTravail);
-        });
-    });
+    ConnecterZoneTravail();
     QApplication::instance()->installEventFilter(this);
     BrancherFichiersEtApercu(*this);
 }
@@ -596,6 +578,12 @@ void frmTarvelo::InitialiserTabStops()
     for (int i : {0, 1})
         for (QLineEdit *champ : {txtMesures(i), txtBloc(i)})
             champ->setFocusPolicy(Qt::StrongFocus);
+    // Out of the Tab order, but a click gives it the keys of the zoom (NoFocus would refuse
+    // the click too).
+    sliderZoom->setFocusPolicy(Qt::ClickFocus);
+    // A click on the work area takes the focus from a field, so Delete and Esc then reach the
+    // chain (and an unvalidated edit is dropped, as leaving the field by a click does).
+    pctTransf->setFocusPolicy(Qt::ClickFocus);
 }
 
 void frmTarvelo::RemplirComboMatieres()

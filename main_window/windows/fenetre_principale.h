@@ -46,6 +46,7 @@
 #include <map>
 
 class CurseursCoupe;
+class FenetreZoneTravail;
 class PilotageMachine;
 class frmInformations;
 class GestionMatieres;
@@ -146,9 +147,11 @@ public:
 
     QTimer *TimerScreenSaver, *TimerTempoChauffeManu, *TimerClignotement, *TimerFilm;
     CurseursCoupe &Curseurs() const { return *curseurs_; }
-    PilotageMachine &Pilotage() const { return *pilotage_; }
     // The cut tab: cut view, cut button and validation panel (cutting windows).
     OngletDecoupe &Decoupe() const { return *decoupe_; }
+    // The work area on screen (work-area windows).
+    FenetreZoneTravail &ZoneTravailEcran() const { return *zoneTravail_; }
+    PilotageMachine &Pilotage() const { return *pilotage_; }
 
     // Values kept by the window.
     QString ModePrecedent;
@@ -172,6 +175,7 @@ private:
     void InitialiserTabStops();
     void ActualiserControlesCouverts();
     void ConnecterOngletDecoupe();
+    void ConnecterZoneTravail();
     // The right-hand button column, over the picture boxes.
     QList<QWidget *> ColonneBoutons() const;
     void RedessinerZoneTravail();
@@ -181,6 +185,7 @@ private:
     PilotageMachine *pilotage_ = nullptr;       // cut run, wire panel, simulation
     GestionMatieres *matieres_ = nullptr;       // the material list and its buttons
     OngletDecoupe *decoupe_ = nullptr;          // the cut tab
+    FenetreZoneTravail *zoneTravail_ = nullptr; // the work area on screen
     QPointer<frmInformations> informations_;    // the settings dialog sets the sliders through us
     std::map<QString, QButtonGroup *> groupes_; // exclusive group of each option family
     int ongletPrecedent_ = 0;
@@ -200,6 +205,8 @@ private:
 
 // Connects the cut-view hooks to the cut tab of the program's main window.
 void ConnecterVueDecoupe();
+// The work area's drawing and key preview hooks (BrancherCrochetsFenetre).
+void ConnecterDessinZoneTravail();
 
 // The program's one main window, made at its first use (the language step of start-up) and
 // destroyed by DetruireFenetrePrincipale, never after the application object.

@@ -4,7 +4,8 @@
 //   │                                         through its own stop path after the close)
 //   ├─ unload the vectoriser
 //   ├─ board present: wire panel open → jog STOP, manual heating OFF (their own handlers);
-//   │                 "S" until stopped, "P" 0 until off, each bounded; one box if either gives up
+//   │                 "S" until stopped, "P" 0 until off, "B" 0 (program cleared), each bounded;
+//   │                 one box if any gives up
 //   ├─ heating during the cut on → off (its own handler)
 //   └─ message 9, Yes / No
 //        No   the window stays open, the machine stays stopped, the interrupted loop goes on
@@ -53,11 +54,9 @@ bool frmTarvelo::QueryUnload()
             ArreterPaire(optGoManuel);
             ArreterPaire(optChauffe);
         }
-        const ResultatBoucle arret = ArreterMouvementAcquitte();
-        const ResultatBoucle chauffe = CouperChauffeAcquittee();
-        if (!arret.Reussi || !chauffe.Reussi)
-            AfficherEchecEnvoi(arret.Reussi ? chauffe.Statut : arret.Statut,
-                               QStringLiteral("EnvoiBytes"));
+        const ResultatBoucle securite = MettreMachineEnSecurite();
+        if (!securite.Reussi)
+            AfficherEchecEnvoi(securite.Statut, QStringLiteral("EnvoiBytes"));
     }
     ArreterPaire(optChauffePendantDecoupe);
 

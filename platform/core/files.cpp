@@ -10,7 +10,11 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -53,6 +57,21 @@ bool liesInTrash(const QString &path)
     if (name == QLatin1String("Trash") || name.startsWith(QLatin1String(".Trash-")))
         return true;
     return parent.cdUp() && parent.dirName() == QLatin1String(".Trash");
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Gives up a write: the temporary file is removed, the target is left alone.
+bool cancelSaveFile(QSaveFile &file, const QString &why, QString *error)
+{
+    file.cancelWriting();
+    file.commit();
+    if (error)
+        *error = why;
+    return false;
 }
 
 bool existsOrLink(const QString &path)
@@ -156,23 +175,101 @@ bool copyFile(const QString &source, const QString &target)
     QByteArray buffer;
     for (;;) {
         buffer = in.read(kChunk);
-        if (in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            out.commit();
-            return false;
-        }
+        if (in.error() != QFileDevice::NoError)
+            return cancelSaveFile(out, in.errorString(), nullptr);
         if (buffer.isEmpty())
             break;
-        if (out.write(buffer) != buffer.size()) {
-            out.cancelWriting();
-            out.commit();
-            return false;
-        }
+        if (out.write(buffer) != buffer.size())
+            return cancelSaveFile(out, out.errorString(), nullptr);
     }
-    if (!out.commit())
+    if (!commitSaveFile(out))
         return false;
     QFile::setPermissions(target, from.permissions());
     return true;
+}
+
+bool commitSaveFile(QSaveFile &file, QString *error)
+{
+    // QSaveFile only remembers errors of its direct writes: a short write still sitting in the
+    // buffer that fails at the final flush would be renamed over the target anyway.
+    if (file.error() != QFileDevice::NoError)
+        return cancelSaveFile(file, file.errorString(), error);
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return cancelSaveFile(file, file.errorString(), error);
+    if (file.handle() >= 0 && ::fsync(file.handle()) != 0)
+        return cancelSaveFile(file, systemError(errno), error);
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size())
+        return cancelSaveFile(file, file.errorString(), error);
+    return commitSaveFile(file, error);
+}
+
+ReadResult readRegularFile(const QString &path, QByteArray *bytes, qint64 maxBytes, QString *error)
+{
+    bytes->clear();
+    const auto fail = [error](ReadResult result, const QString &why) {
+        if (error)
+            *error = why;
+        return result;
+    };
+    if (path.isEmpty())
+        return fail(ReadResult::Missing, QStringLiteral("no file name"));
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ENOENT || code == ENOTDIR)
+            return fail(ReadResult::Missing, QStringLiteral("file not found"));
+        return fail(ReadResult::Failed, systemError(code));
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return fail(ReadResult::Failed, systemError(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(ReadResult::NotRegular, QStringLiteral("not a regular file"));
+    const QString tooLarge = QStringLiteral("file larger than %1 bytes").arg(maxBytes);
+    if (st.st_size > maxBytes)
+        return fail(ReadResult::TooLarge, tooLarge);
+    QByteArray data;
+    data.reserve(qsizetype(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(ReadResult::Failed, systemError(errno));
+        }
+        if (n == 0)
+            break;
+        // The file may grow while it is read.
+        if (data.size() + n > maxBytes)
+            return fail(ReadResult::TooLarge, tooLarge);
+        data.append(chunk, n);
+    }
+    *bytes = std::move(data);
+    return ReadResult::Ok;
 }
 
 bool moveToTrash(const QString &path, DialogService &dialogs, const QString &question,

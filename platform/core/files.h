@@ -1,10 +1,13 @@
 #pragma once
 // Folders and files: the documents folder, existence tests, the folder walk of the profile
 // library, copying into the library and moving to the trash.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <functional>
+
+class QSaveFile;
 
 namespace platform {
 
@@ -43,6 +46,33 @@ void walkFolder(const QString &root,
 // Copying a file onto itself does nothing and succeeds. The target gets the source's
 // permissions. False when the source is not a readable file or the copy fails.
 bool copyFile(const QString &source, const QString &target);
+
+// Ends an atomic write: the bytes still in the buffer are flushed and synced, and the temporary
+// file replaces the target only when every step succeeded (a failed flush on a full disk would
+// otherwise put an empty or cut file in the target's place). On any failure the write is
+// cancelled, the target keeps its old bytes and *error (when given) says why.
+bool commitSaveFile(QSaveFile &file, QString *error = nullptr);
+// The whole content of a file, written atomically as above. The target's folder must exist.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Largest file of the program's own formats (settings, projects, wing profiles, coordinate
+// texts) that is read: no real one comes near it, and a bigger one is refused before it fills
+// the memory.
+inline constexpr qint64 kMaxOwnFileBytes = qint64(64) << 20;
+
+enum class ReadResult
+{
+    Ok,
+    Missing,    // nothing at the path (or a folder of the path is missing)
+    NotRegular, // a folder, a FIFO, a device, a socket
+    TooLarge,   // more than the cap
+    Failed      // anything else: permissions, I/O error
+};
+// Reads a regular file whole, at most maxBytes. Special files are refused without blocking: the
+// file is opened without waiting and checked on the open descriptor, so a FIFO or a device put
+// in the file's place is never read. *error (when given) says why on failure.
+ReadResult readRegularFile(const QString &path, QByteArray *bytes,
+                           qint64 maxBytes = kMaxOwnFileBytes, QString *error = nullptr);
 
 // Moves a file or folder to the user's trash (freedesktop trash) after a Yes/No confirmation
 // through the dialog service; question and title are the texts of that box (question holds "%1"

@@ -1,9 +1,9 @@
 #include "platform/core/profile_file.h"
 
+#include "platform/core/files.h"
 #include "platform/core/text_codec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <mutex>
@@ -464,13 +464,17 @@ Presence acquire(const QString &path, std::shared_ptr<ProfileDocument> *document
         *document = it->document;
         return Presence::Present;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    switch (readRegularFile(path, &bytes)) {
+    case ReadResult::Ok:
+        break;
+    case ReadResult::Missing:
+        // Removed between the two looks: as missing.
+        *document = std::make_shared<ProfileDocument>();
+        return Presence::Missing;
+    default:
         return Presence::Failed;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Presence::Failed;
-    file.close();
+    }
     *document = std::make_shared<ProfileDocument>(ProfileDocument::fromBytes(bytes));
     Stamp after;
     if (statPath(path, &after) == Presence::Present && after == stamp &&
@@ -483,17 +487,9 @@ Presence acquire(const QString &path, std::shared_ptr<ProfileDocument> *document
 }
 
 // Writes the document atomically. Call with cacheMutex held.
-bool save(const QString &path, const std::shared_ptr<ProfileDocument> &document)
+bool save(const QString &path, const std::shared_ptr<ProfileDocument> &document, QString *error)
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        const QByteArray bytes = document->toBytes();
-        ok = file.write(bytes) == bytes.size();
-    }
-    ok = ok && file.commit();
-    if (!ok) {
-        file.cancelWriting();
+    if (!writeFileAtomically(path, document->toBytes(), error)) {
         cache().remove(path);
         return false;
     }
@@ -521,8 +517,10 @@ QString profileReadString(const QString &path, const QString &section, const QSt
 }
 
 int profileWriteString(const QString &path, const QString &section, const QString &key,
-                       const QString &value)
+                       const QString &value, QString *error)
 {
+    if (error)
+        error->clear();
     if (!isValidProfileSection(section) || !isValidProfileKey(key) || !isValidProfileValue(value))
         return 0;
     std::lock_guard lock(cacheMutex);
@@ -534,11 +532,13 @@ int profileWriteString(const QString &path, const QString &section, const QStrin
         return 0;
     if (!changed)
         return 1;
-    return save(path, document) ? 1 : 0;
+    return save(path, document, error) ? 1 : 0;
 }
 
-bool profileClearSection(const QString &path, const QString &section)
+bool profileClearSection(const QString &path, const QString &section, QString *error)
 {
+    if (error)
+        error->clear();
     if (!isValidProfileSection(section))
         return false;
     std::lock_guard lock(cacheMutex);
@@ -550,11 +550,13 @@ bool profileClearSection(const QString &path, const QString &section)
         return true;
     bool changed = false;
     document->clearSection(section, &changed);
-    return !changed || save(path, document);
+    return !changed || save(path, document, error);
 }
 
-bool profileRemoveSection(const QString &path, const QString &section)
+bool profileRemoveSection(const QString &path, const QString &section, QString *error)
 {
+    if (error)
+        error->clear();
     if (!isValidProfileSection(section))
         return false;
     std::lock_guard lock(cacheMutex);
@@ -563,7 +565,7 @@ bool profileRemoveSection(const QString &path, const QString &section)
         return false;
     bool changed = false;
     document->removeSection(section, &changed);
-    return !changed || save(path, document);
+    return !changed || save(path, document, error);
 }
 
 bool profileReadLines(const QString &path, QStringList *lines)
@@ -580,31 +582,9 @@ bool profileReadLines(const QString &path, QStringList *lines)
 bool readTextFile(const QString &path, QString *text, QString *error)
 {
     text->clear();
-    Stamp stamp;
-    switch (statPath(path, &stamp)) {
-    case Presence::Missing:
-        if (error)
-            *error = QStringLiteral("file not found");
+    QByteArray bytes;
+    if (readRegularFile(path, &bytes, kMaxOwnFileBytes, error) != ReadResult::Ok)
         return false;
-    case Presence::Failed:
-        if (error)
-            *error = QStringLiteral("not a readable file");
-        return false;
-    case Presence::Present:
-        break;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     *text = decodeFileText(bytes);
     return true;
 }
@@ -660,14 +640,16 @@ bool ProfileBatch::removeSection(const QString &section)
     return true;
 }
 
-bool ProfileBatch::commit()
+bool ProfileBatch::commit(QString *error)
 {
+    if (error)
+        error->clear();
     if (!valid_)
         return false;
     if (!changed_)
         return true;
     std::lock_guard lock(cacheMutex);
-    if (!save(path_, std::make_shared<ProfileDocument>(document_)))
+    if (!save(path_, std::make_shared<ProfileDocument>(document_), error))
         return false;
     changed_ = false;
     return true;

@@ -17,7 +17,9 @@
 //   end with CR LF. A Windows-1252 file is re-encoded to UTF-8 as a whole at its first rewrite, so
 //   that it never mixes two encodings (its text is unchanged).
 // - Every change is written through QSaveFile (temporary file, then rename) and is on disk when
-//   the call returns. A file that exists but cannot be read is never rewritten.
+//   the call returns; a write, flush or sync that fails leaves the file as it was. A file that
+//   exists but cannot be read is never rewritten. Only regular files up to kMaxOwnFileBytes are
+//   read.
 // - Each file is parsed once and kept in a cache keyed by path, checked against the file's size,
 //   modification and change times and inode at every access, so a change made outside (another
 //   program, a raw rewrite) is seen at the next call. (An outside rewrite in place that keeps the
@@ -115,19 +117,22 @@ QString profileReadString(const QString &path, const QString &section, const QSt
                           const QString &defaultValue);
 // Writes [section] key=value, creating the file (when its folder exists), the section and the
 // key as needed. 1 on success; 0 when a name is refused, the file cannot be read or written.
+// A failed write leaves the file as it was. *error (when given) is empty unless the failure
+// was the file's: then it says why.
 int profileWriteString(const QString &path, const QString &section, const QString &key,
-                       const QString &value);
+                       const QString &value, QString *error = nullptr);
 // Empties a section (its header stays). False when refused or on an I/O failure.
-bool profileClearSection(const QString &path, const QString &section);
+bool profileClearSection(const QString &path, const QString &section, QString *error = nullptr);
 // Removes every section of that name, header and body, in one atomic rewrite; every other byte
 // of the file is kept. Runs only after a successful read: false for a missing or unreadable file,
 // a refused name or a failed write; true when the file holds no such section afterwards.
-bool profileRemoveSection(const QString &path, const QString &section);
+bool profileRemoveSection(const QString &path, const QString &section, QString *error = nullptr);
 // The lines of the file as text (split at LF, one trailing CR removed, byte-order mark skipped,
 // UTF-8 or Windows-1252 as above). False (and no lines) when the file is missing or unreadable.
 bool profileReadLines(const QString &path, QStringList *lines);
 // The whole file as text (byte-order mark skipped, UTF-8 or Windows-1252). False when the file
-// is missing or cannot be read; *error then holds a short description.
+// is missing, is not a regular file, is larger than any file of the program's own formats or
+// cannot be read; *error then holds a short description.
 bool readTextFile(const QString &path, QString *text, QString *error = nullptr);
 
 // Many keys written to one file and saved once, with the same bytes as the same calls of
@@ -152,8 +157,9 @@ public:
     bool clearSection(const QString &section);
     bool removeSection(const QString &section);
     const ProfileDocument &document() const { return document_; }
-    // Saves the document (when it changed, or when it starts empty). False on any failure.
-    bool commit();
+    // Saves the document (when it changed, or when it starts empty). False on any failure; the
+    // file is then as it was and *error (when given) says why.
+    bool commit(QString *error = nullptr);
 
 private:
     QString path_;

@@ -33,8 +33,12 @@ bool SingleInstance::acquire()
     // recognised and taken over.
     lock_->setStaleLockTime(0);
     held_ = lock_->tryLock(0);
-    if (!held_)
+    refusal_ = Refusal::None;
+    if (!held_) {
+        refusal_ = lock_->error() == QLockFile::LockFailedError ? Refusal::HeldByAnother
+                                                                : Refusal::CannotCreate;
         lock_.reset();
+    }
     return held_;
 }
 

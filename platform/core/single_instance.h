@@ -20,15 +20,25 @@ public:
     SingleInstance &operator=(const SingleInstance &) = delete;
 
     // True when this object holds the lock (now or already); false when another copy holds it or
-    // the lock file cannot be made.
+    // the lock file cannot be made (refusal() tells which).
     bool acquire();
     bool isHeld() const { return held_; }
+
+    enum class Refusal
+    {
+        None,
+        HeldByAnother, // another running copy holds the lock
+        CannotCreate   // the lock file cannot be made: full disk, read-only or missing folder
+    };
+    // Why the last acquire() failed.
+    Refusal refusal() const { return refusal_; }
     QString lockPath() const { return path_; }
 
 private:
     QString path_;
     std::unique_ptr<QLockFile> lock_;
     bool held_ = false;
+    Refusal refusal_ = Refusal::None;
 };
 
 } // namespace platform

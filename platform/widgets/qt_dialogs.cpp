@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpacerItem>
 
 #include <memory>
 
@@ -120,6 +122,11 @@ QMessageBox *QtDialogService::buildMessageBox(const MessageRequest &request, QWi
         all |= choice.button;
     box->setStandardButtons(all);
     box->setDefaultButton(choices.first().button);
+    // A message box sizes itself to its text: a row as wide as the title keeps the title whole.
+    if (auto *grille = qobject_cast<QGridLayout *>(box->layout()))
+        grille->addItem(
+            new QSpacerItem(widthForTitle(*box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grille->rowCount(), 0, 1, grille->columnCount());
     // Escape gives the cancel-like answer; with Abort/Retry/Ignore, Escape does nothing.
     const MessageAnswer escape = cancelAnswer(request.buttons);
     if (request.buttons != MessageButtons::AbortRetryIgnore) {
@@ -143,13 +150,31 @@ MessageAnswer QtDialogService::showMessage(const MessageRequest &request)
     return cancelAnswer(request.buttons);
 }
 
+int QtDialogService::widthForTitle(const QWidget &box)
+{
+    const QFontMetrics metrics(QApplication::font());
+    return metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+}
+
+QInputDialog *QtDialogService::buildInputDialog(const InputRequest &request, QWidget *parent)
+{
+    auto *dialog = new QInputDialog(parent);
+    dialog->setWindowTitle(request.title);
+    dialog->setLabelText(plainLines(request.prompt));
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextValue(request.defaultText);
+    // The dialog's layout sets its size from its contents: the field carries the width.
+    if (auto *field = dialog->findChild<QLineEdit *>())
+        field->setMinimumWidth(widthForTitle(*dialog));
+    return dialog;
+}
+
 InputResult QtDialogService::showInput(const InputRequest &request)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(dialogParent(), request.title, plainLines(request.prompt),
-                              QLineEdit::Normal, request.defaultText, &ok);
-    return ok ? InputResult{true, text} : InputResult{};
+    std::unique_ptr<QInputDialog> dialog(buildInputDialog(request, dialogParent()));
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return {true, dialog->textValue()};
 }
 
 FileDialogResult QtDialogService::showOpenFiles(const FileDialogRequest &request)

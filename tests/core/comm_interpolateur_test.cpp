@@ -63,6 +63,26 @@ TEST_F(ProtocoleTest, EnvoiBytesReturnsTheStatusAndShowsOneBoxOnFailure)
     EXPECT_EQ(rapport->NumeroSalve, 0u);
 }
 
+TEST_F(ProtocoleTest, StatusReportReadsEveryByteOfTheSalvoNumberAndTicksLeft)
+{
+    // Each byte of the two counts different and non-zero, so a dropped or swapped byte shows.
+    ViderTamponEnvoi();
+    StatutEnvoi = StatutEnvoiReussi;
+    TamponInterpolateur[4] = 0x34;
+    TamponInterpolateur[5] = 0x12;
+    TamponInterpolateur[6] = 0xAB;
+    TamponInterpolateur[7] = 0xFF; // the byte after the number is not part of it
+    TamponInterpolateur[13] = 0x78;
+    TamponInterpolateur[14] = 0x56;
+    TamponInterpolateur[15] = 0x34;
+    TamponInterpolateur[16] = 0xF2;
+    const std::optional<RapportEtat> rapport = LireRapportEtat();
+    ASSERT_TRUE(rapport.has_value());
+    EXPECT_EQ(rapport->NumeroSalve, 0xAB1234u);
+    EXPECT_EQ(rapport->TicksRestants, 0xF2345678u);
+    EXPECT_TRUE(rapport->ChauffeActive);
+}
+
 TEST_F(ProtocoleTest, DefaultTableWrittenToAMemoryAndReadBack)
 {
     ASSERT_TRUE(EcrireTableDansVexlorEtChargerEnRam(2));

@@ -2,6 +2,7 @@
 #include "core/model/gestion_ini.h"
 #include "core/model/type_machine.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/profile_file.h"
 #include "platform/core/single_instance.h"
 #include "texts/model/textes.h"
 
@@ -11,6 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -203,6 +209,142 @@ TEST_F(Demarrage, SecondCopyIsRefusedWithItsMessage)
               QStringLiteral("Tarvelo ne peut avoir qu'une seule instance, désolé."));
     EXPECT_EQ(dialogues.messages()[0].icon, platform::MessageIcon::Exclamation);
     EXPECT_FALSE(QDir(racine()).exists()) << "nothing else runs";
+}
+
+TEST_F(Demarrage, ALockFileThatCannotBeMadeIsNotCalledASecondCopy)
+{
+    platform::SingleInstance instance(QStringLiteral("tarvelo-test.lock"),
+                                      home.file(QStringLiteral("absent/deeper")));
+    EXPECT_FALSE(DemarrerServices(instance).Continuer);
+    ASSERT_EQ(dialogues.messages().size(), 1);
+    EXPECT_EQ(dialogues.messages()[0].text,
+              QString::fromUtf8(TexteVerrouImpossible).arg(instance.lockPath()));
+    EXPECT_EQ(dialogues.messages()[0].icon, platform::MessageIcon::Critical);
+}
+
+// The settings file after the first run, with one line replaced.
+QByteArray Remplacer(QByteArray octets, const QByteArray &avant, const QByteArray &apres)
+{
+    return octets.replace(avant, apres);
+}
+
+void Ecrire(const QString &chemin, const QByteArray &octets)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(octets), octets.size());
+}
+
+TEST_F(Demarrage, ASettingsFileThatNamesNoMachineLoadsTheDefaultOneAndSaysSo)
+{
+    ASSERT_TRUE(demarrer().Continuer);
+    const QByteArray premier = Lire(ini());
+    const struct
+    {
+        const char *cas;
+        QByteArray ligne;
+    } cas[] = {{"key missing", ""},
+               {"key empty", "MachineUtilisee=\r\n"},
+               {"key of blanks", "MachineUtilisee=   \r\n"}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.cas);
+        Ecrire(ini(), Remplacer(premier, "MachineUtilisee=(Defaut)\r\n", c.ligne));
+        platform::profileCacheClear();
+        dialogues.clear();
+        const ResultatDemarrage r = demarrer();
+        ASSERT_TRUE(r.Continuer);
+        ASSERT_EQ(dialogues.messages().size(), 1);
+        EXPECT_TRUE(
+            dialogues.messages()[0].text.contains(QStringLiteral("n'a pas pu être chargée")));
+        EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("(Defaut)"));
+        EXPECT_EQ(TableMachineCourante.CourseX, 980);
+        EXPECT_FLOAT_EQ(r.Bloc.X, 770.0f) << "a block the machine can hold";
+        EXPECT_EQ(LireCleIni(QStringLiteral("Parametres"), QStringLiteral("MachineUtilisee"), {}),
+                  QStringLiteral("(Defaut)"));
+    }
+}
+
+TEST_F(Demarrage, AnEmptySettingsFileIsAFirstRun)
+{
+    ASSERT_TRUE(demarrer().Continuer);
+    const QByteArray premier = Lire(ini());
+    Ecrire(ini(), QByteArray());
+    platform::profileCacheClear();
+    dialogues.clear();
+    ASSERT_TRUE(demarrer().Continuer);
+    EXPECT_TRUE(dialogues.shown().isEmpty());
+    EXPECT_EQ(Lire(ini()), premier) << "default material and keys recreated";
+    EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("(Defaut)"));
+    ASSERT_EQ(Matieres.size(), 1u);
+    EXPECT_FLOAT_EQ(Matieres[0].ChauffeDecoupe, 65.0f);
+}
+
+TEST_F(Demarrage, ASettingsFileThatIsNotTextIsKeptAsideAndReplaced)
+{
+    ASSERT_TRUE(demarrer().Continuer);
+    const QByteArray premier = Lire(ini());
+    // Binary bytes with a settings-like line inside: nothing of it may be rewritten.
+    const char brut[] = "\x7f"
+                        "ELF\x02\x01\x01\x00\x00\x00[Parametres]\r\nLangue=\xe9\x00\xff";
+    QByteArray dechets(brut, sizeof brut - 1);
+    dechets.append(QByteArray(200, '\0'));
+    for (const char *suffixe : {".bad", ".bad.2"}) {
+        SCOPED_TRACE(suffixe);
+        Ecrire(ini(), dechets);
+        platform::profileCacheClear();
+        dialogues.clear();
+        ASSERT_TRUE(demarrer().Continuer);
+        const QString mis = ini() + QLatin1String(suffixe);
+        EXPECT_EQ(Lire(mis), dechets) << "kept byte for byte";
+        ASSERT_EQ(dialogues.messages().size(), 1);
+        EXPECT_TRUE(dialogues.messages()[0].text.contains(mis)) << "the box says where it went";
+        EXPECT_EQ(Lire(ini()), premier) << "a new first-run file";
+        EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("(Defaut)"));
+        EXPECT_EQ(Langue, QStringLiteral("francais"));
+    }
+
+    // Text, even the older program's Windows-1252, stays where it is.
+    const QByteArray ancien = Remplacer(premier, "Langue=francais",
+                                        "Langue=fran\xe7"
+                                        "ais");
+    Ecrire(ini(), ancien);
+    platform::profileCacheClear();
+    dialogues.clear();
+    ASSERT_TRUE(demarrer().Continuer);
+    EXPECT_FALSE(QFile::exists(ini() + QStringLiteral(".bad.3")));
+}
+
+// The user: answering the language box on a full disk emptied the settings file without
+// a word. The answer's write now fails, leaves the file whole and says so. The child process
+// gets a tiny file-size limit (SIGXFSZ ignored: the write fails with EFBIG instead).
+TEST_F(Demarrage, ASettingsWriteOnAFullDiskKeepsTheFileAndSaysSo)
+{
+    ASSERT_TRUE(demarrer().Continuer);
+    EcrireMatiereIni({QStringLiteral("Depron"), 48.5f, 3.5f, 0.8f});
+    EcrireCleIni(QStringLiteral("Parametres"), QStringLiteral("Langue"), QStringLiteral("English"));
+    const QByteArray avant = Lire(ini());
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        dialogues.clear();
+        platform::profileCacheClear();
+        LireParametresIni();
+        ChargerLangue();
+        // Exit code: 1 when the language box and then the failed-write box were shown.
+        const QList<platform::MessageRequest> boites = dialogues.messages();
+        const bool attendu = boites.size() == 2 &&
+                             boites[1].icon == platform::MessageIcon::Critical &&
+                             boites[1].text.contains(CheminFichierIni);
+        ::_exit(attendu ? 1 : 0);
+    }
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    ASSERT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 1) << "language box, then one box for the failed write";
+    EXPECT_EQ(Lire(ini()), avant) << "the settings file is whole";
 }
 
 TEST_F(Demarrage, BoardLibraryCheckCanEndTheStartUp)

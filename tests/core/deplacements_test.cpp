@@ -1,6 +1,8 @@
 #include "carte_virtuelle.h"
 #include "core/model/deplacements.h"
 
+#include <algorithm>
+
 namespace {
 
 using MouvementTest = EchangesCarteTest;
@@ -121,6 +123,37 @@ TEST_F(MouvementTest, StopIsResentWhileTheBoardKeepsMoving)
     int32_t nbrt = 0;
     EXPECT_EQ(MouvementUnique(3200, 0, 3200, 0, 4, nbrt), FinMouvement::Signalee);
     EXPECT_EQ(Scrutation(Lettres()), "SISISISI");
+}
+
+TEST_F(MouvementTest, AStopTheBoardNeverCarriesOutIsBoundedMadeSafeWithOneBox)
+{
+    // The board keeps answering and keeps moving: the move must not wait for the end of a 10 s
+    // move with the heat on. It gives up, makes the machine safe before its one box.
+    ASSERT_EQ(EnvoiBytes(ConsigneChauffe, 1, 100), 1);
+    carte.clearLog();
+    carte.delayAck('S', 1000000);
+    pompe.at(2, [] { ArretDemande = true; });
+    bool sureAvantBoite = false;
+    dialogues.setOnMessage([&](const platform::MessageRequest &) {
+        const vexlor_sim::BoardState etat = carte.state();
+        sureAvantBoite = !etat.heatOn && etat.program == vexlor_sim::ProgramState::Idle;
+    });
+    int32_t nbrt = 0;
+    EXPECT_EQ(MouvementUnique(32000, 0, 32000, 0, 4, nbrt), FinMouvement::Echouee);
+    EXPECT_EQ(Textes(), QStringList{BoiteEchec(StatutSansAcquittement, "MouvementUnique")});
+    EXPECT_TRUE(sureAvantBoite) << "heat off and program cleared before the box";
+    const std::string lettres = Lettres();
+    EXPECT_LT(std::count(lettres.begin(), lettres.end(), 'S'), 10000) << "a bounded number of S";
+    EXPECT_EQ(lettres.back(), 'B') << "the program is cleared last";
+
+    // Positive twin: a STOP carried out late, within the bound, is a normal stop.
+    dialogues.clear();
+    carte.reset();
+    ArretDemande = false;
+    carte.delayAck('S', 500);
+    pompe.at(pompe.polls() + 2, [] { ArretDemande = true; });
+    EXPECT_EQ(MouvementUnique(32000, 0, 32000, 0, 4, nbrt), FinMouvement::Signalee);
+    EXPECT_TRUE(dialogues.messages().isEmpty());
 }
 
 TEST_F(MouvementTest, LostBoardDuringTheMoveIsBoundedWithOneBox)

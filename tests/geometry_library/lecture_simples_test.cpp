@@ -215,6 +215,25 @@ TEST(LectureDat, NameBufferIsOnlyWrittenWhenItStartsWith255Spaces)
     EXPECT_EQ(l.Nom, std::string(254, 'N') + std::string(46, ' '));
 }
 
+TEST(LectureDat, NameLinesAroundTheBufferLimit)
+{
+    // 254 characters fit, the 255th is cut; either way the line is the name, not a point, and
+    // the points after it are read the same.
+    DossierTemporaire dossier;
+    const std::string chemin = dossier.Chemin("n.dat");
+    EcrireOctets(chemin, "Profil\n0 0\n1 1\n");
+    const std::size_t pointsAttendus = LireDessin(chemin, std::string(300, ' ')).Points.size();
+    for (const std::size_t longueur : {253u, 254u, 255u}) {
+        SCOPED_TRACE(longueur);
+        EcrireOctets(chemin, std::string(longueur, 'N') + "\n0 0\n1 1\n");
+        const Lecture l = LireDessin(chemin, std::string(300, ' '));
+        EXPECT_EQ(l.Resultat, 2);
+        const std::size_t garde = std::min<std::size_t>(longueur, 254);
+        EXPECT_EQ(l.Nom, std::string(garde, 'N') + std::string(300 - garde, ' '));
+        EXPECT_EQ(l.Points.size(), pointsAttendus);
+    }
+}
+
 TEST(LectureDat, SinglePointGivesPenDownThenPenUp)
 {
     DossierTemporaire dossier;

@@ -2,10 +2,14 @@
 // into profiles.
 #include "main_window/model/lecteurs_profils.h"
 #include "main_window/model/lecture_texte.h"
+#include "main_window/model/projet.h"
+#include "platform/core/files.h"
 
 #include "aide_fichiers.h"
 
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +211,38 @@ TEST_F(Lecteurs, BadFilesAreRefused)
     for (const auto &c : cas) {
         EXPECT_FALSE(c.lecteur(Fichier("faux", c.texte))) << c.nom;
         EXPECT_FALSE(c.lecteur(home.file("absent"))) << c.nom;
+    }
+}
+
+TEST_F(Lecteurs, SpecialFilesAreRefusedWithoutHangingOrFillingTheMemory)
+{
+    // A FIFO would block a plain read for ever, /dev/zero would be read until memory runs out,
+    // a sparse file just over the cap is larger than any real file of these formats.
+    const QString fifo = home.file(QStringLiteral("tube.zpj"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString dossier = home.file(QStringLiteral("dossier.cpx"));
+    ASSERT_TRUE(QDir().mkdir(dossier));
+    const QString enorme = home.file(QStringLiteral("enorme.kqv"));
+    {
+        QFile f(enorme);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(platform::kMaxOwnFileBytes + 1));
+    }
+    using Lecteur = bool (*)(const QString &);
+    const struct
+    {
+        const char *nom;
+        Lecteur lecteur;
+    } lecteurs[] = {
+        {"project", [](const QString &c) { return LireProjet(c).has_value(); }},
+        {"cpx", [](const QString &c) { return LireFichierCpx(c).has_value(); }},
+        {"kqv", [](const QString &c) { return LireFichierKqv(c).has_value(); }},
+        {"txt", [](const QString &c) { return LireFichierTxt(c).has_value(); }},
+    };
+    for (const auto &l : lecteurs) {
+        for (const QString &chemin : {fifo, QStringLiteral("/dev/zero"), dossier, enorme}) {
+            EXPECT_FALSE(l.lecteur(chemin)) << l.nom << " " << chemin.toStdString();
+        }
     }
 }
 

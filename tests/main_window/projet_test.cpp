@@ -169,6 +169,34 @@ TEST_F(Projets, FailedWriteLeavesTheOldFileAndReportsIt)
     EXPECT_FALSE(QFile::exists(ailleurs));
 }
 
+TEST(BornerBlocProjet, EachSideIsLimitedByItsOwnTravel)
+{
+    // Usable width 1020 - 15 - 5 = 1000 mm, usable height 615 - 15 = 600 mm: the two sides have
+    // different limits, so a width checked against the height (or the reverse) shows.
+    TableMachine table;
+    table.CourseX = 1020;
+    table.CourseY = 615;
+    table.MargeFilBloc = 15;
+    table.MargeOrigineBloc = 5;
+    const struct
+    {
+        float x, y, attenduX, attenduY;
+    } cas[] = {
+        {900, 100, 900, 100},   // wider than the height limit: kept
+        {100, 900, 100, 600},   // taller than the height limit: clamped
+        {1200, 700, 1000, 600}, // both over
+        {1000, 600, 1000, 600}, // exactly at the limits
+        {0, 0, 0, 0},
+    };
+    for (const auto &c : cas) {
+        float x = c.x;
+        float y = c.y;
+        BornerBlocProjet(x, y, table);
+        EXPECT_FLOAT_EQ(x, c.attenduX) << c.x << " x " << c.y;
+        EXPECT_FLOAT_EQ(y, c.attenduY) << c.x << " x " << c.y;
+    }
+}
+
 TEST_F(Projets, ProfilesWithoutPointsAreNotWritten)
 {
     const QString chemin = home.file("trous.zpj");

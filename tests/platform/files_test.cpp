@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QSysInfo>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -253,6 +254,44 @@ TEST_F(TrashTest, FoldersToo)
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
+TEST(ReadRegularFile, OnlyRegularFilesUpToTheCap)
+{
+    TempHome home;
+    const QString small = home.file(QStringLiteral("small.ini"));
+    writeFile(small, "[S]\r\nk=1\r\n");
+    const QString fifo = home.file(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = home.file(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const struct
+    {
+        QString path;
+        qint64 cap;
+        ReadResult expected;
+    } cases[] = {
+        {small, kMaxOwnFileBytes, ReadResult::Ok},
+        {small, 10, ReadResult::Ok},
+        {small, 9, ReadResult::TooLarge},
+        {fifo, kMaxOwnFileBytes, ReadResult::NotRegular},
+        {QStringLiteral("/dev/zero"), kMaxOwnFileBytes, ReadResult::NotRegular},
+        {folder, kMaxOwnFileBytes, ReadResult::NotRegular},
+        {home.file(QStringLiteral("absent.ini")), kMaxOwnFileBytes, ReadResult::Missing},
+        {small + QStringLiteral("/below"), kMaxOwnFileBytes, ReadResult::Missing},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes = "stale";
+        QString error;
+        EXPECT_EQ(readRegularFile(c.path, &bytes, c.cap, &error), c.expected)
+            << c.path.toStdString() << " cap " << c.cap;
+        if (c.expected == ReadResult::Ok) {
+            EXPECT_EQ(bytes, QByteArray("[S]\r\nk=1\r\n"));
+        } else {
+            EXPECT_TRUE(bytes.isEmpty());
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+}
+
 TEST(SingleInstance, SecondCopyIsRefusedUntilTheFirstEnds)
 {
     TempHome home;
@@ -263,6 +302,7 @@ TEST(SingleInstance, SecondCopyIsRefusedUntilTheFirstEnds)
     SingleInstance second(QStringLiteral("tarvelo.lock"));
     EXPECT_FALSE(second.acquire());
     EXPECT_FALSE(second.isHeld());
+    EXPECT_EQ(second.refusal(), SingleInstance::Refusal::HeldByAnother);
     first.reset();
     EXPECT_TRUE(second.acquire());
 }
@@ -291,6 +331,8 @@ TEST(SingleInstance, UnwritableFolderIsARefusalNotACrash)
     SingleInstance instance(QStringLiteral("tarvelo.lock"),
                             home.file(QStringLiteral("absent/deeper")));
     EXPECT_FALSE(instance.acquire());
+    EXPECT_EQ(instance.refusal(), SingleInstance::Refusal::CannotCreate)
+        << "not another running copy";
 }
 
 } // namespace

@@ -86,6 +86,8 @@ TEST_F(ProfileFileTest, LookupFollowsTheFileRules)
         {"single quotes too", "[S]\r\nk='x'\r\n", u"S", u"k", u"x"},
         {"unmatched quotes stay", "[S]\r\nk=\"x'\r\n", u"S", u"k", u"\"x'"},
         {"a lone quote stays", "[S]\r\nk=\"\r\n", u"S", u"k", u"\""},
+        {"a pair of quotes alone is an empty value", "[S]\r\nk=\"\"\r\n", u"S", u"k", u""},
+        {"so is a pair of single quotes", "[S]\r\nk=''\r\n", u"S", u"k", u""},
         {"a NUL ends the value", QByteArray("[S]\r\nk=ab\0cd\r\n", 13), u"S", u"k", u"ab"},
         {"the value is cut at the first = only", "[S]\r\nk=a=b\r\n", u"S", u"k", u"a=b"},
         {"the first section of a name wins", "[S]\r\nk=1\r\n[s]\r\nk=2\r\nj=3\r\n", u"S", u"k",

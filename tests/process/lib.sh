@@ -12,6 +12,8 @@
 #   px_key WID KEY...                keys (xdotool names: Return, alt+F4, ctrl+s)
 #   px_type WID TEXT
 #   px_close WID                     asks the window manager to close the window (Alt+F4)
+#   px_close_confirmed WID PID       closes the main window, answers Oui, expects status 0
+#   px_window_width WID
 #   px_screenshot NAME [WID]         the screen (or a window), checked saved and not blank
 #   px_pixel NAME X Y                colour (#RRGGBB) of a pixel of a screenshot taken before
 #   px_wait_exit PID [S]             waits for the end of a program started by px_start; its exit
@@ -248,3 +250,20 @@ px_expect_nothing_running()
 
 # The program's own files in the journey's home.
 px_settings_file() { echo "$PX_HOME/Documents/Tarvelo/Datas/Tarvelo.ini"; }
+
+# Width in pixels of a window.
+px_window_width()
+{
+  xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'
+}
+
+# Confirms the close box of the main window with Oui and expects the program to end with 0.
+px_close_confirmed()
+{
+  local main=$1 pid=$2
+  px_close "$main"
+  px_wait_window '^Demande de fermeture de Tarvelo$' "$pid"
+  px_key "$PX_WID" alt+o # &Oui
+  px_wait_exit "$pid" 10
+  px_expect "[ $PX_STATUS -eq 0 ]" "a confirmed close ends with status 0"
+}

@@ -130,6 +130,48 @@ TEST(Contours, AppariementDUnPeigne)
     EXPECT_EQ(cellules, 7u + 4u + 4u);
 }
 
+// The pairing written literally: for each up vertex in walking order, the down vertex of the row
+// below its end with the largest X left of it, the first met among equals. The bucketed pairing
+// must give exactly these couples, in the same order, on random pictures.
+TEST(Contours, AppariementIdentiqueALaFormeLitterale)
+{
+    uint32_t graine = 12345;
+    const auto hasard = [&graine] {
+        graine = graine * 1664525u + 1013904223u;
+        return graine >> 16;
+    };
+    for (int essai = 0; essai < 20; ++essai) {
+        QStringList lignes;
+        for (int r = 0; r < 30; ++r) {
+            QString l;
+            for (int c = 0; c < 40; ++c)
+                l += hasard() % 100 < 45 ? u'#' : u'.';
+            lignes << l;
+        }
+        const std::vector<ContourVecto> contours = Tracer(lignes, essai % 2 == 1);
+        ASSERT_FALSE(contours.empty());
+        for (const ContourVecto &c : contours) {
+            std::vector<CoupleContour> litteral;
+            for (const PointContour &u : c.Points) {
+                if (u.Direction != 1)
+                    continue;
+                const PointContour *meilleur = nullptr;
+                for (const PointContour &d : c.Points)
+                    if (d.Direction == 3 && d.Y + 1 == u.Y && d.X < u.X &&
+                        (meilleur == nullptr || d.X > meilleur->X))
+                        meilleur = &d;
+                ASSERT_NE(meilleur, nullptr);
+                litteral.push_back({u, *meilleur});
+            }
+            ASSERT_EQ(c.Couples.size(), litteral.size());
+            for (size_t i = 0; i < litteral.size(); ++i) {
+                EXPECT_EQ(c.Couples[i].PointHaut, litteral[i].PointHaut);
+                EXPECT_EQ(c.Couples[i].PointBas, litteral[i].PointBas);
+            }
+        }
+    }
+}
+
 // Regression guard: the 32768th contour overflowed the 16-bit count and crashed the run. The
 // tracing now stops with TropDeContours once 32767 contours are found.
 TEST(Contours, ArretPropreAuDelaDe32767Contours)

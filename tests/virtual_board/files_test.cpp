@@ -70,6 +70,35 @@ TEST(BoardFiles, BrokenMemoryFileGivesTheFactoryMemories)
     }
 }
 
+TEST(BoardFiles, AMemoryFileOfTheWrongSizeGivesTheFactoryMemories)
+{
+    // A file the board itself wrote, then one byte longer or shorter: a size check loosened to
+    // "at least" would read the longer one.
+    for (const int change : {+1, -1}) {
+        SCOPED_TRACE(change);
+        TempHome home;
+        std::array<uint8_t, kBlockSize> header{};
+        header.fill('x');
+        {
+            VirtualBoard board = VirtualBoard::fromUserFolders();
+            ASSERT_EQ(writeBlock(board, 4, 2, header).status, 1);
+        }
+        const fs::path file = memoryFilePath();
+        const auto size = fs::file_size(file);
+        ASSERT_EQ(VirtualBoard::fromUserFolders().memory(2).header, header)
+            << "the file as written";
+        if (change > 0) {
+            std::ofstream(file, std::ios::binary | std::ios::app) << 'x';
+        } else {
+            fs::resize_file(file, size - 1);
+        }
+        ASSERT_EQ(fs::file_size(file), size + change);
+        VirtualBoard board = VirtualBoard::fromUserFolders();
+        EXPECT_EQ(board.memory(0), defaultTableImage());
+        EXPECT_EQ(board.memory(2), emptyMemory());
+    }
+}
+
 TEST(BoardFiles, UnwritableMemoryFolderIsReportedAndTheWriteStillHolds)
 {
     TempHome home;

@@ -1,5 +1,7 @@
 #include "texts/model/textes.h"
 
+#include "texts/model/traductions_qt.h"
+
 #include <utility>
 
 TableMessagesLangue MessagesLangue;
@@ -125,6 +127,8 @@ void DefinirCrochetTextesFenetres(CrochetTextesFenetres crochet)
 
 void AppliquerTextesFenetres(LangueInterface langue, const QString &Langue)
 {
+    // Qt's own texts (box buttons, file dialogs) speak the program's language too.
+    InstallerTraductionsQt(langue);
     if (Crochet()) {
         Crochet()(langue, Langue);
     }

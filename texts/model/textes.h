@@ -101,7 +101,8 @@ inline constexpr char TexteErreurLangue[] =
 // only fills the tables.
 using CrochetTextesFenetres = std::function<void(LangueInterface, const QString &Langue)>;
 void DefinirCrochetTextesFenetres(CrochetTextesFenetres crochet);
-// Runs the hook, if any: the last step of every language routine.
+// Installs Qt's own translation for the language, then runs the hook, if any: the last step of
+// every language routine.
 void AppliquerTextesFenetres(LangueInterface langue, const QString &Langue);
 
 // Language routines: fill both tables, then run the window hook.

@@ -774,9 +774,19 @@ void frmVectorisation::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The dialog's own closing runs reject(), below.
+    QDialog::closeEvent(event);
+}
+
+void frmVectorisation::reject()
+{
+    if (occupe_) {
+        fermetureDemandee_ = true;
+        return;
+    }
     if (!fermee_)
         Fermeture();
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 void frmVectorisation::Fermeture()

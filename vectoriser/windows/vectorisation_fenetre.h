@@ -124,6 +124,10 @@ public:
     // A pixel pass is running.
     bool Occupe() const { return occupe_; }
 
+public slots:
+    // Escape closes the window as OK does (hand-over included, and not while a pass runs).
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -231,8 +231,7 @@ void ZoneTravail::GlisserEtirer(float x, float y, int modificateurs)
     txtMesures[0].Texte = Fmt(double(Etirement.FacteurCumuleX) * 100, "##0.0");
     txtMesures[1].Texte = Fmt(double(Etirement.FacteurCumuleY) * 100, "##0.0");
     lblDimensionSelection.Texte =
-        Libelles(5) + Fmt(Selection.LargeurSelection * fx, "##0.0") + QStringLiteral(" mm x ") +
-        Fmt(Selection.HauteurSelection * fy, "##0.0") + QStringLiteral(" mm");
+        TexteDimensionSelection(Selection.LargeurSelection * fx, Selection.HauteurSelection * fy);
     EffacerTemporaire();
     TracerSelection(TraceTemporaire, SequencesTransf,
                     [ax, ay, fx, fy](const PointSequence &p, float &px, float &py) {

@@ -2,6 +2,7 @@
 // Small helpers shared by the work-area model's sources.
 #include "core/model/format.h"
 #include "core/model/sequences.h"
+#include "texts/model/legendes_zone_travail.h"
 
 #include <QString>
 
@@ -40,6 +41,12 @@ bool BoiteSelectionnees(const std::vector<Sequence> &chaine, float &xmin, float 
 
 // Numbers shown on screen, with the locale's decimal separator.
 QString Fmt(double v, const char *masque);
+
+// A caption of the work area's texts.
+QString Legende(const char *LegendesZoneTravail::*texte);
+
+// Status text 5, then the width and the height of the selection (mm).
+QString TexteDimensionSelection(float largeur, float hauteur);
 
 constexpr double Pi = 3.14159265358979;
 

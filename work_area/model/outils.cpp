@@ -70,7 +70,8 @@ void ZoneTravail::AfficherSaisieOutil(bool actif)
     switch (OutilCourant) {
     case Outil::Deplacer:
         lblMetre.Visible = false;
-        champs(QStringLiteral("X (mm) :"), zero, QStringLiteral("Y (mm) :"), zero);
+        champs(Legende(&LegendesZoneTravail::DeplacementX), zero,
+               Legende(&LegendesZoneTravail::DeplacementY), zero);
         break;
     case Outil::Tourner:
         lblMetre.Visible = false;
@@ -88,11 +89,12 @@ void ZoneTravail::AfficherSaisieOutil(bool actif)
             lblMetre.Visible = true;
             lblMetre.Actif = true;
         }
-        champs(QStringLiteral("X (%) :"), cent, QStringLiteral("Y (%) :"), cent);
+        champs(Legende(&LegendesZoneTravail::EtirementX), cent,
+               Legende(&LegendesZoneTravail::EtirementY), cent);
         break;
     case Outil::Mesurer:
         MasquerChampsSaisie();
-        lblMetre.Texte = Fmt(0, "##0.0") + QStringLiteral(" mm");
+        lblMetre.Texte = Fmt(0, "##0.0") + Legende(&LegendesZoneTravail::Millimetres);
         lblMetre.Visible = true;
         lblMetre.Actif = actif;
         break;

@@ -53,8 +53,8 @@ void ZoneTravail::AfficherMesure()
     lblMesure.Texte = Fmt(longueur, "##0.0");
     lblMesure.X = (Pointage.DepartMesureX + Pointage.PointAccrocheX) / 2;
     lblMesure.Y = (Pointage.DepartMesureY + Pointage.PointAccrocheY) / 2;
-    lblMetre.Texte =
-        Libelles(9) + Fmt(dx, "##0.0") + Libelles(10) + Fmt(dy, "##0.0") + QStringLiteral(" mm");
+    lblMetre.Texte = Libelles(9) + Fmt(dx, "##0.0") + Libelles(10) + Fmt(dy, "##0.0") +
+                     Legende(&LegendesZoneTravail::Millimetres);
 }
 
 void ZoneTravail::MouvementMesure(float x, float y)

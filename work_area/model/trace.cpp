@@ -239,9 +239,7 @@ void ZoneTravail::CalculerBoiteSelection()
     EtatSelection &b = Selection;
     b.LargeurSelection = std::fabs(xmax - xmin);
     b.HauteurSelection = std::fabs(ymax - ymin);
-    lblDimensionSelection.Texte = Libelles(5) + Fmt(b.LargeurSelection, "##0.0") +
-                                  QStringLiteral(" mm x ") + Fmt(b.HauteurSelection, "##0.0") +
-                                  QStringLiteral(" mm");
+    lblDimensionSelection.Texte = TexteDimensionSelection(b.LargeurSelection, b.HauteurSelection);
     lblDimensionSelection.Visible = true;
     if (b.LargeurSelection < 10) {
         const float c = (xmin + xmax) / 2;

@@ -3,6 +3,7 @@
 
 #include "core/model/image_table.h"
 #include "core/model/type_machine.h"
+#include "texts/model/textes.h"
 #include "work_area/model/interne.h"
 
 #include <algorithm>
@@ -21,6 +22,17 @@ QString zone::Fmt(double v, const char *masque)
 {
     static const QString separateur = SeparateurDecimalLocal();
     return FormaterNombre(v, QString::fromLatin1(masque), separateur);
+}
+
+QString zone::Legende(const char *LegendesZoneTravail::*texte)
+{
+    return QString::fromUtf8(LegendesZoneTravailFrancais().*texte);
+}
+
+QString zone::TexteDimensionSelection(float largeur, float hauteur)
+{
+    return Libelles(5) + Fmt(largeur, "##0.0") + Legende(&LegendesZoneTravail::Par) +
+           Fmt(hauteur, "##0.0") + Legende(&LegendesZoneTravail::Millimetres);
 }
 
 bool zone::BoiteSelectionnees(const std::vector<Sequence> &chaine, float &xmin, float &xmax,

@@ -281,6 +281,16 @@ TEST_F(OngletDecoupeTest, PreparedPanelStateAndHeatLock)
     EXPECT_FALSE(f.Decoupe().CoupeLancable());
     f.Decoupe().AffichageCadreDecoupe(7); // does nothing
     EXPECT_FALSE(K().cmdSTOP->isHidden());
+    K().cmdAnnulerDecoupe->click(); // hidden while the cut runs, reached by code
+    EXPECT_FALSE(f.pctValidationDecoupe->isHidden()) << "a running cut is not dropped";
+    EXPECT_FALSE(TrajetDecoupe.Points.empty());
+
+    // The end of the run hides the panel; the cut button prepares afresh.
+    f.pctValidationDecoupe->hide();
+    Cliquer(K().cmdDecouper);
+    EXPECT_FALSE(f.pctValidationDecoupe->isHidden());
+    EXPECT_FALSE(K().cmdAnnulerDecoupe->isHidden());
+    EXPECT_TRUE(f.Decoupe().CoupeLancable());
 }
 
 TEST_F(OngletDecoupeTest, KerfOptionsOffsetThePathAndDrawIt)

@@ -350,6 +350,10 @@ TEST_F(CadreTest, ScreenshotsOfTheTabs)
         f.ssTabMouvementsTest->setCurrentIndex(t);
         Capture(f, QStringLiteral("parametres_essais_%1").arg(t));
     }
+    Clic(f.optChauffeParam->button(0));
+    EXPECT_TRUE(f.lblWarningManu->isVisible());
+    Capture(f, QStringLiteral("parametres_chauffe"));
+    Clic(f.optChauffeParam->button(1));
 }
 
 } // namespace

@@ -96,7 +96,9 @@ TEST_F(ApercuTest, ThePointerHighlightsTheProfileUnderIt)
     EXPECT_EQ(NbSequencesSousPointeur, 1);
     const QPointF haut = MilieuHaut(1);
     EXPECT_EQ(Couleur(float(haut.x()), float(haut.y())), Bleu);
-    EXPECT_EQ(Apercu().image(), Apercu().image()) << "the picture itself keeps black lines";
+    EXPECT_EQ(uikit::fromQRgb(Apercu().image().pixel(Pixel(float(haut.x()), float(haut.y())))),
+              Noir)
+        << "the highlight lies over the picture, which keeps its black line";
 
     Survoler(Dedans(2));
     EXPECT_EQ(SequenceSourceSurvolee, 2);

@@ -11,10 +11,6 @@ using CrochetsTest = FenetreTest;
 
 // Update with BrancherCrochetsFenetre when a window connects its hook.
 const QStringList CrochetsEncoreVides = {
-    "RemplirArbreBibliotheque",
-    "CalculAffichageInitial",
-    "TraceSequ",
-    "DessinerZoneTravail",
     "ConstruireSilhouetteMachine",
     "AjusterEchelleVueDecoupe",
     "DessinerSilhouetteMachine",
@@ -24,7 +20,6 @@ const QStringList CrochetsEncoreVides = {
     "MontrerInformations",
     "MontrerParametresTables",
     "DechargerVectorisation",
-    "ApercuTouches",
     "TimerTempoChauffeManu",
     "TimerClignotement",
     "TimerFilm",

@@ -217,11 +217,14 @@ TEST_F(DispositionTest, LoadPlacesPanelsAndStackedPairs)
     EXPECT_TRUE(f.TimerScreenSaver->isActive());
     EXPECT_EQ(f.TimerScreenSaver->interval(), 30000);
     EXPECT_TRUE(f.KeyPreview);
-    // Only the four entry fields take the Tab key.
+    // Only the four entry fields take the Tab key; the zoom slider and the work area take the
+    // focus by a click.
     for (QWidget *w : f.findChildren<QWidget *>()) {
         const bool champ = w->objectName() == QLatin1String("txtMesures") ||
                            w->objectName() == QLatin1String("txtBloc");
-        EXPECT_EQ(w->focusPolicy() != Qt::NoFocus, champ) << w->objectName().toStdString();
+        EXPECT_EQ((w->focusPolicy() & Qt::TabFocus) != 0, champ) << w->objectName().toStdString();
+        EXPECT_EQ(w->focusPolicy() != Qt::NoFocus, champ || w == f.sliderZoom || w == f.pctTransf)
+            << w->objectName().toStdString();
     }
 }
 
@@ -278,16 +281,16 @@ TEST_F(DispositionTest, KeyPreviewSeesKeysBeforeTheFocusedField)
     CrochetsFenetre().ApercuTouches = [&](int touche, int, bool enfoncee) {
         if (enfoncee)
             vues << touche;
-        return touche == Qt::Key_X; // X is taken by the window
+        return touche == Qt::Key_5; // 5 is taken by the window
     };
     auto *champ = f.txtBloc(0);
     champ->clear();
-    QTest::keyClicks(champ, QStringLiteral("1x2"));
-    EXPECT_EQ(vues, (QList<int>{Qt::Key_1, Qt::Key_X, Qt::Key_2}));
+    QTest::keyClicks(champ, QStringLiteral("152"));
+    EXPECT_EQ(vues, (QList<int>{Qt::Key_1, Qt::Key_5, Qt::Key_2}));
     EXPECT_EQ(champ->text(), QStringLiteral("12"));
     f.KeyPreview = false;
-    QTest::keyClicks(champ, QStringLiteral("x"));
-    EXPECT_EQ(champ->text(), QStringLiteral("12x"));
+    QTest::keyClicks(champ, QStringLiteral("5"));
+    EXPECT_EQ(champ->text(), QStringLiteral("125"));
 }
 
 } // namespace

@@ -17,11 +17,15 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 class FenetreTest : public CarteEnMemoireTest
 {
@@ -58,11 +62,26 @@ public:
         f.DisposerControlesFenetre();
         return f;
     }
+    // Saves a picture of the window in build/screenshots and checks it: saved, readable back at
+    // the same size, and not blank (a single colour everywhere).
     static void Capture(QWidget &fenetre, const QString &nom)
     {
         const QString dossier = QStringLiteral(TARVELO_BIN_DIR "/../screenshots");
-        QDir().mkpath(dossier);
-        fenetre.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
+        ASSERT_TRUE(QDir().mkpath(dossier));
+        const QImage image = fenetre.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(image.isNull()) << nom.toStdString();
+        const QRgb fond = image.pixel(0, 0);
+        bool vierge = true;
+        for (int y = 0; vierge && y < image.height(); ++y) {
+            const auto *ligne = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            vierge =
+                std::all_of(ligne, ligne + image.width(), [fond](QRgb p) { return p == fond; });
+        }
+        EXPECT_FALSE(vierge) << nom.toStdString() << " is blank";
+        const QString chemin = dossier + QLatin1Char('/') + nom + QStringLiteral(".png");
+        QFile::remove(chemin);
+        ASSERT_TRUE(image.save(chemin)) << chemin.toStdString();
+        EXPECT_EQ(QImage(chemin).size(), image.size()) << chemin.toStdString();
     }
 
     TempHome maison;

@@ -39,8 +39,8 @@ TEST_F(FermetureTest, AnswersWithAndWithoutBoard)
         const char *envois; // board commands of the close
     };
     const Cas cas[] = {
-        {"board, Yes", true, platform::MessageAnswer::Yes, "SP"},
-        {"board, No", true, platform::MessageAnswer::No, "SP"},
+        {"board, Yes", true, platform::MessageAnswer::Yes, "SPB"},
+        {"board, No", true, platform::MessageAnswer::No, "SPB"},
         {"no board, Yes", false, platform::MessageAnswer::Yes, ""},
         {"no board, No", false, platform::MessageAnswer::No, ""},
     };
@@ -70,6 +70,7 @@ TEST_F(FermetureTest, AnswersWithAndWithoutBoard)
         EXPECT_EQ(MatiereStockee(), oui ? QStringLiteral("Depron") : QStringLiteral("Par defaut"));
         if (c.carte) {
             EXPECT_FALSE(carte.state().heatOn);
+            EXPECT_EQ(carte.log().back().arg1, ProgrammeEffacer) << "program cleared";
         }
         EcrireCleIni(QStringLiteral("Parametres"), QStringLiteral("MatiereUtilisee"),
                      QStringLiteral("Par defaut"));
@@ -104,7 +105,8 @@ TEST_F(FermetureTest, UnacknowledgedStopGivesUpWithOneBox)
     ASSERT_EQ(dialogues.messages().size(), 2);
     EXPECT_TRUE(dialogues.messages()[0].text.contains(QStringLiteral("-202")));
     EXPECT_EQ(dialogues.messages()[1].number, 9);
-    EXPECT_EQ(carte.log().back().letter, 'P') << "heat off still sent";
+    const std::string lettres = Lettres();
+    EXPECT_EQ(lettres.substr(lettres.size() - 2), "PB") << "heat off and program clear still sent";
     EXPECT_FALSE(carte.state().heatOn);
 }
 
@@ -135,8 +137,9 @@ TEST_F(FermetureTest, CloseDuringABlockingMove)
         EXPECT_NE(carte.state().program, vexlor_sim::ProgramState::Running);
         EXPECT_FALSE(carte.state().heatOn);
         if (oui) {
-            // No exchange after the confirmed close.
-            EXPECT_EQ(carte.log().back().letter, 'P');
+            // No exchange after the confirmed close: the close's own program clear is the last.
+            EXPECT_EQ(carte.log().back().letter, 'B');
+            EXPECT_EQ(carte.log().back().arg1, ProgrammeEffacer);
         }
     }
 }

@@ -19,6 +19,7 @@ public:
     void SetUp() override
     {
         FenetreTest::SetUp();
+        BrancherCrochetsFenetre();
         DefinirDossierMordrix(QStringLiteral(TARVELO_BIN_DIR));
         SequencesSource.clear();
         SequencesAffichage.clear();

@@ -208,7 +208,6 @@ TEST_F(RafraichissementTest, ScreenshotsAt1280x800)
         f.SSTab1->setCurrentIndex(1);
         Capture(f, QStringLiteral("fenetre_%1_decoupe").arg(QString::fromUtf8(mode).toLower()));
     }
-    SUCCEED();
 }
 
 } // namespace

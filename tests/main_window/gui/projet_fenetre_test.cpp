@@ -3,6 +3,7 @@
 #include "core/model/gestion_ini.h"
 #include "main_window/gui/fichiers_fenetre.h"
 #include "main_window/model/projet.h"
+#include "main_window/windows/commandes_projet.h"
 #include "texts/model/legendes_fichiers.h"
 
 #include <QButtonGroup>
@@ -324,4 +325,25 @@ TEST_F(ProjetFenetreTest, OpeningAProfileFileFillsThePreviewOnly)
     dialogues.queueFileCancel();
     QTest::mouseClick(Fenetre().cmdOuvrirFichierSequ, Qt::LeftButton);
     EXPECT_TRUE(dialogues.messages().isEmpty());
+}
+
+TEST(ExtensionDuFiltre, AddedOnlyToANameWithout)
+{
+    const QString filtre =
+        QStringLiteral("Projet Tarvelo (*.zpj)|*.zpj|DAO (*.dxf)|*.dxf|Tous|*.*");
+    const struct
+    {
+        const char *tape;
+        int index;
+        const char *attendu;
+    } cas[] = {
+        {"/d/projet", 1, "/d/projet.zpj"},     {"/d/projet", 2, "/d/projet.dxf"},
+        {"/d/projet.", 1, "/d/projet.zpj"},    {"/d/projet.zpj", 2, "/d/projet.zpj"},
+        {"/d/dessin.DXF", 1, "/d/dessin.DXF"}, {"/d.v2/projet", 1, "/d.v2/projet.zpj"},
+        {"/d/projet", 3, "/d/projet"},         {"/d/projet", 7, "/d/projet"},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(AjouterExtensionDuFiltre(QString::fromUtf8(c.tape), filtre, c.index),
+                  QString::fromUtf8(c.attendu))
+            << c.tape << " " << c.index;
 }

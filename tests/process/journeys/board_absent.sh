@@ -9,10 +9,6 @@ journey()
   px_screenshot main_window_board_absent "$main"
   # The status strip's "Interface" label, red: no board.
   px_expect "[ \"\$(px_pixel main_window_board_absent 6 18)\" = '#FFC0C0' ]" "the board's label is red"
-  px_close "$main"
-  px_wait_window '^Demande de fermeture de Tarvelo$' "$PX_PID"
-  px_key "$PX_WID" Return
-  px_wait_exit "$PX_PID" 10
-  px_expect "[ $PX_STATUS -eq 0 ]" "a confirmed close ends with status 0"
+  px_close_confirmed "$main" "$PX_PID"
   px_expect_nothing_running
 }

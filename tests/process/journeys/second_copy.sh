@@ -15,10 +15,6 @@ journey()
   px_expect "[ $PX_STATUS -eq 0 ]" "the second copy ends with status 0"
   px_expect "px_running $first" "the first copy still runs"
 
-  px_close "$main"
-  px_wait_window '^Demande de fermeture de Tarvelo$' "$first"
-  px_key "$PX_WID" Return
-  px_wait_exit "$first" 10
-  px_expect "[ $PX_STATUS -eq 0 ]" "the first copy ends with status 0"
+  px_close_confirmed "$main" "$first"
   px_expect_nothing_running
 }

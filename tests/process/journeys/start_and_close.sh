@@ -25,7 +25,7 @@ journey()
   px_close "$main"
   px_wait_window '^Demande de fermeture de Tarvelo$' "$PX_PID"
   px_screenshot close_box
-  px_key "$PX_WID" Return # Oui is the default button
+  px_key "$PX_WID" alt+o # &Oui: Qt's own texts are French too
   px_wait_exit "$PX_PID" 10
   px_expect "[ $PX_STATUS -eq 0 ]" "a confirmed close ends with status 0"
   px_expect_nothing_running

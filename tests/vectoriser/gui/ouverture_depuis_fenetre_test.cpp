@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -56,17 +59,39 @@ TEST_F(VectorisationDepuisFenetre, LeBoutonImageOuvreLaFenetreEtOKRendLesProfils
     EXPECT_EQ(traces, 1);
 }
 
-TEST_F(VectorisationDepuisFenetre, LaFermetureDuProgrammeDechargeLaFenetre)
+// With the program's own library tree and source preview: the saved file is listed, selected
+// and opened in the tree; the unload of the close procedure hands the profiles to the preview,
+// which draws them.
+TEST_F(VectorisationDepuisFenetre, SauvegardeDansLArbreEtDechargementALaFermeture)
 {
     frmTarvelo &fenetre = Montree(1280, 800);
     BrancherVectorisation(fenetre);
+    const QString dossier = DossierBibliotheque + QStringLiteral("/Logos été");
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    const QString chemin = dossier + QStringLiteral("/logo.dxf");
     QTimer::singleShot(0, [&] {
         frmVectorisation *v = VectorisationOuverte();
         ASSERT_NE(v, nullptr);
         Vectoriser(*v);
+        dialogues.queueFiles({chemin});
+        QTest::mouseClick(v->cmdSauverVecto, Qt::LeftButton);
         Appeler(CrochetsFenetre().DechargerVectorisation);
     });
     QTest::mouseClick(fenetre.cmdImporterImage, Qt::LeftButton);
     EXPECT_EQ(VectorisationOuverte(), nullptr);
+    EXPECT_TRUE(QFile::exists(chemin));
+    QTreeWidgetItem *noeud = nullptr;
+    for (QTreeWidgetItem *n : fenetre.Tree->selectedItems())
+        if (n->data(0, Qt::UserRole).toString() == chemin)
+            noeud = n;
+    ASSERT_NE(noeud, nullptr) << "the saved file is selected in the tree";
     EXPECT_EQ(NbSequencesSource(), 2) << "a visible vectoriser hands its profiles over";
+    // The preview drew them: black pixels on its picture.
+    const QImage apercu = fenetre.pctSequ->image();
+    int noirs = 0;
+    for (int y = 0; y < apercu.height(); y += 2)
+        for (int x = 0; x < apercu.width(); x += 2)
+            noirs += (apercu.pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_GT(noirs, 20);
+    Capture(fenetre, QStringLiteral("vectoriser_passation"));
 }

@@ -403,6 +403,19 @@ TEST_F(Vectorisation, PassationALApercuSourceALaFermeture)
     EXPECT_TRUE(f->SequencesVecto.empty());
 }
 
+// Regression guard: Escape hid the dialog without its closing, so the contours were never handed
+// over (and, pressed during a run, hid the window under the running pass).
+TEST_F(Vectorisation, EchapFermeCommeOK)
+{
+    Importer("logo.png");
+    Apercu();
+    Vectoriser();
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(SequencesSource.size(), 2u);
+    EXPECT_EQ(traces, 1);
+}
+
 TEST_F(Vectorisation, FermetureSansVectorisationLaisseLesProfilsSource)
 {
     SequencesSource.assign(3, Sequence{});
@@ -483,6 +496,8 @@ TEST_F(Vectorisation, FermetureDemandeePendantUnLancement)
         EXPECT_TRUE(f->pbConvertir->isVisible());
         f->close();
         EXPECT_TRUE(f->isVisible()) << "the close waits for the run";
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        EXPECT_TRUE(f->isVisible()) << "so does Escape";
         uikit::runClick(f->cmdImporterImage(1));
         EXPECT_FALSE(f->ImageOriginale.isNull()) << "no import in the middle of a run";
     });
