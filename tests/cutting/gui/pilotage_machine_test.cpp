@@ -127,12 +127,13 @@ TEST_F(PilotageMachineTest, CloseDuringTheCut)
         EXPECT_TRUE(dialogues.wasShown(9));
         EXPECT_FALSE(carte.state().heatOn);
         EXPECT_NE(carte.state().program, vexlor_sim::ProgramState::Running);
-        // No: the close cleared the board's program, so the stop position is lost; the cut that
-        // moved the wire is dropped, never offered again from its first point.
+        // No: the close keeps the board's program until the answer, so the stopped cut is
+        // offered for resuming from where it stopped, never again from its first point.
         EXPECT_EQ(f.Pilotage().DerniereFin(),
-                  oui ? FinExecution::Fermeture : FinExecution::ErreurPositionStop);
+                  oui ? FinExecution::Fermeture : FinExecution::Reprise);
         if (!oui) {
-            EXPECT_TRUE(SalvesDecoupe.empty());
+            EXPECT_FALSE(SalvesDecoupe.empty());
+            EXPECT_TRUE(f.pctRepriseDecoupe->isVisible());
         }
         DetruireFenetrePrincipale();
     }
