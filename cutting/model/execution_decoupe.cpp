@@ -123,7 +123,9 @@ SuiviDecoupe Suivi(const RapportEtat &rapport, const std::vector<double> &restes
     return suivi;
 }
 
-// Salvo number of a report, never beyond what was loaded nor beyond the program.
+// Salvo number of a report, never beyond what was loaded nor beyond the program. The run keeps
+// the highest one seen: a program cleared behind its back (the close clears it) reports 0, and a
+// cut that moved the wire must never look as if it had not started.
 int32_t NumeroBorne(uint32_t numero, int32_t charges)
 {
     return int32_t(std::min<int64_t>(numero, std::min(charges, DernierIndexSalves() + 1)));
@@ -222,7 +224,7 @@ FinStreaming EnvoiSalvesDecoupe(const ServicesMachine &services, int32_t &statut
                 return EchecStreaming(StatutEnvoi, statutEchec);
             }
             if (const std::optional<RapportEtat> rapport = LireRapportEtat()) {
-                SegmentCourant = NumeroBorne(rapport->NumeroSalve, i);
+                SegmentCourant = std::max(SegmentCourant, NumeroBorne(rapport->NumeroSalve, i));
             }
             return FinStreaming::Rapport;
         }
@@ -245,7 +247,7 @@ FinStreaming EnvoiSalvesDecoupe(const ServicesMachine &services, int32_t &statut
             if (acceptee) {
                 ++i;
             }
-            SegmentCourant = NumeroBorne(rapport->NumeroSalve, i);
+            SegmentCourant = std::max(SegmentCourant, NumeroBorne(rapport->NumeroSalve, i));
             if (rapport->Fin & MouvementTermine) {
                 return FinStreaming::Rapport;
             }

@@ -429,7 +429,8 @@ bool OngletDecoupe::CoupePreparee() const
 
 bool OngletDecoupe::CoupeLancable() const
 {
-    return CoupePreparee() && !TrajetDecoupe.Points.empty() && !SalvesDecoupe.empty();
+    return etat_ != EtatCadre::EnCours && !c_.pctValidationDecoupe->isHidden() &&
+           !TrajetDecoupe.Points.empty() && !SalvesDecoupe.empty();
 }
 
 void OngletDecoupe::DefinirLancement(std::function<void()> lancement)

@@ -104,7 +104,8 @@ public:
     // ---- The validation panel ----
     // 0 prepared, 1 running; any other value does nothing.
     void AffichageCadreDecoupe(int16_t ModeCadre);
-    // True while the panel shows a cut prepared completely, ready to launch.
+    // True while the panel is shown and not running, over a final path with its salvos: every
+    // failed or dropped preparation empties them.
     bool CoupeLancable() const;
     // The machine run: what the launch button does. Until one is given the button stays
     // disabled, with a tooltip saying so.

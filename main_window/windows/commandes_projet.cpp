@@ -291,6 +291,16 @@ void BrancherFichiersEtApercu(frmTarvelo &f)
 
     ArbreEnService = arbre;
     ApercuEnService = apercu;
+    // The window answers its hooks from its load on; a hook somebody connected already stays.
+    const CrochetsFenetrePrincipale avant = CrochetsFenetre();
+    BrancherCrochetsFichiers();
+    CrochetsFenetrePrincipale &crochets = CrochetsFenetre();
+    if (avant.RemplirArbreBibliotheque)
+        crochets.RemplirArbreBibliotheque = avant.RemplirArbreBibliotheque;
+    if (avant.CalculAffichageInitial)
+        crochets.CalculAffichageInitial = avant.CalculAffichageInitial;
+    if (avant.TraceSequ)
+        crochets.TraceSequ = avant.TraceSequ;
 }
 
 void BrancherCrochetsFichiers()

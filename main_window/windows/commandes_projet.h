@@ -62,7 +62,8 @@ private:
 };
 
 // Builds the library tree, the source preview and the file commands on the main window, before
-// its load (which fills the tree through its hook).
+// its load (which fills the tree through its hook), and connects the hooks below that nobody
+// connected yet.
 void BrancherFichiersEtApercu(frmTarvelo &fenetre);
 // Connects the hooks RemplirArbreBibliotheque, CalculAffichageInitial and TraceSequ to the tree
 // and the preview of the main window in service (nothing while none is loaded).

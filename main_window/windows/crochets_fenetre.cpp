@@ -1,9 +1,7 @@
 // The hooks of the main window: what the program connects, and the buttons that wait for them.
 #include "machine_parameters/windows/parametres_tables.h"
-#include "main_window/windows/fenetre_principale.h"
-
 #include "main_window/windows/commandes_projet.h"
-
+#include "main_window/windows/fenetre_principale.h"
 #include "texts/model/legendes.h"
 
 #include <QAbstractButton>
@@ -11,8 +9,8 @@
 
 void BrancherCrochetsFenetre()
 {
-    // Each window connects its hooks here, except the vectoriser (main connects it once the main
-    // window exists).
+    // Each window connects its hooks here, except the vectoriser (main connects it once the
+    // main window exists).
     BrancherCrochetsFichiers();
     ConnecterDessinZoneTravail();
     ConnecterVueDecoupe();

@@ -450,10 +450,19 @@ TEST_F(OngletDecoupeTest, CancelAndCrossDropThePreparedCut)
     }
 }
 
-TEST_F(OngletDecoupeTest, LaunchButtonWaitsForTheMachineRun)
+// Regression guard: the machine run was connected to the launch button beside the cut tab, which
+// kept the button disabled after every preparation (no launch had been handed to it), so a
+// prepared cut could not be launched. The run is now the cut tab's launch.
+TEST_F(OngletDecoupeTest, LaunchButtonFollowsTheMachineRun)
 {
     frmTarvelo &f = CoupePreparee();
-    EXPECT_TRUE(K().cmdLancerLaDecoupe->isEnabled()) << "the frame connects the machine run";
+    EXPECT_TRUE(K().cmdLancerLaDecoupe->isEnabled()) << "the window connects the machine run";
+    EXPECT_EQ(K().cmdLancerLaDecoupe->toolTip(), QStringLiteral("Lancer la découpe"));
+
+    // Without a machine run the button waits, and says so.
+    f.Decoupe().DefinirLancement({});
+    EXPECT_FALSE(K().cmdLancerLaDecoupe->isEnabled());
+    EXPECT_EQ(K().cmdLancerLaDecoupe->toolTip(), QString::fromUtf8(TexteLancementIndisponible));
     int lancements = 0;
     f.Decoupe().DefinirLancement([&] { ++lancements; });
     EXPECT_TRUE(K().cmdLancerLaDecoupe->isEnabled());

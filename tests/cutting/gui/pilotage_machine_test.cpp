@@ -127,8 +127,13 @@ TEST_F(PilotageMachineTest, CloseDuringTheCut)
         EXPECT_TRUE(dialogues.wasShown(9));
         EXPECT_FALSE(carte.state().heatOn);
         EXPECT_NE(carte.state().program, vexlor_sim::ProgramState::Running);
+        // No: the close cleared the board's program, so the stop position is lost; the cut that
+        // moved the wire is dropped, never offered again from its first point.
         EXPECT_EQ(f.Pilotage().DerniereFin(),
-                  oui ? FinExecution::Fermeture : FinExecution::Reprise);
+                  oui ? FinExecution::Fermeture : FinExecution::ErreurPositionStop);
+        if (!oui) {
+            EXPECT_TRUE(SalvesDecoupe.empty());
+        }
         DetruireFenetrePrincipale();
     }
 }

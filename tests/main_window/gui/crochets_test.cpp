@@ -11,9 +11,7 @@ namespace {
 using CrochetsTest = FenetreTest;
 
 // Update with BrancherCrochetsFenetre when a window connects its hook.
-const QStringList CrochetsEncoreVides = {
-    "MontrerInformations",
-};
+const QStringList CrochetsEncoreVides = {"MontrerInformations"};
 
 TEST_F(CrochetsTest, TheProgramLeavesTheseHooksEmptyAndTheReadmeSaysSo)
 {

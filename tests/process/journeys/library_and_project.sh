@@ -6,7 +6,7 @@ px_preview_drawn()
 {
   # Anything but white in the middle band of the source preview.
   local mean
-  mean=$(convert "$PX_OUT/$1.png" -crop 600x300+400+40 -colorspace Gray -format '%[fx:mean]' \
+  mean=$(convert "$PX_OUT/$1.png" -crop 600x250+400+30 -colorspace Gray -format '%[fx:mean]' \
     info: 2>/dev/null)
   awk -v m="${mean:-1}" 'BEGIN { exit !(m < 0.999) }'
 }
