@@ -41,10 +41,10 @@ double DistanceCarree(const NoeudPoint *a, const NoeudPoint *b)
 // Cheap proof that every point between an anchor and the current end lies well within the
 // tolerance of the segment joining them, so that straight runs are simplified in linear time.
 // The points are summed up against a reference direction taken once per anchor: their largest
-// distance across it and their extent along it. A point at p
-// along that direction and h across lies within h + p |e0 - e| of a segment of direction e and
-// length L >= p (or within h - p of its start when p < 0). When the bound is not at most half
-// the tolerance, the points are checked one by one as before, so the result never changes.
+// distance across it and their extent along it. A point at p along that direction and h across
+// lies within h + p |e0 - e| of a segment of direction e and length L >= p (or within h - p of
+// its start when p < 0). When the bound is not at most half the tolerance, the points are
+// checked one by one as before, so the result never changes.
 class ResumeCorde
 {
 public:
