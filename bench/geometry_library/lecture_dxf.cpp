@@ -1,7 +1,8 @@
 // Reading DXF files through LireFichier (loaded by name, as the program does): a 20 MB drawing
-// of closed LWPOLYLINEs, and 20,000 LINE entities in shuffled order that the organising welds
-// into 200 closed profiles. The reader alone (no organising, no array) is measured on the same
-// 20 MB file, and so is Debian's libdxflib when it is installed, with the ratio of the times.
+// of closed LWPOLYLINEs, 20,000 LINE entities in shuffled order that the organising welds into
+// 200 closed profiles, and one straight run of 40,000 points. The reader alone (no organising,
+// no array) is measured on the same 20 MB file, and so is Debian's libdxflib when it is
+// installed, with the ratio of the times.
 #include "geometry_library/src/lecture.h"
 #include "tests/geometry_library/mordrix_loader.h"
 
@@ -151,6 +152,29 @@ void BM_LireFichier_LignesMelangees(benchmark::State &state)
     state.counters["records"] = n;
 }
 BENCHMARK(BM_LireFichier_LignesMelangees)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One open LWPOLYLINE of 40,000 vertices 0.01 mm apart on a straight line: the organising's
+// simplification keeps only its two ends, and its cost grows with the length of the run.
+void BM_LireFichier_Droite40000Points(benchmark::State &state)
+{
+    DossierTemporaire dossier;
+    const std::string chemin = dossier.Chemin("droite.dxf");
+    std::string t = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n40000\n70\n0\n";
+    char tampon[64];
+    for (int i = 0; i < 40'000; ++i) {
+        std::snprintf(tampon, sizeof tampon, "10\n%.2f\n20\n0\n", i * 0.01);
+        t += tampon;
+    }
+    EcrireOctets(chemin, t + "0\nENDSEC\n0\nEOF\n");
+    int32_t n = 0;
+    for (auto _ : state) {
+        Tableau tableau(sizeof(PointFichier), 2);
+        n = Lire(chemin, tableau);
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["records"] = n;
+}
+BENCHMARK(BM_LireFichier_Droite40000Points)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class PuitsComptant : public mordrix::PuitsPoints
 {

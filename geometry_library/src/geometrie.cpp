@@ -1,6 +1,8 @@
 #include "geometry_library/src/geometrie.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -35,6 +37,74 @@ double DistanceCarree(const NoeudPoint *a, const NoeudPoint *b)
     const double dy = b->Y - a->Y;
     return dx * dx + dy * dy;
 }
+
+// Cheap proof that every point between an anchor and the current end lies well within the
+// tolerance of the segment joining them, so that straight runs are simplified in linear time.
+// The points are summed up against a reference direction taken once per anchor: their largest
+// distance across it and their extent along it. A point at p along that direction and h across
+// lies within h + p |e0 - e| of a segment of direction e and length L >= p (or within h - p of
+// its start when p < 0). When the bound is not at most half the tolerance, the points are
+// checked one by one as before, so the result never changes.
+class ResumeCorde
+{
+public:
+    void Oublier() { valide_ = false; }
+
+    // Starts the summary of the points strictly between `ancre` and `fin`.
+    void Commencer(const NoeudPoint *ancre, const NoeudPoint *fin)
+    {
+        const double ex = fin->X - ancre->X, ey = fin->Y - ancre->Y;
+        const double l = std::sqrt(ex * ex + ey * ey);
+        ancre_ = ancre;
+        ux_ = ex / l;
+        uy_ = ey / l;
+        travers_ = 0;
+        pmin_ = 0;
+        pmax_ = 0;
+        nombre_ = 0;
+        valide_ = true;
+        for (const NoeudPoint *c = ancre->Suivant; c != nullptr && c != fin; c = c->Suivant) {
+            Ajouter(c);
+        }
+    }
+
+    void Ajouter(const NoeudPoint *c)
+    {
+        const double vx = c->X - ancre_->X, vy = c->Y - ancre_->Y;
+        const double p = vx * ux_ + vy * uy_;
+        travers_ = std::max(travers_, std::fabs(vx * uy_ - vy * ux_));
+        pmin_ = std::min(pmin_, p);
+        pmax_ = std::max(pmax_, p);
+        ++nombre_;
+    }
+
+    bool ValidePour(const NoeudPoint *ancre) const { return valide_ && ancre == ancre_; }
+
+    // True when every summed point is sure to lie within the tolerance of the segment from the
+    // anchor to `fin`, rounding included.
+    bool ToutPres(const NoeudPoint *fin, double tolerance) const
+    {
+        if (nombre_ == 0) {
+            return false;
+        }
+        const double ex = fin->X - ancre_->X, ey = fin->Y - ancre_->Y;
+        const double l = std::sqrt(ex * ex + ey * ey);
+        const double echelle = std::fabs(ancre_->X) + std::fabs(ancre_->Y) + l;
+        if (!(l > 0) || !(pmax_ <= l) || !(echelle * 1e-9 < tolerance)) {
+            return false;
+        }
+        const double dx = ex / l - ux_, dy = ey / l - uy_;
+        const double ecart = std::sqrt(dx * dx + dy * dy);
+        const double borne = travers_ + std::max(pmax_ * ecart, -pmin_);
+        return borne <= 0.5 * tolerance;
+    }
+
+private:
+    const NoeudPoint *ancre_ = nullptr;
+    double ux_ = 0, uy_ = 0, travers_ = 0, pmin_ = 0, pmax_ = 0;
+    int64_t nombre_ = 0;
+    bool valide_ = false;
+};
 
 } // namespace
 
@@ -117,10 +187,25 @@ void SimplifierSequence(NoeudSequence *sequence, double tolerance)
     const double t2 = tolerance * tolerance;
     NoeudPoint *ancre = premier;
     bool enAttente = false;
+    ResumeCorde resume;
     for (NoeudPoint *fin = premier->Suivant->Suivant; fin != nullptr; fin = fin->Suivant) {
         const double l = DistanceCarree(ancre, fin);
         const double ex = fin->X - ancre->X;
         const double ey = fin->Y - ancre->Y;
+        if (l >= t2) {
+            // Points removed since the summary began only make it looser, never wrong.
+            if (resume.ValidePour(ancre)) {
+                resume.Ajouter(fin->Precedent);
+            } else {
+                resume.Commencer(ancre, fin);
+            }
+            if (resume.ToutPres(fin, tolerance)) {
+                enAttente = true;
+                continue;
+            }
+        } else {
+            resume.Oublier();
+        }
         for (NoeudPoint *c = ancre->Suivant; c != nullptr && c != fin;) {
             NoeudPoint *suivant = c->Suivant;
             if (l < t2) {
