@@ -689,26 +689,31 @@ void frmParametresTables::LireEtAfficherNom3TablesVexlor()
     }
 }
 
-void frmParametresTables::DesactiverCadreMouvements()
+void frmParametresTables::VerrouillerCadresMouvements(bool verrouille)
 {
-    // A locked panel never leaves the wire heating behind it.
-    if (ChauffeTestActive) {
-        CouperChauffeTest(QStringLiteral("DesactiverCadreMouvements"));
-    }
     for (QWidget *cadre :
          {static_cast<QWidget *>(frmVitesseManu), static_cast<QWidget *>(frmCote1),
           static_cast<QWidget *>(frmCote2), static_cast<QWidget *>(frmMmPasIncrements),
           static_cast<QWidget *>(frmBoutonsIncrements), static_cast<QWidget *>(frmValeurs),
           static_cast<QWidget *>(frmMmPasValeurs), static_cast<QWidget *>(frmIncrements),
           static_cast<QWidget *>(frmChauffeTestMaxi)}) {
-        ActiverControlesDuCadre(cadre, false);
+        ActiverControlesDuCadre(cadre, !verrouille);
     }
-    imgMiniCadenas.forEach([](int, QLabel *img) { img->show(); });
+    imgMiniCadenas.forEach([verrouille](int, QLabel *img) { img->setVisible(verrouille); });
     for (QWidget *w :
          {static_cast<QWidget *>(frmVitesseManu), static_cast<QWidget *>(frmChauffeTestMaxi),
           static_cast<QWidget *>(ssTabMouvementsTest->tabBar())}) {
-        CouleurTexte(w, GrisTexte);
+        CouleurTexte(w, verrouille ? GrisTexte : Noir);
     }
+}
+
+void frmParametresTables::DesactiverCadreMouvements()
+{
+    // A locked panel never leaves the wire heating behind it.
+    if (ChauffeTestActive) {
+        CouperChauffeTest(QStringLiteral("DesactiverCadreMouvements"));
+    }
+    VerrouillerCadresMouvements(true);
     cmdMoteursOff->setEnabled(false);
     // GO of the values tab stands outside the frames: it would move the machine with a table
     // that may be in no board memory. Its STOP stays usable.
@@ -717,20 +722,7 @@ void frmParametresTables::DesactiverCadreMouvements()
 
 void frmParametresTables::ActiverCadreMouvements()
 {
-    for (QWidget *cadre :
-         {static_cast<QWidget *>(frmVitesseManu), static_cast<QWidget *>(frmCote1),
-          static_cast<QWidget *>(frmCote2), static_cast<QWidget *>(frmMmPasIncrements),
-          static_cast<QWidget *>(frmBoutonsIncrements), static_cast<QWidget *>(frmValeurs),
-          static_cast<QWidget *>(frmMmPasValeurs), static_cast<QWidget *>(frmIncrements),
-          static_cast<QWidget *>(frmChauffeTestMaxi)}) {
-        ActiverControlesDuCadre(cadre, true);
-    }
-    imgMiniCadenas.forEach([](int, QLabel *img) { img->hide(); });
-    for (QWidget *w :
-         {static_cast<QWidget *>(frmVitesseManu), static_cast<QWidget *>(frmChauffeTestMaxi),
-          static_cast<QWidget *>(ssTabMouvementsTest->tabBar())}) {
-        CouleurTexte(w, Noir);
-    }
+    VerrouillerCadresMouvements(false);
     cmdValiderParam->setEnabled(true);
     cmdMoteursOff->setEnabled(true);
     cmdGoValeurs->setEnabled(true);

@@ -71,6 +71,8 @@ public:
     // ---- Public methods ----
     void RemplirComboMachines();
     void LireEtAfficherNom3TablesVexlor();
+    // The test frames enabled or locked: padlocks shown and captions greyed when locked.
+    void VerrouillerCadresMouvements(bool verrouille);
     void DesactiverCadreMouvements();
     void ActiverCadreMouvements();
     void DesactiverCadreParametres();
