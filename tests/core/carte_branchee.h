@@ -23,13 +23,20 @@ private:
     vexlor_sim::VirtualBoard &carte_;
 };
 
+// With a fixed step, every pause lets exactly that much board time pass whatever it asked for:
+// a coarser clock that runs a whole cut in fewer rounds.
 class HorlogeCarte : public platform::Clock
 {
 public:
-    explicit HorlogeCarte(vexlor_sim::VirtualBoard &carte) : carte_(carte) {}
+    explicit HorlogeCarte(vexlor_sim::VirtualBoard &carte, qint64 pasFixe = 0)
+        : carte_(carte), pasFixe_(pasFixe)
+    {
+    }
     qint64 microseconds() const override { return maintenant_; }
     void pause(qint64 us) override
     {
+        if (pasFixe_ > 0)
+            us = pasFixe_;
         if (us > 0) {
             maintenant_ += us;
             carte_.advance(us);
@@ -38,6 +45,7 @@ public:
 
 private:
     vexlor_sim::VirtualBoard &carte_;
+    qint64 pasFixe_;
     qint64 maintenant_ = 0;
 };
 

@@ -19,23 +19,6 @@
 
 namespace {
 
-// Each round lets 20 ms of board time pass: about one salvo of the cut per round.
-class HorlogeRapide : public platform::Clock
-{
-public:
-    explicit HorlogeRapide(vexlor_sim::VirtualBoard &carte) : carte_(carte) {}
-    qint64 microseconds() const override { return maintenant_; }
-    void pause(qint64) override
-    {
-        maintenant_ += 20000;
-        carte_.advance(20000);
-    }
-
-private:
-    vexlor_sim::VirtualBoard &carte_;
-    qint64 maintenant_ = 0;
-};
-
 class PompeComptee : public platform::EventPump
 {
 public:
@@ -78,7 +61,8 @@ void TourDeStreaming(benchmark::State &state)
 {
     Banc banc;
     frmTarvelo &fenetre = FenetreBanc();
-    HorlogeRapide horloge(banc.carte);
+    // Each round lets 20 ms of board time pass: about one salvo of the cut per round.
+    HorlogeCarte horloge(banc.carte, 20000);
     PompeComptee pompe;
     platform::ScopedTime temps(horloge, pompe);
     banc.carte.setCapacity(64);

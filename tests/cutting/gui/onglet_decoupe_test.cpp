@@ -588,21 +588,7 @@ namespace {
 // board time per round), the panel closes, the wire is cold and at home.
 TEST_F(OngletDecoupeTest, PreparedCutRunsToItsEndOnTheBoard)
 {
-    class HorlogeEchelle : public platform::Clock
-    {
-    public:
-        explicit HorlogeEchelle(vexlor_sim::VirtualBoard &carte) : carte_(carte) {}
-        qint64 microseconds() const override { return maintenant_; }
-        void pause(qint64) override
-        {
-            maintenant_ += 20000;
-            carte_.advance(20000);
-        }
-
-    private:
-        vexlor_sim::VirtualBoard &carte_;
-        qint64 maintenant_ = 0;
-    } horloge(carte);
+    HorlogeCarte horloge(carte, 20000);
     platform::ScopedTime echelle(horloge, pompe);
     frmTarvelo &f = CoupePreparee();
     ASSERT_TRUE(f.Decoupe().CoupeLancable());
