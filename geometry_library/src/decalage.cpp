@@ -30,6 +30,141 @@ bool Coincident(const NoeudPoint *p, const NoeudPoint *q, double t)
            (std::fabs(p->X - q->X) < t && std::fabs(p->Y - q->Y) < t);
 }
 
+// Working marks the offset puts on its own points (cleared before the pieces are welded; the
+// corner flag is the only one that leaves this file).
+constexpr int32_t MARQUE_CROISEMENT = 16;      // a crossing of the raw offset with itself
+constexpr int32_t MARQUE_DEDANS = 32;          // nearer an input segment than the distance
+constexpr int32_t MARQUE_DEHORS = 64;          // checked: no input segment nearer than the distance
+constexpr int32_t MARQUE_SEGMENT_DEDANS = 128; // the segment to the successor is all "dedans"
+
+bool Marque(const NoeudPoint *p, int32_t marque)
+{
+    return (p->Drapeaux & marque) != 0;
+}
+
+// Exact squared distance from (x, y) to the segment from a to its successor.
+double DistanceCarreeSegment(double x, double y, const NoeudPoint *a)
+{
+    const NoeudPoint *b = a->Suivant;
+    const double ux = b->X - a->X, uy = b->Y - a->Y;
+    const double l = ux * ux + uy * uy;
+    double u = l > 0 ? ((x - a->X) * ux + (y - a->Y) * uy) / l : 0;
+    u = std::clamp(u, 0.0, 1.0);
+    const double dx = a->X + u * ux - x, dy = a->Y + u * uy - y;
+    return dx * dx + dy * dy;
+}
+
+// Arc points: the chord may leave the true arc by at most ToleranceCordeDecalage (mm), no step
+// turns by more than PasAngleMaxDecalage (the too-close filter allows for this much sagitta),
+// and no chord is longer than CordeMaxDecalage (mm), so that a huge radius still asks for
+// points in proportion to its length.
+constexpr double ToleranceCordeDecalage = 0.002;
+constexpr double PasAngleMaxDecalage = std::numbers::pi / 22;
+constexpr double CordeMaxDecalage = 0.5;
+
+// Largest turn between two points of an arc of radius r.
+double PasArc(double r)
+{
+    double pas = 2 * std::acos(1 - std::min(ToleranceCordeDecalage / r, 1.0));
+    pas = std::min(pas, PasAngleMaxDecalage);
+    if (CordeMaxDecalage < 2 * r)
+        pas = std::min(pas, 2 * std::asin(CordeMaxDecalage / (2 * r)));
+    return pas;
+}
+
+// Points strictly between the ends of an arc of radius r turning by `balayage` (radians).
+double PointsArc(double balayage, double r)
+{
+    const double n = std::ceil(balayage / PasArc(r) - 1e-9) - 1;
+    return n > 0 ? n : 0;
+}
+
+// The segments of every input, indexed, with the questions the offset asks about them.
+class IndexEntrees
+{
+public:
+    explicit IndexEntrees(const std::vector<NoeudSequence *> &entrees)
+    {
+        std::vector<Boite> boitesSegments, boitesDebuts;
+        for (const NoeudSequence *s : entrees) {
+            for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
+                 p = p->Suivant) {
+                segments_.push_back(p);
+                boitesSegments.push_back(Boite::Segment(p->X, p->Y, p->Suivant->X, p->Suivant->Y));
+                boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
+            }
+        }
+        grilleSegments_.Construire(boitesSegments);
+        grilleDebuts_.Construire(boitesDebuts);
+    }
+
+    // The segment k: squared distance from a point.
+    double Distance2(std::size_t k, double x, double y) const
+    {
+        return DistanceCarreeSegment(x, y, segments_[k]);
+    }
+
+    // An input segment nearer (x, y) than sqrt(lim), preferring one also nearer (ax, ay) when
+    // `avec` is set; -1 when none. `lesDeux` tells whether the answer holds both points.
+    long Proche(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux)
+    {
+        long trouve = -1;
+        lesDeux = false;
+        const Boite ici{x, y, x, y};
+        grilleSegments_.Parcourir(ici.Elargie(std::sqrt(lim)), [&](std::size_t k) {
+            ++tests_;
+            if (!(Distance2(k, x, y) < lim))
+                return false;
+            if (!avec || Distance2(k, ax, ay) < lim) {
+                trouve = static_cast<long>(k);
+                lesDeux = avec;
+                return true;
+            }
+            if (trouve < 0)
+                trouve = static_cast<long>(k);
+            return false;
+        });
+        return trouve;
+    }
+
+    // Whether the segment from a to its successor crosses an input segment.
+    bool Croise(const NoeudPoint *a)
+    {
+        const Boite b = Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
+        return grilleSegments_.Parcourir(b.Elargie(0), [&](std::size_t k) {
+            ++tests_;
+            double x, y;
+            return IntersectionSegmentsNoeuds(a, segments_[k], &x, &y) == STATUT_CROISEMENT;
+        });
+    }
+
+    // Whether a point that starts an input segment is nearer the segment from a to its
+    // successor than sqrt(lim).
+    bool DebutProche(const NoeudPoint *a, double lim)
+    {
+        const Boite b = Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
+        return grilleDebuts_.Parcourir(b.Elargie(std::sqrt(lim)), [&](std::size_t k) {
+            ++tests_;
+            return DistanceCarreeSegment(segments_[k]->X, segments_[k]->Y, a) < lim;
+        });
+    }
+
+    // Comparisons and index steps since the last call, for the budget.
+    uint64_t PrendreTravail()
+    {
+        const uint64_t t =
+            tests_ + grilleSegments_.PrendreTravail() + grilleDebuts_.PrendreTravail();
+        tests_ = 0;
+        return t;
+    }
+
+private:
+    std::vector<const NoeudPoint *> segments_;
+    GrilleBoites grilleSegments_;
+    GrilleBoites grilleDebuts_;
+    uint64_t tests_ = 0;
+};
+
 // The line a x + b y + c = 0 through p and p1, moved by d to the right of p -> p1.
 struct LigneDecalee
 {
@@ -53,30 +188,60 @@ struct LigneDecalee
 };
 
 // Appends points to a sequence, all with one id.
+//
+// Most of a raw offset of a dense or noisy profile lies nearer the input than the distance and
+// is cut away by the filters, after its crossings have been searched at great cost. The points
+// are therefore sorted as they come: a point nearer an input segment than the distance is
+// "dedans". Such points are never in the result, and a run of them that stays within the reach
+// of one input segment (a convex region that holds no point of the result) is stored as its two
+// ends; that segment is marked "dedans" too and takes no part in the crossing search. What the
+// filters keep does not change.
 class Ajout
 {
 public:
-    Ajout(NoeudSequence *destination, int32_t id, BudgetDecalage &budget)
-        : dest_(destination), queue_(destination->Queue), id_(id), budget_(budget)
+    Ajout(NoeudSequence *destination, int32_t id, double limDedans, IndexEntrees &index,
+          BudgetDecalage &budget)
+        : dest_(destination), queue_(destination->Queue), id_(id), lim_(limDedans), index_(index),
+          budget_(budget)
     {
     }
-    NoeudPoint *operator()(Point2 p, int32_t drapeaux = 0)
+    // Appends p; a `fixe` point (or a corner) is kept as it is, takes no part in the runs and is
+    // checked by the filters.
+    NoeudPoint *operator()(Point2 p, int32_t drapeaux = 0, bool fixe = false)
     {
-        budget_.PrendrePoints(1);
-        InsererNoeudPoint(&queue_, p.x, p.y, id_, drapeaux);
-        if (dest_->Tete == nullptr)
-            dest_->Tete = queue_;
-        dest_->Queue = queue_;
-        return queue_;
+        if (fixe || drapeaux != 0) {
+            segment_ = -1;
+            tentatif_ = false;
+            return Nouveau(p, drapeaux);
+        }
+        if (segment_ >= 0 &&
+            index_.Distance2(static_cast<std::size_t>(segment_), p.x, p.y) < lim_) {
+            ++tests_;
+            if (tentatif_) {
+                queue_->X = p.x;
+                queue_->Y = p.y;
+                return queue_;
+            }
+            queue_->Drapeaux |= MARQUE_SEGMENT_DEDANS;
+            tentatif_ = true;
+            return Nouveau(p, MARQUE_DEDANS);
+        }
+        const bool avec = queue_ != nullptr && Marque(queue_, MARQUE_DEDANS);
+        bool lesDeux = false;
+        const long k = index_.Proche(p.x, p.y, lim_, avec, avec ? queue_->X : 0,
+                                     avec ? queue_->Y : 0, lesDeux);
+        segment_ = k;
+        tentatif_ = lesDeux;
+        if (k < 0)
+            return Nouveau(p, MARQUE_DEHORS);
+        if (lesDeux)
+            queue_->Drapeaux |= MARQUE_SEGMENT_DEDANS;
+        return Nouveau(p, MARQUE_DEDANS);
     }
-    // Arc about q from u to v (end points not repeated) with 2 floor(|v - u|) + 10 points,
-    // counter-clockwise for d > 0 and clockwise otherwise, at radius |d|.
+    // Arc about q from u to v (end points not repeated), counter-clockwise for d > 0 and
+    // clockwise otherwise, at radius |d|, for a corner that turns away from the offset side.
     void Arc(const NoeudPoint *q, Point2 u, Point2 v, double d)
     {
-        double n = 2 * std::floor(std::hypot(v.x - u.x, v.y - u.y)) + 10;
-        if (!(n >= 10))
-            n = 10;
-        budget_.Verifier(n);
         constexpr double DeuxPi = 2 * std::numbers::pi;
         double a1, a2;
         if (d > 0) {
@@ -94,6 +259,13 @@ public:
                 a2 += DeuxPi;
             }
         }
+        // Such a corner turns by at most a half turn; more is the rounding of a straight run
+        // (ends a hair apart on the wrong side).
+        double balayage = std::fabs(a2 - a1);
+        if (!(balayage <= std::numbers::pi * (1 + 1e-9)))
+            balayage = 0;
+        const double n = PointsArc(balayage, std::fabs(d));
+        budget_.Verifier(n);
         const long points = static_cast<long>(n);
         const double pas = (a2 - a1) / (n + 1);
         for (long k = 1; k <= points; ++k) {
@@ -101,12 +273,33 @@ public:
             (*this)({q->X + d * std::cos(theta), q->Y + d * std::sin(theta)});
         }
     }
+    uint64_t PrendreTests()
+    {
+        const uint64_t t = tests_;
+        tests_ = 0;
+        return t;
+    }
 
 private:
+    NoeudPoint *Nouveau(Point2 p, int32_t drapeaux)
+    {
+        budget_.PrendrePoints(1);
+        InsererNoeudPoint(&queue_, p.x, p.y, id_, drapeaux);
+        if (dest_->Tete == nullptr)
+            dest_->Tete = queue_;
+        dest_->Queue = queue_;
+        return queue_;
+    }
+
     NoeudSequence *dest_;
     NoeudPoint *queue_;
     int32_t id_;
+    double lim_;
+    IndexEntrees &index_;
     BudgetDecalage &budget_;
+    long segment_ = -1;     // an input segment near the last point, or -1
+    bool tentatif_ = false; // the last point may move on along that segment's reach
+    uint64_t tests_ = 0;
 };
 
 Point2 Position(const NoeudPoint *p)
@@ -120,27 +313,39 @@ bool Croisement(Point2 p1, Point2 p2, Point2 p3, Point2 p4, Point2 &x)
                                        &x.y) == STATUT_CROISEMENT;
 }
 
-// The raw offset of one source sequence (Fermee known) appended to the destination: each
+// Whether the path turns at q, from the direction of p -> q to that of q -> r, away from the
+// offset side (an arc rounds such a corner; the other corners are inner ones). A U-turn counts
+// as one.
+bool CoinExterieur(Point2 p, const NoeudPoint *q, const NoeudPoint *r, double d)
+{
+    const double ux = q->X - p.x, uy = q->Y - p.y;
+    const double vx = r->X - q->X, vy = r->Y - q->Y;
+    const double z = ux * vy - uy * vx;
+    if (z != 0)
+        return z * d > 0;
+    return ux * vx + uy * vy < 0;
+}
+
+// The raw offset of one source sequence (Fermee known) handed to `ajout`: each
 // segment moved by d, outer corners rounded by an arc about the vertex, inner corners cut at
-// the crossing of the moved segments, corner points kept sharp.
-void DecalageBrutSequence(const NoeudSequence *source, NoeudSequence *destination, int32_t id,
-                          double d, double t, BudgetDecalage &budget)
+// the crossing of the moved segments (or, when the moved segments are too short to cross, led
+// through the vertex, which the filters then cut away), corner points kept sharp.
+void DecalageBrutSequence(const NoeudSequence *source, double d, double t, Ajout &ajout)
 {
     const NoeudPoint *premier = source->Tete;
     if (premier == nullptr)
         return;
-    Ajout ajout(destination, id, budget);
     const NoeudPoint *p = premier;
     while (p->Suivant != nullptr && Coincident(p, p->Suivant, t))
         p = p->Suivant;
     if (p->Suivant == nullptr) {
-        ajout(Position(premier));
+        ajout(Position(premier), 0, true);
         return;
     }
     const NoeudPoint *p1 = p->Suivant;
     const LigneDecalee ligne(p, p1, d);
     const Point2 f0 = ligne.Pied(p, Position(p));
-    NoeudPoint *noeudF0 = ajout(f0);
+    NoeudPoint *noeudF0 = ajout(f0, 0, true);
 
     const NoeudPoint *q = p1;
     while (q->Suivant != nullptr && !EstCoin(q) && Coincident(q, q->Suivant, t))
@@ -151,7 +356,17 @@ void DecalageBrutSequence(const NoeudSequence *source, NoeudSequence *destinatio
     }
     Point2 e1 = ligne.Pied(q, f0);
     Point2 s1 = f0;
+    Point2 avant = Position(p); // the vertex before q
     const Point2 eFirst = e1;
+    // Around the vertex q, from the end e1 of one moved segment to the start s2 of the next.
+    auto contourner = [&](const NoeudPoint *sommet, Point2 s2, const NoeudPoint *r) {
+        ajout(e1);
+        if (CoinExterieur(avant, sommet, r, d))
+            ajout.Arc(sommet, e1, s2, d);
+        else
+            ajout(Position(sommet));
+        ajout(s2);
+    };
     while (q->Suivant != nullptr) {
         const NoeudPoint *q2 = q->Suivant;
         const LigneDecalee suivante(q, q2, d);
@@ -163,10 +378,9 @@ void DecalageBrutSequence(const NoeudSequence *source, NoeudSequence *destinatio
         } else if (Croisement(s1, e1, s2, e2, x)) {
             ajout(x);
         } else {
-            ajout(e1);
-            ajout.Arc(q, e1, s2, d);
-            ajout(s2);
+            contourner(q, s2, q2);
         }
+        avant = Position(q);
         q = q2;
         while (q->Suivant != nullptr && Coincident(q, q->Suivant, t) && !EstCoin(q))
             q = q->Suivant;
@@ -183,9 +397,7 @@ void DecalageBrutSequence(const NoeudSequence *source, NoeudSequence *destinatio
         noeudF0->Y = x.y;
         ajout(x);
     } else {
-        ajout(e1);
-        ajout.Arc(q, e1, f0, d);
-        ajout(f0);
+        contourner(q, f0, p1);
     }
 }
 
@@ -216,7 +428,9 @@ Boite BoiteSegment(const NoeudPoint *a)
 }
 
 // Splits the sequence at every crossing of two of its segments into a list of sequences with
-// consecutive ids (the sequence itself stays the first of them).
+// consecutive ids (the sequence itself stays the first of them). Segments marked "dedans" lie
+// where no result can be and are left out: a crossing between two of them would only split a
+// piece that the filters drop anyway.
 //
 // How it works: every segment a is compared with every later segment b except the one right
 // after it, in chain order; a crossing inserts a marker after a and after b, and a goes on
@@ -234,10 +448,17 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         debuts.push_back(p);
     const std::size_t m = debuts.size();
     std::vector<Boite> boites(m);
-    for (std::size_t i = 0; i < m; ++i)
+    std::vector<Boite> boitesCherchees; // the segments that take part
+    std::vector<std::size_t> numeros;   // their positions in `debuts`
+    for (std::size_t i = 0; i < m; ++i) {
         boites[i] = BoiteSegment(debuts[i]).Elargie(0);
+        if (!Marque(debuts[i], MARQUE_SEGMENT_DEDANS)) {
+            boitesCherchees.push_back(boites[i]);
+            numeros.push_back(i);
+        }
+    }
     GrilleBoites grille;
-    grille.Construire(boites);
+    grille.Construire(boitesCherchees);
 
     CompteurTests compteur(budget);
     // Building the index sorts the segments: charged like a few comparisons per segment.
@@ -246,15 +467,17 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     std::size_t candidatsDe = m;
     std::size_t i = 0;
     auto croiser = [&](NoeudPoint *a, NoeudPoint *&b) {
+        if (Marque(b, MARQUE_SEGMENT_DEDANS))
+            return false;
         compteur.Un();
         double x, y;
         if (IntersectionSegmentsNoeuds(a, b, &x, &y) != STATUT_CROISEMENT)
             return false;
         budget.PrendrePoints(2);
         NoeudPoint *marqueA = a;
-        InsererNoeudPoint(&marqueA, x, y, -id0, 0);
+        InsererNoeudPoint(&marqueA, x, y, -id0, MARQUE_CROISEMENT);
         NoeudPoint *marqueB = b;
-        InsererNoeudPoint(&marqueB, x, y, -id0, 0);
+        InsererNoeudPoint(&marqueB, x, y, -id0, MARQUE_CROISEMENT);
         // The shortened a goes on with the segments after b's marker.
         b = marqueB;
         return true;
@@ -262,6 +485,8 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     for (NoeudPoint *a = o->Tete; a != nullptr && a->Suivant != nullptr; a = a->Suivant) {
         while (i + 1 < m && a == debuts[i + 1])
             ++i;
+        if (Marque(a, MARQUE_SEGMENT_DEDANS))
+            continue;
         NoeudPoint *b = a->Suivant->Suivant;
         // Pieces of this original segment and of the next one are walked in full.
         NoeudPoint *const limite = i + 2 < m ? debuts[i + 2] : nullptr;
@@ -274,7 +499,8 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         if (candidatsDe != i) {
             candidatsDe = i;
             candidats.clear();
-            grille.Parcourir(boites[i], [&](std::size_t j) {
+            grille.Parcourir(boites[i], [&](std::size_t k) {
+                const std::size_t j = numeros[k];
                 if (j >= i + 2 &&
                     (!boites[j].Finie() || !boites[i].Finie() || boites[j].Rencontre(boites[i])))
                     candidats.push_back(j);
@@ -305,7 +531,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         }
         budget.PrendrePoints(1);
         NoeudPoint *copie = p;
-        InsererNoeudPoint(&copie, p->X, p->Y, courant + 1, 0);
+        InsererNoeudPoint(&copie, p->X, p->Y, courant + 1, MARQUE_CROISEMENT);
         NoeudSequence *nouvelle = sequence;
         InsererNoeudSequence(&nouvelle, copie);
         nouvelle->Queue = sequence->Queue;
@@ -318,60 +544,44 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     }
 }
 
-// An input sequence with the grids the filters use: its segments and the points that start
-// them.
-struct EntreeIndexee
+// Squared distance under which a point of the raw offset is "dedans": nearer an input segment
+// than any chord of an arc about its end comes, less a margin for rounding. A point of the
+// result may lie that near, where the chords of two arcs cross.
+double LimDedans(double d2)
 {
-    NoeudSequence *sequence;
-    std::vector<const NoeudPoint *> segments;
-    GrilleBoites grilleSegments;
-    GrilleBoites grilleDebuts;
+    const double c = std::cos(PasArc(std::sqrt(d2)) / 2);
+    return d2 * c * c * (1 - 1e-6);
+}
 
-    explicit EntreeIndexee(NoeudSequence *s) : sequence(s)
-    {
-        std::vector<Boite> boitesSegments, boitesDebuts;
-        for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr; p = p->Suivant) {
-            segments.push_back(p);
-            boitesSegments.push_back(BoiteSegment(p));
-            boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
-        }
-        grilleSegments.Construire(boitesSegments);
-        grilleDebuts.Construire(boitesDebuts);
-    }
-};
-
-// Whether the piece comes nearer the input than the offset allows or crosses it.
-bool TropProche(const NoeudSequence *piece, EntreeIndexee &entree, double lim,
-                CompteurTests &compteur)
+// Whether the piece comes nearer the inputs than the offset allows or crosses one. Points that
+// the raw offset already sorted need no new query, nor do segments no longer than a chord of an
+// arc between two sorted points. A corner point kept sharp and its segments may cut nearer, and
+// are held to a looser limit.
+bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d2, CompteurTests &compteur)
 {
-    const double rayon = std::sqrt(lim);
     for (const NoeudPoint *p = piece->Tete; p != nullptr; p = p->Suivant) {
-        if (p->Suivant != nullptr) {
-            const Boite b = BoiteSegment(p);
-            const bool croise = entree.grilleSegments.Parcourir(b.Elargie(0), [&](std::size_t k) {
-                compteur.Un();
-                double x, y;
-                return IntersectionSegmentsNoeuds(p, entree.segments[k], &x, &y) ==
-                       STATUT_CROISEMENT;
-            });
-            if (croise)
-                return true;
-            const bool debutProche =
-                entree.grilleDebuts.Parcourir(b.Elargie(rayon), [&](std::size_t k) {
-                    compteur.Un();
-                    const NoeudPoint *q = entree.segments[k];
-                    return DistanceCarreePointSegment(q->X, q->Y, p) < lim;
-                });
-            if (debutProche)
-                return true;
+        if (Marque(p, MARQUE_DEDANS))
+            return true;
+    }
+    const double limCoin = 0.96 * d2;
+    const double lim = LimDedans(d2);
+    const double corde = 2 * std::sin(PasArc(std::sqrt(d2)) / 2);
+    const double court2 = corde * corde * d2;
+    for (const NoeudPoint *p = piece->Tete; p != nullptr; p = p->Suivant) {
+        bool proche = false;
+        if (!Marque(p, MARQUE_DEHORS)) {
+            bool lesDeux;
+            proche =
+                index.Proche(p->X, p->Y, EstCoin(p) ? limCoin : lim, false, 0, 0, lesDeux) >= 0;
         }
-        const Boite ici{p->X, p->Y, p->X, p->Y};
-        const bool proche = entree.grilleSegments.Parcourir(ici.Elargie(rayon), [&](std::size_t k) {
-            compteur.Un();
-            return DistanceCarreePointSegment(p->X, p->Y, entree.segments[k]) < lim;
-        });
-        compteur.Ajouter(entree.grilleSegments.PrendreTravail() +
-                         entree.grilleDebuts.PrendreTravail());
+        if (!proche && p->Suivant != nullptr) {
+            const NoeudPoint *q = p->Suivant;
+            const double l2 = (q->X - p->X) * (q->X - p->X) + (q->Y - p->Y) * (q->Y - p->Y);
+            proche = index.Croise(p) ||
+                     (!(l2 <= court2 && Marque(p, MARQUE_DEHORS) && Marque(q, MARQUE_DEHORS)) &&
+                      index.DebutProche(p, EstCoin(p) || EstCoin(q) ? limCoin : lim));
+        }
+        compteur.Ajouter(index.PrendreTravail());
         if (proche)
             return true;
     }
@@ -391,67 +601,199 @@ void SupprimerMorceau(ListeSequences &morceaux, NoeudSequence *&morceau)
     morceau = suivant;
 }
 
+// Whether some point of the piece, or the middle of one of its segments, lies at the full
+// distance from the inputs. The arcs are drawn inside their circles, so where the arcs of
+// neighbouring vertices overlap, small holes open between their chords, and short pieces
+// appear between crossings; they lie nearer than the distance everywhere and are not part of
+// the result (the pieces on either side are joined across them).
+bool Atteint(const NoeudSequence *piece, IndexEntrees &index, double d2, CompteurTests &compteur)
+{
+    const double lim = d2 * (1 - 1e-6);
+    bool atteint = false;
+    bool lesDeux;
+    for (const NoeudPoint *p = piece->Tete; p != nullptr && !atteint; p = p->Suivant) {
+        atteint = index.Proche(p->X, p->Y, lim, false, 0, 0, lesDeux) < 0;
+        if (!atteint && p->Suivant != nullptr)
+            atteint = index.Proche((p->X + p->Suivant->X) / 2, (p->Y + p->Suivant->Y) / 2, lim,
+                                   false, 0, 0, lesDeux) < 0;
+    }
+    compteur.Ajouter(index.PrendreTravail());
+    return atteint;
+}
+
+// Joins the pieces whose end is exactly where another starts (the two sides of a crossing), or
+// failing that, nearest within `pont` (across a small piece dropped above), end to start and
+// never turned round: where more than two pieces meet at one crossing, a first-come welding
+// that may turn pieces could leave an outline open.
+void SouderBoutABout(ListeSequences &morceaux, double pont, BudgetDecalage &budget)
+{
+    std::vector<NoeudSequence *> liste;
+    for (NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
+        liste.push_back(s);
+    struct Debut
+    {
+        double x, y;
+        std::size_t k;
+        bool operator<(const Debut &b) const { return x < b.x || (x == b.x && y < b.y); }
+    };
+    std::vector<Debut> debuts;
+    for (std::size_t k = 0; k < liste.size(); ++k)
+        debuts.push_back({liste[k]->Tete->X, liste[k]->Tete->Y, k});
+    std::sort(debuts.begin(), debuts.end());
+    std::vector<char> pris(liste.size(), 0);
+    // The unused piece that starts where q is, else the nearest one that starts within `pont`.
+    auto suite = [&](const NoeudPoint *q) -> long {
+        long meilleur = -1;
+        double d2 = pont * pont;
+        auto it = std::lower_bound(debuts.begin(), debuts.end(), Debut{q->X - pont, q->Y, 0});
+        for (; it != debuts.end() && it->x <= q->X + pont; ++it) {
+            if (pris[it->k])
+                continue;
+            const double e2 = (it->x - q->X) * (it->x - q->X) + (it->y - q->Y) * (it->y - q->Y);
+            if (e2 == 0)
+                return static_cast<long>(it->k);
+            if (e2 <= d2) {
+                d2 = e2;
+                meilleur = static_cast<long>(it->k);
+            }
+        }
+        return meilleur;
+    };
+    for (std::size_t k = 0; k < liste.size(); ++k) {
+        if (pris[k])
+            continue;
+        pris[k] = 1;
+        NoeudSequence *e = liste[k];
+        while (e->Queue->X != e->Tete->X || e->Queue->Y != e->Tete->Y) {
+            const long j = suite(e->Queue);
+            if (j < 0) {
+                // The outline closes across a gap as narrow as the ones bridged above.
+                const double fx = e->Tete->X - e->Queue->X, fy = e->Tete->Y - e->Queue->Y;
+                if (fx * fx + fy * fy <= pont * pont && e->Tete->Suivant != nullptr &&
+                    e->Tete->Suivant != e->Queue) {
+                    budget.PrendrePoints(1);
+                    NoeudPoint *q = e->Queue;
+                    InsererNoeudPoint(&q, e->Tete->X, e->Tete->Y, e->Tete->Identifiant, 0);
+                    e->Queue = q;
+                }
+                break;
+            }
+            pris[static_cast<std::size_t>(j)] = 1;
+            NoeudSequence *s = liste[static_cast<std::size_t>(j)];
+            for (NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant)
+                p->Identifiant = e->Tete->Identifiant;
+            e->Queue->Suivant = s->Tete;
+            s->Tete->Precedent = e->Queue;
+            e->Queue = s->Queue;
+            s->Tete = nullptr;
+            s->Queue = nullptr;
+        }
+    }
+    for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
+        if (s->Tete == nullptr)
+            SupprimerMorceau(morceaux, s);
+        else
+            s = s->Suivant;
+    }
+}
+
+// An input sequence ready for the passes: its number of segments (the cost of a side test).
+struct Entree
+{
+    NoeudSequence *sequence;
+    uint64_t segments;
+};
+
 // One offset pass of all inputs at distance d: the raw offsets in one chain, split at their
-// crossings, filtered (box of the first input, side of each closed input, distance to every
-// input), and welded.
-void DecalageListeSequences(int32_t id, std::vector<std::unique_ptr<EntreeIndexee>> &entrees,
+// crossings, filtered (box of the first input, distance to every input, side of each closed
+// input that encloses an area), and welded.
+void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, IndexEntrees &index,
                             double d, double t, ListeSequences &morceaux, BudgetDecalage &budget)
 {
-    if (entrees.empty() || entrees.front()->sequence->Tete == nullptr)
+    if (entrees.empty() || entrees.front().sequence->Tete == nullptr)
         return;
     InsererNoeudSequence(&morceaux.tete, nullptr);
     NoeudSequence *o = morceaux.tete;
-    for (auto &entree : entrees)
-        DecalageBrutSequence(entree->sequence, o, id, d, t, budget);
+    const double d2 = d * d;
+    {
+        CompteurTests compteur(budget);
+        for (const Entree &entree : entrees) {
+            Ajout ajout(o, id, LimDedans(d2), index, budget);
+            DecalageBrutSequence(entree.sequence, d, t, ajout);
+            compteur.Ajouter(ajout.PrendreTests() + index.PrendreTravail());
+        }
+    }
     DecouperAuxCroisements(o, budget);
     for (NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
         CalculEncombrement(s);
 
-    const NoeudSequence *f = entrees.front()->sequence;
+    const NoeudSequence *f = entrees.front().sequence;
     double g;
     if (f->Fermee)
         g = (f->Aire2 > 0 ? d : -d) + 2 * t;
     else
         g = std::fabs(d) + t;
-    for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
-        const bool dedans = s->Tete != nullptr && s->Xmax <= f->Xmax + g &&
-                            s->Xmin >= f->Xmin - g && s->Ymax <= f->Ymax + g &&
-                            s->Ymin >= f->Ymin - g;
-        if (dedans)
-            s = s->Suivant;
-        else
-            SupprimerMorceau(morceaux, s);
-    }
-
-    const double lim = 0.96 * d * d;
     CompteurTests compteur(budget);
-    for (auto &entree : entrees) {
-        const NoeudSequence *in = entree->sequence;
-        for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
-            bool garder = s->Tete != nullptr;
-            if (garder && in->Fermee) {
-                compteur.Ajouter(entree->segments.size() + 1);
-                const bool interieur =
-                    PointDansPolygone(s->Tete->X, s->Tete->Y, in->Tete, in->Queue);
-                garder = interieur ? in->Aire2 * d < 0 : in->Aire2 * d > 0;
-            }
-            if (garder)
-                garder = !TropProche(s, *entree, lim, compteur);
-            if (garder)
-                s = s->Suivant;
-            else
-                SupprimerMorceau(morceaux, s);
+    for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
+        bool garder = s->Tete != nullptr && s->Xmax <= f->Xmax + g && s->Xmin >= f->Xmin - g &&
+                      s->Ymax <= f->Ymax + g && s->Ymin >= f->Ymin - g;
+        if (garder)
+            garder = !TropProche(s, index, d2, compteur) && Atteint(s, index, d2, compteur);
+        // A closed input without area (a lone point, a line drawn there and back) has no
+        // inside to keep the pieces out of.
+        for (std::size_t k = 0; garder && k < entrees.size(); ++k) {
+            const NoeudSequence *in = entrees[k].sequence;
+            if (!in->Fermee || in->Aire2 == 0)
+                continue;
+            compteur.Ajouter(entrees[k].segments + 1);
+            const bool interieur = PointDansPolygone(s->Tete->X, s->Tete->Y, in->Tete, in->Queue);
+            garder = interieur ? in->Aire2 * d < 0 : in->Aire2 * d > 0;
         }
-        if (morceaux.tete == nullptr)
-            return;
+        if (garder) {
+            for (NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant)
+                p->Drapeaux &=
+                    ~(MARQUE_CROISEMENT | MARQUE_DEDANS | MARQUE_DEHORS | MARQUE_SEGMENT_DEDANS);
+            s = s->Suivant;
+        } else {
+            SupprimerMorceau(morceaux, s);
+        }
     }
     // Welding compares the pieces pair by pair.
     double n = 0;
     for (const NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
         ++n;
     compteur.Ajouter(static_cast<uint64_t>(n * n));
-    if (morceaux.tete != nullptr)
-        JoindreExtremites(morceaux.tete);
+    if (morceaux.tete == nullptr)
+        return;
+    const double pont = 4 * std::sin(PasArc(std::fabs(d)) / 2) * std::fabs(d);
+    SouderBoutABout(morceaux, pont, budget);
+    JoindreExtremites(morceaux.tete);
+    // A hole between the chords of overlapping arcs closes on itself: a loop no wider than the
+    // gaps bridged above with a point nearer than the distance.
+    for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
+        CalculEncombrement(s);
+        bool trou = s->Fermee && std::hypot(s->Xmax - s->Xmin, s->Ymax - s->Ymin) <= pont;
+        if (trou) {
+            trou = false;
+            bool lesDeux;
+            for (const NoeudPoint *p = s->Tete; p != nullptr && !trou; p = p->Suivant)
+                trou = index.Proche(p->X, p->Y, d2 * (1 - 1e-6), false, 0, 0, lesDeux) >= 0;
+            compteur.Ajouter(index.PrendreTravail());
+        }
+        if (trou)
+            SupprimerMorceau(morceaux, s);
+        else
+            s = s->Suivant;
+    }
+}
+
+// Whether every point of the sequence coincides with the next one (a lone point).
+bool UnSeulPoint(const NoeudSequence *s, double t)
+{
+    const NoeudPoint *p = s->Tete;
+    while (p != nullptr && p->Suivant != nullptr && Coincident(p, p->Suivant, t))
+        p = p->Suivant;
+    return p == nullptr || p->Suivant == nullptr;
 }
 
 } // namespace
@@ -459,13 +801,24 @@ void DecalageListeSequences(int32_t id, std::vector<std::unique_ptr<EntreeIndexe
 void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recouvrement,
                       ChainePoints &sortie, BudgetDecalage &budget)
 {
-    NoeudSequence *premiere = entrees.tete;
-    if (premiere == nullptr)
+    if (entrees.tete == nullptr)
         return;
-    for (NoeudSequence *s = premiere; s != nullptr; s = s->Suivant) {
+    for (NoeudSequence *s = entrees.tete; s != nullptr; s = s->Suivant) {
         SimplifierSequence(s, t);
         CalculEncombrement(s);
     }
+    // A lone point among profiles has no offset of its own and does not change theirs; only a
+    // drawing of nothing but points gives points.
+    std::vector<Entree> actives;
+    for (NoeudSequence *s = entrees.tete; s != nullptr; s = s->Suivant) {
+        if (!UnSeulPoint(s, t))
+            actives.push_back({s, 0});
+    }
+    if (actives.empty()) {
+        for (NoeudSequence *s = entrees.tete; s != nullptr; s = s->Suivant)
+            actives.push_back({s, 0});
+    }
+    NoeudSequence *premiere = actives.front().sequence;
     double w = d * premiere->Aire2;
     const bool poche = recouvrement >= 0 && recouvrement < 100;
     if (poche) {
@@ -474,14 +827,19 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
             InverserSequence(premiere);
             w = -w;
         }
-        for (NoeudSequence *s = premiere->Suivant; s != nullptr; s = s->Suivant) {
-            if (d * s->Aire2 < 0)
-                InverserSequence(s);
+        for (std::size_t k = 1; k < actives.size(); ++k) {
+            if (d * actives[k].sequence->Aire2 < 0)
+                InverserSequence(actives[k].sequence);
         }
     }
-    std::vector<std::unique_ptr<EntreeIndexee>> index;
-    for (NoeudSequence *s = premiere; s != nullptr; s = s->Suivant)
-        index.push_back(std::make_unique<EntreeIndexee>(s));
+    std::vector<NoeudSequence *> sequences;
+    for (Entree &e : actives) {
+        sequences.push_back(e.sequence);
+        for (const NoeudPoint *p = e.sequence->Tete; p != nullptr && p->Suivant != nullptr;
+             p = p->Suivant)
+            ++e.segments;
+    }
+    IndexEntrees index(sequences);
 
     // Passes end when one leaves nothing, and in any case once the offset has crossed the whole
     // first profile (its diagonal plus one distance; at once when that box is not finite) or
@@ -494,7 +852,7 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
     double e = d;
     for (int passe = 1;; ++passe) {
         ListeSequences morceaux;
-        DecalageListeSequences(id, index, e, t, morceaux, budget);
+        DecalageListeSequences(id, actives, index, e, t, morceaux, budget);
         if (morceaux.tete == nullptr)
             break;
         if (dernier == nullptr) {
@@ -512,7 +870,6 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
         if (!poche || passe >= PassesMaxDecalage || !(std::fabs(e) <= diagonale + std::fabs(d)))
             break;
     }
-    index.clear();
     LibererSequences(&entrees.tete);
     if (resultat.tete == nullptr)
         return;
