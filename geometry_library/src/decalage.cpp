@@ -187,6 +187,27 @@ struct LigneDecalee
     }
 };
 
+// Counts segment comparisons against the budget in batches.
+class CompteurTests
+{
+public:
+    explicit CompteurTests(BudgetDecalage &budget) : budget_(budget) {}
+    ~CompteurTests() { budget_.tests -= std::min<int64_t>(n_, budget_.tests); }
+    void Un() { Ajouter(1); }
+    void Ajouter(uint64_t n)
+    {
+        n_ += static_cast<int64_t>(std::min<uint64_t>(n, uint64_t{1} << 40));
+        if (n_ >= 4096) {
+            budget_.PrendreTests(n_);
+            n_ = 0;
+        }
+    }
+
+private:
+    BudgetDecalage &budget_;
+    int64_t n_ = 0;
+};
+
 // Appends points to a sequence, all with one id.
 //
 // Most of a raw offset of a dense or noisy profile lies nearer the input than the distance and
@@ -200,15 +221,17 @@ class Ajout
 {
 public:
     Ajout(NoeudSequence *destination, int32_t id, double limDedans, IndexEntrees &index,
-          BudgetDecalage &budget)
+          BudgetDecalage &budget, CompteurTests &compteur)
         : dest_(destination), queue_(destination->Queue), id_(id), lim_(limDedans), index_(index),
-          budget_(budget)
+          budget_(budget), compteur_(compteur)
     {
     }
     // Appends p; a `fixe` point (or a corner) is kept as it is, takes no part in the runs and is
     // checked by the filters.
     NoeudPoint *operator()(Point2 p, int32_t drapeaux = 0, bool fixe = false)
     {
+        // Every point costs a comparison, also those that only move the end of a run.
+        compteur_.Un();
         if (fixe || drapeaux != 0) {
             segment_ = -1;
             tentatif_ = false;
@@ -216,7 +239,6 @@ public:
         }
         if (segment_ >= 0 &&
             index_.Distance2(static_cast<std::size_t>(segment_), p.x, p.y) < lim_) {
-            ++tests_;
             if (tentatif_) {
                 queue_->X = p.x;
                 queue_->Y = p.y;
@@ -230,6 +252,7 @@ public:
         bool lesDeux = false;
         const long k = index_.Proche(p.x, p.y, lim_, avec, avec ? queue_->X : 0,
                                      avec ? queue_->Y : 0, lesDeux);
+        compteur_.Ajouter(index_.PrendreTravail());
         segment_ = k;
         tentatif_ = lesDeux;
         if (k < 0)
@@ -273,12 +296,6 @@ public:
             (*this)({q->X + d * std::cos(theta), q->Y + d * std::sin(theta)});
         }
     }
-    uint64_t PrendreTests()
-    {
-        const uint64_t t = tests_;
-        tests_ = 0;
-        return t;
-    }
 
 private:
     NoeudPoint *Nouveau(Point2 p, int32_t drapeaux)
@@ -299,7 +316,7 @@ private:
     BudgetDecalage &budget_;
     long segment_ = -1;     // an input segment near the last point, or -1
     bool tentatif_ = false; // the last point may move on along that segment's reach
-    uint64_t tests_ = 0;
+    CompteurTests &compteur_;
 };
 
 Point2 Position(const NoeudPoint *p)
@@ -400,27 +417,6 @@ void DecalageBrutSequence(const NoeudSequence *source, double d, double t, Ajout
         contourner(q, f0, p1);
     }
 }
-
-// Counts segment comparisons against the budget in batches.
-class CompteurTests
-{
-public:
-    explicit CompteurTests(BudgetDecalage &budget) : budget_(budget) {}
-    ~CompteurTests() { budget_.tests -= std::min<int64_t>(n_, budget_.tests); }
-    void Un() { Ajouter(1); }
-    void Ajouter(uint64_t n)
-    {
-        n_ += static_cast<int64_t>(std::min<uint64_t>(n, uint64_t{1} << 40));
-        if (n_ >= 4096) {
-            budget_.PrendreTests(n_);
-            n_ = 0;
-        }
-    }
-
-private:
-    BudgetDecalage &budget_;
-    int64_t n_ = 0;
-};
 
 Boite BoiteSegment(const NoeudPoint *a)
 {
@@ -601,26 +597,6 @@ void SupprimerMorceau(ListeSequences &morceaux, NoeudSequence *&morceau)
     morceau = suivant;
 }
 
-// Whether some point of the piece, or the middle of one of its segments, lies at the full
-// distance from the inputs. The arcs are drawn inside their circles, so where the arcs of
-// neighbouring vertices overlap, small holes open between their chords, and short pieces
-// appear between crossings; they lie nearer than the distance everywhere and are not part of
-// the result (the pieces on either side are joined across them).
-bool Atteint(const NoeudSequence *piece, IndexEntrees &index, double d2, CompteurTests &compteur)
-{
-    const double lim = d2 * (1 - 1e-6);
-    bool atteint = false;
-    bool lesDeux;
-    for (const NoeudPoint *p = piece->Tete; p != nullptr && !atteint; p = p->Suivant) {
-        atteint = index.Proche(p->X, p->Y, lim, false, 0, 0, lesDeux) < 0;
-        if (!atteint && p->Suivant != nullptr)
-            atteint = index.Proche((p->X + p->Suivant->X) / 2, (p->Y + p->Suivant->Y) / 2, lim,
-                                   false, 0, 0, lesDeux) < 0;
-    }
-    compteur.Ajouter(index.PrendreTravail());
-    return atteint;
-}
-
 // Joins the pieces whose end is exactly where another starts (the two sides of a crossing), or
 // failing that, nearest within `pont` (across a small piece dropped above), end to start and
 // never turned round: where more than two pieces meet at one crossing, a first-come welding
@@ -718,9 +694,8 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
     {
         CompteurTests compteur(budget);
         for (const Entree &entree : entrees) {
-            Ajout ajout(o, id, LimDedans(d2), index, budget);
+            Ajout ajout(o, id, LimDedans(d2), index, budget, compteur);
             DecalageBrutSequence(entree.sequence, d, t, ajout);
-            compteur.Ajouter(ajout.PrendreTests() + index.PrendreTravail());
         }
     }
     DecouperAuxCroisements(o, budget);
@@ -738,7 +713,7 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
         bool garder = s->Tete != nullptr && s->Xmax <= f->Xmax + g && s->Xmin >= f->Xmin - g &&
                       s->Ymax <= f->Ymax + g && s->Ymin >= f->Ymin - g;
         if (garder)
-            garder = !TropProche(s, index, d2, compteur) && Atteint(s, index, d2, compteur);
+            garder = !TropProche(s, index, d2, compteur);
         // A closed input without area (a lone point, a line drawn there and back) has no
         // inside to keep the pieces out of.
         for (std::size_t k = 0; garder && k < entrees.size(); ++k) {
@@ -767,17 +742,19 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
         return;
     const double pont = 4 * std::sin(PasArc(std::fabs(d)) / 2) * std::fabs(d);
     SouderBoutABout(morceaux, pont, budget);
-    JoindreExtremites(morceaux.tete);
-    // A hole between the chords of overlapping arcs closes on itself: a loop no wider than the
-    // gaps bridged above with a point nearer than the distance.
+    // The arcs are drawn inside their circles, so where the arcs of neighbouring vertices
+    // overlap, small holes open between their chords and short pieces appear between crossings
+    // (some run backwards). No wider than the gaps bridged above and nearer the input than the
+    // distance somewhere, they are not part of the result.
     for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
         CalculEncombrement(s);
-        bool trou = s->Fermee && std::hypot(s->Xmax - s->Xmin, s->Ymax - s->Ymin) <= pont;
+        bool trou = std::hypot(s->Xmax - s->Xmin, s->Ymax - s->Ymin) <= pont;
         if (trou) {
             trou = false;
             bool lesDeux;
             for (const NoeudPoint *p = s->Tete; p != nullptr && !trou; p = p->Suivant)
-                trou = index.Proche(p->X, p->Y, d2 * (1 - 1e-6), false, 0, 0, lesDeux) >= 0;
+                trou = !EstCoin(p) &&
+                       index.Proche(p->X, p->Y, d2 * (1 - 1e-6), false, 0, 0, lesDeux) >= 0;
             compteur.Ajouter(index.PrendreTravail());
         }
         if (trou)
@@ -785,6 +762,8 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
         else
             s = s->Suivant;
     }
+    if (morceaux.tete != nullptr)
+        JoindreExtremites(morceaux.tete);
 }
 
 // Whether every point of the sequence coincides with the next one (a lone point).

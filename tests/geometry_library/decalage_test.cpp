@@ -1,4 +1,5 @@
 // Offset and pocketing through the C interface.
+#include "geometry_library/formes_decalage.h"
 #include "geometry_library/mordrix_loader.h"
 
 #include <gtest/gtest.h>
@@ -225,27 +226,6 @@ TEST(Decalage, ManyVertexProfileKeepsItsDistance)
 
 namespace {
 
-// A circle of radius 50 (100 mm across) with n vertices, each moved radially by up to
-// +-0.02 mm, as traced or scanned outlines come: a fixed seed, so that every run sees the same
-// profile.
-std::vector<PointFichier> CercleBruite(int n)
-{
-    uint64_t graine = 0x9E3779B97F4A7C15u;
-    auto hasard = [&] { // -1 .. 1
-        graine = graine * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<double>(graine >> 11) / static_cast<double>(uint64_t{1} << 52) - 1;
-    };
-    std::vector<PointFichier> points;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
-        const double r = 50 + 0.02 * hasard();
-        points.push_back(
-            Pf(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))));
-    }
-    points.push_back(points.front());
-    return points;
-}
-
 // Distance from (x, y) to the nearest segment of the closed path, by looking at all of them.
 double DistanceAuChemin(double x, double y, const std::vector<PointFichier> &chemin)
 {
@@ -298,20 +278,13 @@ TEST(Decalage, NoisyCircleGivesOneClosedProfileAtTheDistance)
 // pass): every pass is made, down to the middle.
 TEST(Decalage, PocketingManyCornersRunsToTheMiddle)
 {
-    std::vector<PointFichier> ondule;
-    for (int i = 0; i <= 2000; ++i) {
-        const double a = 2 * M_PI * (i % 2000) / 2000;
-        const double r = 40 + 3 * std::sin(7 * a);
-        ondule.push_back(
-            Pf(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))));
-    }
     struct Cas
     {
         const char *quoi;
         std::vector<PointFichier> forme;
         double rayonInterieur; // of the largest circle about the centre inside the shape
     };
-    for (const Cas &c : {Cas{"wavy circle", ondule, 37}}) {
+    for (const Cas &c : {Cas{"wavy circle", CercleOndule(2000), 37}}) {
         SCOPED_TRACE(c.quoi);
         Tableau t = Tableau::De(c.forme);
         const int32_t n = Decaler(t, 0.001f, 0.5f, 50);
