@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -89,13 +93,50 @@ public:
         for (const NoeudSequence *s : entrees) {
             for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
                  p = p->Suivant) {
+                rangs_[p] = segments_.size();
                 segments_.push_back(p);
+                entreeDe_.push_back(static_cast<uint32_t>(entrees_.size()));
                 boitesSegments.push_back(Boite::Segment(p->X, p->Y, p->Suivant->X, p->Suivant->Y));
                 boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
             }
+            entrees_.push_back(s);
         }
         grilleSegments_.Construire(boitesSegments);
         grilleDebuts_.Construire(boitesDebuts);
+    }
+
+    // PointDansPolygone (x, y) against input k, asking only the segments that may meet the ray
+    // from (x, y) in +x: the same edges toggle in the same way.
+    bool DansEntree(std::size_t k, double x, double y)
+    {
+        const NoeudSequence *s = entrees_[k];
+        const NoeudPoint *premier = s->Tete, *dernier = s->Queue;
+        if (premier == dernier || premier == nullptr || dernier == nullptr)
+            return false;
+        bool dedans = false;
+        auto arete = [&](const NoeudPoint *a, const NoeudPoint *b) {
+            ++tests_;
+            if ((a->Y <= y && y < b->Y) || (b->Y <= y && y < a->Y)) {
+                if (x < a->X + (y - a->Y) * (b->X - a->X) / (b->Y - a->Y))
+                    dedans = !dedans;
+            }
+        };
+        arete(dernier, premier);
+        const Boite rayon{x, y, std::fmax(x, s->Xmax), y};
+        grilleSegments_.Parcourir(rayon.Elargie(0), [&](std::size_t j) {
+            if (entreeDe_[j] == k)
+                arete(segments_[j], segments_[j]->Suivant);
+            return false;
+        });
+        return dedans;
+    }
+
+    std::size_t Nombre() const { return segments_.size(); }
+    // The segment that starts at the input point p, or -1.
+    long Rang(const NoeudPoint *p) const
+    {
+        const auto it = rangs_.find(p);
+        return it == rangs_.end() ? -1 : static_cast<long>(it->second);
     }
 
     // The segment k: squared distance from a point.
@@ -105,13 +146,14 @@ public:
     }
 
     // An input segment nearer (x, y) than sqrt(lim), preferring one also nearer (ax, ay) when
-    // `avec` is set; -1 when none. `lesDeux` tells whether the answer holds both points.
+    // `avec` is set (among the first few found); -1 when none. `lesDeux` tells whether the
+    // answer holds both points.
     long Proche(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux)
     {
         long trouve = -1;
+        int reste = 16;
         lesDeux = false;
-        const Boite ici{x, y, x, y};
-        grilleSegments_.Parcourir(ici.Elargie(std::sqrt(lim)), [&](std::size_t k) {
+        grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), [&](std::size_t k) {
             ++tests_;
             if (!(Distance2(k, x, y) < lim))
                 return false;
@@ -122,9 +164,35 @@ public:
             }
             if (trouve < 0)
                 trouve = static_cast<long>(k);
-            return false;
+            return --reste == 0;
         });
         return trouve;
+    }
+
+    // The arcs of this pass: about (qx, qy) from angle a1 by steps of `pas` (signed), n + 1
+    // chords at radius |d| (the points are q + d (cos, sin) of those angles).
+    void NouvellePasse() { arcs_.clear(); }
+    void AjouterArc(const NoeudPoint *q, double a1, double pas, double chordes)
+    {
+        arcs_[{q->X, q->Y}].push_back({a1, pas, chordes});
+    }
+
+    // Whether (x, y) lies inside the area the raw offset at distance d sweeps about the inputs:
+    // nearer a segment than d, except that about a vertex rounded by an arc, the arc's chords
+    // bound it. The raw offset runs on the edge of that area, and what lies strictly inside it
+    // is not part of the result.
+    bool DansBalayage(double x, double y, double d)
+    {
+        const double lim = d * d * (1 - 1e-9);
+        // Neighbouring queries are mostly answered by the same segment: it is asked first.
+        if (dernier_ < segments_.size() && Couvre(dernier_, x, y, d, lim))
+            return true;
+        return grilleSegments_.ParcourirDisque(x, y, std::fabs(d), [&](std::size_t k) {
+            if (!Couvre(k, x, y, d, lim))
+                return false;
+            dernier_ = k;
+            return true;
+        });
     }
 
     // Whether the segment from a to its successor crosses an input segment.
@@ -159,7 +227,56 @@ public:
     }
 
 private:
+    // Whether segment k's part of the area of DansBalayage holds (x, y).
+    bool Couvre(std::size_t k, double x, double y, double d, double lim)
+    {
+        ++tests_;
+        const NoeudPoint *a = segments_[k], *b = a->Suivant;
+        const double ux = b->X - a->X, uy = b->Y - a->Y;
+        const double l = ux * ux + uy * uy;
+        const double u = l > 0 ? ((x - a->X) * ux + (y - a->Y) * uy) / l : 0;
+        if (u > 0 && u < 1) {
+            const double dx = a->X + u * ux - x, dy = a->Y + u * uy - y;
+            return dx * dx + dy * dy < lim;
+        }
+        const NoeudPoint *v = u <= 0 ? a : b;
+        const double dx = x - v->X, dy = y - v->Y;
+        if (!(dx * dx + dy * dy < lim))
+            return false;
+        const auto it = arcs_.find({v->X, v->Y});
+        if (it == arcs_.end())
+            return true;
+        for (const ArcBalaye &arc : it->second) {
+            if (arc.Couvre(dx, dy, d))
+                return true;
+        }
+        return false;
+    }
+
+    struct ArcBalaye
+    {
+        double a1, pas, chordes;
+        // Whether (dx, dy) from the vertex, nearer than |d|, lies within the arc's polygon (the
+        // vertex and its points). Outside the arc's wedge, the segments on either side answer.
+        bool Couvre(double dx, double dy, double d) const
+        {
+            double phi = d > 0 ? std::atan2(dy, dx) : std::atan2(-dy, -dx);
+            const double t = std::remainder(phi - a1, 2 * std::numbers::pi) / pas;
+            if (!(t >= 0 && t <= chordes))
+                return false;
+            const double k = std::min(std::floor(t), chordes - 1);
+            phi = a1 + (k + 0.5) * pas;
+            const double wx = d * std::cos(phi), wy = d * std::sin(phi);
+            return dx * wx + dy * wy < d * d * std::cos(pas / 2) * (1 - 1e-9);
+        }
+    };
+
+    std::map<std::pair<double, double>, std::vector<ArcBalaye>> arcs_;
+    std::size_t dernier_ = SIZE_MAX; // the segment that answered the last DansBalayage
     std::vector<const NoeudPoint *> segments_;
+    std::unordered_map<const NoeudPoint *, std::size_t> rangs_;
+    std::vector<uint32_t> entreeDe_; // the input each segment belongs to
+    std::vector<const NoeudSequence *> entrees_;
     GrilleBoites grilleSegments_;
     GrilleBoites grilleDebuts_;
     uint64_t tests_ = 0;
@@ -250,9 +367,29 @@ public:
         }
         const bool avec = queue_ != nullptr && Marque(queue_, MARQUE_DEDANS);
         bool lesDeux = false;
-        const long k = index_.Proche(p.x, p.y, lim_, avec, avec ? queue_->X : 0,
-                                     avec ? queue_->Y : 0, lesDeux);
-        compteur_.Ajouter(index_.PrendreTravail());
+        long k = -1;
+        // The run mostly goes on within reach of a neighbour of its segment, or of the vertex
+        // the point is drawn about: those are asked first.
+        if (avec) {
+            for (long centre : {segment_, pres_}) {
+                for (long ecart = -6; centre >= 0 && k < 0 && ecart <= 6; ++ecart) {
+                    const long j = centre + ecart;
+                    compteur_.Un();
+                    if (j >= 0 && static_cast<std::size_t>(j) < index_.Nombre() &&
+                        index_.Distance2(static_cast<std::size_t>(j), p.x, p.y) < lim_ &&
+                        index_.Distance2(static_cast<std::size_t>(j), queue_->X, queue_->Y) <
+                            lim_) {
+                        k = j;
+                        lesDeux = true;
+                    }
+                }
+            }
+        }
+        if (k < 0) {
+            k = index_.Proche(p.x, p.y, lim_, avec, avec ? queue_->X : 0, avec ? queue_->Y : 0,
+                              lesDeux);
+            compteur_.Ajouter(index_.PrendreTravail());
+        }
         segment_ = k;
         tentatif_ = lesDeux;
         if (k < 0)
@@ -261,6 +398,8 @@ public:
             queue_->Drapeaux |= MARQUE_SEGMENT_DEDANS;
         return Nouveau(p, MARQUE_DEDANS);
     }
+    // The points that follow are drawn about the input point q.
+    void Pres(const NoeudPoint *q) { pres_ = index_.Rang(q); }
     // Arc about q from u to v (end points not repeated), counter-clockwise for d > 0 and
     // clockwise otherwise, at radius |d|, for a corner that turns away from the offset side.
     void Arc(const NoeudPoint *q, Point2 u, Point2 v, double d)
@@ -291,6 +430,8 @@ public:
         budget_.Verifier(n);
         const long points = static_cast<long>(n);
         const double pas = (a2 - a1) / (n + 1);
+        if (balayage > 0)
+            index_.AjouterArc(q, a1, pas, n + 1);
         for (long k = 1; k <= points; ++k) {
             const double theta = a1 + static_cast<double>(k) * pas;
             (*this)({q->X + d * std::cos(theta), q->Y + d * std::sin(theta)});
@@ -316,6 +457,7 @@ private:
     BudgetDecalage &budget_;
     long segment_ = -1;     // an input segment near the last point, or -1
     bool tentatif_ = false; // the last point may move on along that segment's reach
+    long pres_ = -1;        // the segment from the vertex being drawn about
     CompteurTests &compteur_;
 };
 
@@ -385,6 +527,7 @@ void DecalageBrutSequence(const NoeudSequence *source, double d, double t, Ajout
         ajout(s2);
     };
     while (q->Suivant != nullptr) {
+        ajout.Pres(q);
         const NoeudPoint *q2 = q->Suivant;
         const LigneDecalee suivante(q, q2, d);
         const Point2 s2 = suivante.Pied(q, e1);
@@ -458,7 +601,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
 
     CompteurTests compteur(budget);
     // Building the index sorts the segments: charged like a few comparisons per segment.
-    compteur.Ajouter(static_cast<uint64_t>(m) * 20);
+    compteur.Ajouter(static_cast<uint64_t>(m) + static_cast<uint64_t>(numeros.size()) * 20);
     std::vector<std::size_t> candidats;
     std::size_t candidatsDe = m;
     std::size_t i = 0;
@@ -550,11 +693,13 @@ double LimDedans(double d2)
 }
 
 // Whether the piece comes nearer the inputs than the offset allows or crosses one. Points that
-// the raw offset already sorted need no new query, nor do segments no longer than a chord of an
-// arc between two sorted points. A corner point kept sharp and its segments may cut nearer, and
-// are held to a looser limit.
-bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d2, CompteurTests &compteur)
+// the raw offset already sorted need no new query. A segment no longer than a chord of an arc,
+// whose ends passed, can come nearer an input point only by about the sagitta the arcs are
+// allowed, and needs no check of its own. A corner point kept sharp and its segments may cut
+// nearer, and are held to a looser limit.
+bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, CompteurTests &compteur)
 {
+    const double d2 = d * d;
     for (const NoeudPoint *p = piece->Tete; p != nullptr; p = p->Suivant) {
         if (Marque(p, MARQUE_DEDANS))
             return true;
@@ -565,17 +710,18 @@ bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d2, Comp
     const double court2 = corde * corde * d2;
     for (const NoeudPoint *p = piece->Tete; p != nullptr; p = p->Suivant) {
         bool proche = false;
-        if (!Marque(p, MARQUE_DEHORS)) {
+        if (EstCoin(p)) {
             bool lesDeux;
-            proche =
-                index.Proche(p->X, p->Y, EstCoin(p) ? limCoin : lim, false, 0, 0, lesDeux) >= 0;
+            proche = index.Proche(p->X, p->Y, limCoin, false, 0, 0, lesDeux) >= 0;
+        } else {
+            proche = index.DansBalayage(p->X, p->Y, d);
         }
         if (!proche && p->Suivant != nullptr) {
             const NoeudPoint *q = p->Suivant;
             const double l2 = (q->X - p->X) * (q->X - p->X) + (q->Y - p->Y) * (q->Y - p->Y);
-            proche = index.Croise(p) ||
-                     (!(l2 <= court2 && Marque(p, MARQUE_DEHORS) && Marque(q, MARQUE_DEHORS)) &&
-                      index.DebutProche(p, EstCoin(p) || EstCoin(q) ? limCoin : lim));
+            proche =
+                index.Croise(p) || (!(l2 <= court2 && !EstCoin(p) && !EstCoin(q)) &&
+                                    index.DebutProche(p, EstCoin(p) || EstCoin(q) ? limCoin : lim));
         }
         compteur.Ajouter(index.PrendreTravail());
         if (proche)
@@ -691,6 +837,7 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
     InsererNoeudSequence(&morceaux.tete, nullptr);
     NoeudSequence *o = morceaux.tete;
     const double d2 = d * d;
+    index.NouvellePasse();
     {
         CompteurTests compteur(budget);
         for (const Entree &entree : entrees) {
@@ -698,7 +845,24 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
             DecalageBrutSequence(entree.sequence, d, t, ajout);
         }
     }
+    {
+        long n = 0, nd = 0;
+        for (auto *z = o->Tete; z; z = z->Suivant) {
+            ++n;
+            nd += Marque(z, MARQUE_SEGMENT_DEDANS);
+        }
+        if (getenv("DBG"))
+            fprintf(stderr, "d=%g raw: tests left %ld, nodes %ld segdedans %ld\n", d,
+                    (long)budget.tests, n, nd);
+    }
     DecouperAuxCroisements(o, budget);
+    {
+        long n = 0;
+        for (auto *z = morceaux.tete; z; z = z->Suivant)
+            ++n;
+        if (getenv("DBG"))
+            fprintf(stderr, "  split: tests left %ld pieces %ld\n", (long)budget.tests, n);
+    }
     for (NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
         CalculEncombrement(s);
 
@@ -713,15 +877,15 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
         bool garder = s->Tete != nullptr && s->Xmax <= f->Xmax + g && s->Xmin >= f->Xmin - g &&
                       s->Ymax <= f->Ymax + g && s->Ymin >= f->Ymin - g;
         if (garder)
-            garder = !TropProche(s, index, d2, compteur);
+            garder = !TropProche(s, index, d, compteur);
         // A closed input without area (a lone point, a line drawn there and back) has no
         // inside to keep the pieces out of.
         for (std::size_t k = 0; garder && k < entrees.size(); ++k) {
             const NoeudSequence *in = entrees[k].sequence;
             if (!in->Fermee || in->Aire2 == 0)
                 continue;
-            compteur.Ajouter(entrees[k].segments + 1);
-            const bool interieur = PointDansPolygone(s->Tete->X, s->Tete->Y, in->Tete, in->Queue);
+            const bool interieur = index.DansEntree(k, s->Tete->X, s->Tete->Y);
+            compteur.Ajouter(index.PrendreTravail());
             garder = interieur ? in->Aire2 * d < 0 : in->Aire2 * d > 0;
         }
         if (garder) {
@@ -733,6 +897,13 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
             SupprimerMorceau(morceaux, s);
         }
     }
+    {
+        long n = 0;
+        for (auto *z = morceaux.tete; z; z = z->Suivant)
+            ++n;
+        if (getenv("DBG"))
+            fprintf(stderr, "  filter: tests left %ld (pending) kept %ld\n", (long)budget.tests, n);
+    }
     // Welding compares the pieces pair by pair.
     double n = 0;
     for (const NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
@@ -743,12 +914,17 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
     const double pont = 4 * std::sin(PasArc(std::fabs(d)) / 2) * std::fabs(d);
     SouderBoutABout(morceaux, pont, budget);
     // The arcs are drawn inside their circles, so where the arcs of neighbouring vertices
-    // overlap, small holes open between their chords and short pieces appear between crossings
-    // (some run backwards). No wider than the gaps bridged above and nearer the input than the
-    // distance somewhere, they are not part of the result.
+    // overlap, small holes open between their chords, and short pieces of their outlines are
+    // left over. Nearer the input than the distance somewhere, the holes no wider than the gaps
+    // bridged above and the pieces a few chords long (an offset of closed outlines is closed),
+    // they are not part of the result.
+    bool toutesFermees = true;
+    for (const Entree &entree : entrees)
+        toutesFermees = toutesFermees && entree.sequence->Fermee;
     for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
         CalculEncombrement(s);
-        bool trou = std::hypot(s->Xmax - s->Xmin, s->Ymax - s->Ymin) <= pont;
+        const double largeur = std::hypot(s->Xmax - s->Xmin, s->Ymax - s->Ymin);
+        bool trou = s->Fermee ? largeur <= pont : toutesFermees && largeur <= 4 * pont;
         if (trou) {
             trou = false;
             bool lesDeux;
@@ -829,11 +1005,25 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
     NoeudSequence *dernier = nullptr;
     int32_t id = 1;
     double e = d;
+    bool toutesFermees = true;
+    for (const Entree &entree : actives)
+        toutesFermees = toutesFermees && entree.sequence->Fermee;
     for (int passe = 1;; ++passe) {
         ListeSequences morceaux;
         DecalageListeSequences(id, actives, index, e, t, morceaux, budget);
         if (morceaux.tete == nullptr)
             break;
+        // The area left to clear lies within this pass's closed profiles; when each of them is
+        // narrower than two steps, no point of it is a step away from them (give or take the
+        // chord tolerance), and the next pass, often the dearest (where the moved sides of the
+        // whole shape meet), would be empty.
+        const double pas = (100.0 - recouvrement) * d / 50;
+        bool etroit = toutesFermees;
+        for (NoeudSequence *s = morceaux.tete; s != nullptr && etroit; s = s->Suivant) {
+            CalculEncombrement(s);
+            etroit = s->Fermee && std::min(s->Xmax - s->Xmin, s->Ymax - s->Ymin) <
+                                      2 * (std::fabs(pas) + ToleranceCordeDecalage);
+        }
         if (dernier == nullptr) {
             resultat.tete = morceaux.tete;
         } else {
@@ -845,8 +1035,9 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
         while (dernier->Suivant != nullptr)
             dernier = dernier->Suivant;
         id = dernier->Tete->Identifiant + 1;
-        e += (100.0 - recouvrement) * d / 50;
-        if (!poche || passe >= PassesMaxDecalage || !(std::fabs(e) <= diagonale + std::fabs(d)))
+        e += pas;
+        if (!poche || etroit || passe >= PassesMaxDecalage ||
+            !(std::fabs(e) <= diagonale + std::fabs(d)))
             break;
     }
     LibererSequences(&entrees.tete);

@@ -252,7 +252,8 @@ TEST(Decalage, NoisyCircleGivesOneClosedProfileAtTheDistance)
         int sommets;
         float distance;
     };
-    for (const Cas c : {Cas{5000, 1}, Cas{5000, 0.5f}, Cas{5000, -1}}) {
+    for (const Cas c :
+         {Cas{5000, 1}, Cas{5000, 0.5f}, Cas{20000, 1}, Cas{20000, 0.5f}, Cas{20000, -1}}) {
         SCOPED_TRACE(std::to_string(c.sommets) + " vertices at " + std::to_string(c.distance));
         const std::vector<PointFichier> cercle = CercleBruite(c.sommets);
         Tableau t = Tableau::De(cercle);
@@ -274,7 +275,7 @@ TEST(Decalage, NoisyCircleGivesOneClosedProfileAtTheDistance)
     }
 }
 
-// Pocketing a shape of many corners ran out of budget part way (the wavy circle at its 23rd
+// Pocketing shapes of many corners ran out of budget part way (the wavy circle at its 23rd
 // pass): every pass is made, down to the middle.
 TEST(Decalage, PocketingManyCornersRunsToTheMiddle)
 {
@@ -284,7 +285,14 @@ TEST(Decalage, PocketingManyCornersRunsToTheMiddle)
         std::vector<PointFichier> forme;
         double rayonInterieur; // of the largest circle about the centre inside the shape
     };
-    for (const Cas &c : {Cas{"wavy circle", CercleOndule(2000), 37}}) {
+    std::vector<PointFichier> etoile;
+    for (int i = 0; i <= 400; ++i) {
+        const double a = 2 * M_PI * (i % 400) / 400;
+        const double r = i % 2 == 0 ? 40 : 34;
+        etoile.push_back(
+            Pf(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))));
+    }
+    for (const Cas &c : {Cas{"wavy circle", CercleOndule(2000), 37}, Cas{"star", etoile, 34}}) {
         SCOPED_TRACE(c.quoi);
         Tableau t = Tableau::De(c.forme);
         const int32_t n = Decaler(t, 0.001f, 0.5f, 50);
