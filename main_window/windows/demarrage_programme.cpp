@@ -26,9 +26,7 @@ void AppliquerTextesFenetresProgramme(LangueInterface langue, const QString &Lan
     EcranAccueil().setWindowTitle(QString::fromUtf8(legendes.TitreAccueil));
     FenetreInformations().AppliquerLegendes(LegendesInformationsPour(langue));
     frmTarvelo &fenetre = FenetrePrincipale();
-    fenetre.AppliquerLegendes(legendes);
-    if (VarianteRoyaumeUni(Langue))
-        fenetre.AppliquerTextes(legendes.RoyaumeUni);
+    fenetre.AppliquerLegendes(legendes, VarianteRoyaumeUni(Langue));
     // The cut tab's own texts, the same in every language.
     fenetre.AppliquerTextes(LegendesOngletDecoupeFrancais());
 }

@@ -634,9 +634,11 @@ void frmTarvelo::TimerScreenSaver_Timer()
     ++AppelsEconomiseur;
 }
 
-void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes)
+void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes, bool royaumeUni)
 {
     AppliquerTextes(legendes.FenetrePrincipale);
+    if (royaumeUni)
+        AppliquerTextes(legendes.RoyaumeUni);
     fonctionNonDisponible_ = QString::fromUtf8(legendes.FonctionNonDisponible);
     ActualiserFonctionsDisponibles();
 }

@@ -139,8 +139,9 @@ public:
     QList<QWidget *> Controles() const { return controles_.values(); }
     // The exclusive group of an option family (or of the lone options of a frame).
     QButtonGroup *GroupeOptions(const QString &famille) const;
-    // Applies a language's captions and tooltips (the language routine's last step).
-    void AppliquerLegendes(const struct LegendesLangue &legendes);
+    // Applies a language's captions and tooltips (the language routine's last step), with its
+    // British rows when `royaumeUni`.
+    void AppliquerLegendes(const struct LegendesLangue &legendes, bool royaumeUni = false);
     // Applies caption and tooltip rows, each to the control it names; rows naming no control of
     // the window are passed over.
     void AppliquerTextes(std::span<const struct TexteControle> textes);

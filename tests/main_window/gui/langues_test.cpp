@@ -333,6 +333,21 @@ TEST_F(LanguesTest, EnglishAndUsaDifferOnlyInTheProfileColoursTooltip)
     EXPECT_EQ(vus[1][cle], QStringLiteral("Alternate profil colours"));
 }
 
+// A button waiting for its function keeps the British tooltip aside like any caption tooltip,
+// and shows it once the function is there.
+TEST_F(LanguesTest, BritishTooltipWaitsForItsFunctionLikeTheOthers)
+{
+    CrochetsFenetre().DessinerZoneTravail = {};
+    Textes(ValeursTestees[1]);
+    frmTarvelo &f = Fenetre();
+    EXPECT_EQ(f.chkCouleurProfils->toolTip(), QStringLiteral("Function not available yet"));
+    EXPECT_FALSE(f.chkCouleurProfils->isEnabled());
+    CrochetsFenetre().DessinerZoneTravail = [] {};
+    f.ActualiserFonctionsDisponibles();
+    EXPECT_EQ(f.chkCouleurProfils->toolTip(), QStringLiteral("Alternate profil colours"));
+    EXPECT_TRUE(f.chkCouleurProfils->isEnabled());
+}
+
 // The vectoriser is built anew at each opening and shows the start language every time.
 TEST_F(LanguesTest, VectoriserShowsTheStartLanguageAtEveryOpening)
 {
