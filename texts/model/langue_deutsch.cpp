@@ -137,12 +137,12 @@ const TextesLangue Deutsch = {
          "frei, indem Sie die Gewindestangen von Hand drehen.",
          "Schnitt nicht durchführbar."},
         /* 46 */
-        {"Ein Referenzschalter hat geöffnet. Das ist nicht normal: Geben Sie das Werkstück frei "
-         "und fahren Sie die Referenz erneut an.",
+        {"Ein Referenzschalter hat sich geöffnet. Das ist nicht normal: Geben Sie das Werkstück "
+         "frei und fahren Sie die Referenz erneut an.",
          "Halt während des Schneidens!"},
         /* 47 */
-        {"Ein Endschalter hat geöffnet. Das ist nicht normal: Geben Sie das Werkstück frei und "
-         "fahren Sie die Referenz erneut an.",
+        {"Ein Endschalter hat sich geöffnet. Das ist nicht normal: Geben Sie das Werkstück frei "
+         "und fahren Sie die Referenz erneut an.",
          "Halt während des Schneidens!"},
         /* 48 */
         {"Der Not-Halt-Taster wurde gedrückt, der Schnitt wird abgebrochen.",
@@ -195,7 +195,7 @@ const TextesLangue Deutsch = {
         /* 10 */ " mm - Nächste Y : ",
         /* 11 */ "Automatische Rückkehr in die Ruheposition",
         /* 12 */ "Suche nach den Schaltern",
-        /* 13 */ "Versatz zur Ruheposition",
+        /* 13 */ "Versatzfahrt zur Ruheposition",
         /* 14 */ "Ruheposition",
         /* 15 */ "Vorbereitung zum Parken",
         /* 16 */ "Fahrt in die Parkposition",

@@ -143,7 +143,7 @@ const TextesLangue Espanol = {
          "vuelva a hacer el origen.",
          "¡Parada durante el corte!"},
         /* 48 */
-        {"Se ha pulsado el pulsador de parada de emergencia: se cancela el corte.",
+        {"Se ha pulsado el botón de parada de emergencia: se cancela el corte.",
          "¡Parada durante el corte!"},
         /* 49: room only, no text */ {"", ""},
         /* 50 */ {"Copia cancelada", "Copia de ficheros"},
@@ -199,7 +199,7 @@ const TextesLangue Espanol = {
         /* 18 */ "EL HILO SE DESPLAZA",
         /* 19 */ "EL HILO SE CALIENTA",
         /* 20 */ "CALENTAMIENTO DEL HILO",
-        /* 21 */ "de ellos ",
+        /* 21 */ "incluidos ",
         /* 22 */ " s. de calentamiento.",
         /* 23 */ "Calentamiento: ",
         /* 24 */ "Procedimiento de vuelta al origen",
