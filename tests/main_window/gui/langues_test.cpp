@@ -7,9 +7,11 @@
 #include "machine_parameters/windows/parametres_tables.h"
 #include "main_window/gui/fenetre_test.h"
 #include "main_window/windows/demarrage_programme.h"
+#include "platform/core/single_instance.h"
 #include "texts/model/legendes.h"
 #include "texts/model/legendes_informations.h"
 #include "texts/model/legendes_vectorisation.h"
+#include "texts/model/traductions_qt.h"
 #include "vectoriser/windows/vectorisation_fenetre.h"
 
 #include <QCheckBox>
@@ -464,6 +466,88 @@ TEST_F(LanguesTest, ScreenshotsOfEachLanguage)
         Capture(parametres, prefixe + QStringLiteral("parametres"));
         parametres.hide();
         DetruireFenetreParametresTables();
+    }
+}
+
+// The whole start-up with the settings value written before it: the value read from the settings
+// file chooses the language of every window, the vectoriser opened afterwards included.
+class LanguesDemarrageTest : public FenetreTest
+{
+public:
+    void SetUp() override
+    {
+        CarteEnMemoireTest::SetUp();
+        ZoneTravailProgramme() = ZoneTravail{};
+        CrochetsFenetre() = CrochetsFenetrePrincipale{};
+        DefinirFinProgramme([this] { ++finsProgramme; });
+        DetruireFenetrePrincipale();
+        DetruireEcranAccueil();
+        TableMachineCourante = TableMachine{};
+    }
+    void TearDown() override
+    {
+        DefinirCrochetTextesFenetres({}); // the start-up installed the window texts
+        ChargerLangueFrancais();
+        InstallerTraductionsQt(LangueInterface::English);
+        RetenirLangueLegendes(LangueInterface::Francais);
+        DetruireFenetreInformations();
+        FenetreTest::TearDown();
+    }
+};
+
+TEST_F(LanguesDemarrageTest, SettingsValueChoosesTheLanguageOfEveryWindow)
+{
+    struct Cas
+    {
+        const char *valeur;
+        const char *accueil, *onglet, *version, *couleurs, *information, *apercu;
+    };
+    const Cas cas[] = {
+        {"francais", "Tarvelo - Bienvenue !",
+         "Cr\xc3\xa9"
+         "ation",
+         "Version 1.0.0", "Alterner la couleur des profils", "Informations et mode logiciel",
+         "Noir et Blanc"},
+        {"USA", "Tarvelo - Welcome !", "Design", "Version 1.0.0", "Alternate profil colors",
+         "Information et mode logiciel", "Black and white"},
+        {"english", "Tarvelo - Welcome !", "Design", "Version 1.0.0", "Alternate profil colours",
+         "Information et mode logiciel", "Black and white"},
+        {"espanol", "Tarvelo - Bienvenido !", "Creaci\xc3\xb3n", "Versi\xc3\xb3n 1.0.0",
+         "Alternar el color de los perfiles", "Information et mode logiciel", "Blanco y negro"},
+        {"deutsch", "Tarvelo - Willkommen !", "Entwurf", "Version1.0.0", "Profilfarben abwechseln",
+         "Information et mode logiciel", "Schwarzwei\xc3\x9f"},
+    };
+    int n = 0;
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.valeur);
+        DetruireFenetrePrincipale();
+        DetruireEcranAccueil();
+        DetruireFenetreInformations();
+        ZoneTravailProgramme() = ZoneTravail{};
+        ASSERT_TRUE(CreerDossiersEtFichierIni());
+        ASSERT_TRUE(EcrireCleIni(QStringLiteral("Parametres"), QStringLiteral("Langue"),
+                                 QLatin1String(c.valeur)));
+        platform::SingleInstance instance(QStringLiteral("tarvelo-langue-%1.lock").arg(++n),
+                                          maison.path());
+        ASSERT_TRUE(DemarrerProgramme(instance));
+        EXPECT_EQ(dialogues.messages().size(), 0) << "no box about the language";
+        frmTarvelo &fenetre = FenetrePrincipale();
+        EXPECT_EQ(EcranAccueil().windowTitle(), Texte(c.accueil));
+        EXPECT_EQ(fenetre.SSTab1->tabText(0), Texte(c.onglet));
+        EXPECT_EQ(FenetreInformations().lblVersion->text(), Texte(c.version));
+        EXPECT_EQ(fenetre.chkCouleurProfils->toolTip(), Texte(c.couleurs));
+        EXPECT_EQ(fenetre.cmdInformation->toolTip(), Texte(c.information));
+
+        BrancherVectorisation(fenetre);
+        QString apercu;
+        QTimer::singleShot(0, [&] {
+            frmVectorisation *v = VectorisationOuverte();
+            ASSERT_NE(v, nullptr);
+            apercu = v->frmApercu->title();
+            QTest::mouseClick(v->cmdQuitterImpConv, Qt::LeftButton);
+        });
+        QTest::mouseClick(fenetre.cmdImporterImage, Qt::LeftButton);
+        EXPECT_EQ(apercu, Texte(c.apercu));
     }
 }
 
