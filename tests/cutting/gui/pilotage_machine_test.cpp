@@ -96,6 +96,33 @@ TEST_F(PilotageMachineTest, StopThenReturnHomeFromTheResumePanel)
     EXPECT_FALSE(f.pctRepriseDecoupe->isVisible());
 }
 
+// Regression guard: the window's load kept the resume panel's STOP hidden, so the panel had no
+// control that cuts the heat while it waits for a choice. A click on it now raises the stop flag
+// and switches the heat off, acknowledged; the return launched after it still runs (each run
+// lowers the flag at its start).
+TEST_F(PilotageMachineTest, ResumePanelStopSwitchesTheHeatOff)
+{
+    frmTarvelo &f = Montree(1280, 860);
+    PreparerCarre(f);
+    pompe.at(5500, [&] { Cliquer(f.cmdSTOP); });
+    Cliquer(f.cmdLancerLaDecoupe);
+    ASSERT_EQ(f.Pilotage().DerniereFin(), FinExecution::Reprise);
+    ASSERT_EQ(EnvoyerCommande(ConsigneChauffe, 1, 90), StatutEnvoiReussi); // a wire heated again
+    ASSERT_TRUE(carte.state().heatOn);
+    carte.clearLog();
+
+    Cliquer(f.cmdStopRetourApresReprise);
+    EXPECT_TRUE(ArretDemande);
+    EXPECT_FALSE(carte.state().heatOn);
+    EXPECT_EQ(Lettres(), "P") << "heat off only: nothing else reaches the board";
+    EXPECT_TRUE(f.pctRepriseDecoupe->isVisible()) << "the panel still waits for a choice";
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+
+    Cliquer(f.cmdLancerRetourApresStop);
+    EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Terminee);
+    AttendreMachineSure("return after the panel's STOP");
+}
+
 TEST_F(PilotageMachineTest, CancelAllAfterAStop)
 {
     frmTarvelo &f = Montree(1280, 860);
