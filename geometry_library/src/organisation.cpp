@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,6 +98,306 @@ void CommencerAuPointLePlusADroite(NoeudSequence *sequence)
     sequence->Queue = copie;
 }
 
+// Position meaning "none" in the searches below.
+constexpr std::size_t AUCUNE = std::numeric_limits<std::size_t>::max();
+
+// ---- Welding: ends filed in a hash of small cells ------------------------------------------
+
+// Cells four tolerances wide: two ends that meet lie in the same or neighbouring cells, with
+// room to spare for the rounding of the division. From 2^40 mm up neighbouring doubles lie
+// further apart than the tolerance, so ends there meet only when equal and are filed under their
+// own bits.
+constexpr double COTE_CASE = 4 * TOLERANCE_SOUDURE;
+constexpr double LIMITE_CASES = 1099511627776.0;
+
+uint64_t NumeroCase(double v)
+{
+    if (std::fabs(v) < LIMITE_CASES) {
+        return static_cast<uint64_t>(static_cast<int64_t>(std::floor(v / COTE_CASE)));
+    }
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// The ends of the sequences still waiting in the list, each cell holding its ends in list
+// order, so that the first end that meets a point is found without looking further.
+class GrilleExtremites
+{
+public:
+    explicit GrilleExtremites(const std::vector<NoeudSequence *> &sequences)
+        : attente_(sequences.size(), true)
+    {
+        cases_.reserve(2 * sequences.size());
+        for (std::size_t i = 0; i < sequences.size(); ++i) {
+            Deposer(sequences[i]->Tete, i);
+            if (sequences[i]->Queue != sequences[i]->Tete) {
+                Deposer(sequences[i]->Queue, i);
+            }
+        }
+    }
+
+    bool EnAttente(std::size_t i) const { return attente_[i]; }
+    void Retirer(std::size_t i) { attente_[i] = false; }
+
+    // The first waiting sequence in list order one of whose ends meets an end of `e`.
+    std::size_t PremiereQuiRejoint(const NoeudSequence *e)
+    {
+        std::size_t premiere = AUCUNE;
+        Chercher(e->Tete, premiere);
+        if (e->Queue != e->Tete) {
+            Chercher(e->Queue, premiere);
+        }
+        return premiere;
+    }
+
+private:
+    struct Extremite
+    {
+        double x, y;
+        std::size_t sequence;
+    };
+    struct Case
+    {
+        std::vector<Extremite> extremites; // in list order
+        std::size_t debut = 0;             // those before it have all left
+    };
+    struct Hachage
+    {
+        std::size_t operator()(const std::pair<uint64_t, uint64_t> &c) const
+        {
+            return static_cast<std::size_t>((c.first * 0x9E3779B97F4A7C15ULL) ^
+                                            (c.second * 0xC2B2AE3D27D4EB4FULL + (c.first >> 29)));
+        }
+    };
+
+    // A point with a coordinate that is not finite meets nothing.
+    static bool Finie(const NoeudPoint *p) { return std::isfinite(p->X) && std::isfinite(p->Y); }
+
+    void Deposer(const NoeudPoint *p, std::size_t i)
+    {
+        if (Finie(p)) {
+            cases_[{NumeroCase(p->X), NumeroCase(p->Y)}].extremites.push_back({p->X, p->Y, i});
+        }
+    }
+
+    void Chercher(const NoeudPoint *p, std::size_t &premiere)
+    {
+        if (!Finie(p)) {
+            return;
+        }
+        const uint64_t cx = NumeroCase(p->X), cy = NumeroCase(p->Y);
+        for (uint64_t dx = cx - 1; dx != cx + 2; ++dx) {
+            for (uint64_t dy = cy - 1; dy != cy + 2; ++dy) {
+                const auto trouvee = cases_.find({dx, dy});
+                if (trouvee == cases_.end()) {
+                    continue;
+                }
+                Case &c = trouvee->second;
+                while (c.debut < c.extremites.size() && !attente_[c.extremites[c.debut].sequence]) {
+                    ++c.debut;
+                }
+                for (std::size_t k = c.debut; k < c.extremites.size(); ++k) {
+                    const Extremite &x = c.extremites[k];
+                    if (x.sequence >= premiere) {
+                        break;
+                    }
+                    if (attente_[x.sequence] && std::fabs(x.x - p->X) < TOLERANCE_SOUDURE &&
+                        std::fabs(x.y - p->Y) < TOLERANCE_SOUDURE) {
+                        premiere = x.sequence;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+    std::vector<bool> attente_;
+    std::unordered_map<std::pair<uint64_t, uint64_t>, Case, Hachage> cases_;
+};
+
+// ---- Nesting and ordering: boxes in a 2-d tree over their centres ---------------------------
+
+// Lists this short are scanned whole: cheaper than building a tree.
+constexpr std::size_t LISTE_COURTE = 16;
+constexpr uint32_t TAILLE_FEUILLE = 8;
+
+// A static tree over points: each node covers a run of `ordre`, split at the median of the
+// wider spread; items are numbered by their place in the caller's list.
+struct ArbreCentres
+{
+    struct Noeud
+    {
+        uint32_t debut, fin; // the node's items: ordre[debut, fin)
+        uint32_t enfants[2];
+        uint32_t parent;
+        bool feuille;
+    };
+    std::vector<uint32_t> ordre;
+    std::vector<Noeud> noeuds; // the root first, when there are items
+
+    // `centres` holds no NaN.
+    void Construire(std::vector<uint32_t> elements,
+                    const std::vector<std::pair<double, double>> &centres)
+    {
+        ordre = std::move(elements);
+        noeuds.clear();
+        if (!ordre.empty()) {
+            noeuds.reserve(2 * (ordre.size() / TAILLE_FEUILLE + 1));
+            Batir(0, static_cast<uint32_t>(ordre.size()), 0, centres);
+        }
+    }
+
+private:
+    uint32_t Batir(uint32_t debut, uint32_t fin, uint32_t parent,
+                   const std::vector<std::pair<double, double>> &centres)
+    {
+        const auto n = static_cast<uint32_t>(noeuds.size());
+        noeuds.push_back({debut, fin, {0, 0}, parent, true});
+        if (fin - debut <= TAILLE_FEUILLE) {
+            return n;
+        }
+        double xmin = HUGE_VAL, xmax = -HUGE_VAL, ymin = HUGE_VAL, ymax = -HUGE_VAL;
+        for (uint32_t k = debut; k < fin; ++k) {
+            const auto [x, y] = centres[ordre[k]];
+            xmin = std::min(xmin, x);
+            xmax = std::max(xmax, x);
+            ymin = std::min(ymin, y);
+            ymax = std::max(ymax, y);
+        }
+        const bool selonX = !(xmax - xmin < ymax - ymin);
+        const uint32_t milieu = debut + (fin - debut) / 2;
+        std::nth_element(ordre.begin() + debut, ordre.begin() + milieu, ordre.begin() + fin,
+                         [&](uint32_t a, uint32_t b) {
+                             return selonX ? centres[a].first < centres[b].first
+                                           : centres[a].second < centres[b].second;
+                         });
+        const uint32_t gauche = Batir(debut, milieu, n, centres);
+        const uint32_t droite = Batir(milieu, fin, n, centres);
+        noeuds[n].enfants[0] = gauche;
+        noeuds[n].enfants[1] = droite;
+        noeuds[n].feuille = false;
+        return n;
+    }
+};
+
+double Centre(double a, double b)
+{
+    const double c = 0.5 * a + 0.5 * b;
+    return std::isnan(c) ? 0.0 : c;
+}
+
+bool BoiteContient(double xmin, double ymin, double xmax, double ymax, const NoeudSequence *s)
+{
+    return xmin <= s->Xmin && s->Xmax <= xmax && ymin <= s->Ymin && s->Ymax <= ymax;
+}
+
+// The boxes of a sorted list, to walk the sequences whose box holds a given one in list order.
+// A box with a NaN bound holds nothing and is never held, so it stays out.
+class ArbreImbrication
+{
+public:
+    explicit ArbreImbrication(const std::vector<NoeudSequence *> &liste) : liste_(liste)
+    {
+        std::vector<uint32_t> elements;
+        std::vector<std::pair<double, double>> centres(liste.size());
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            const NoeudSequence *s = liste[i];
+            if (std::isnan(s->Xmin) || std::isnan(s->Ymin) || std::isnan(s->Xmax) ||
+                std::isnan(s->Ymax)) {
+                continue;
+            }
+            elements.push_back(static_cast<uint32_t>(i));
+            centres[i] = {Centre(s->Xmin, s->Xmax), Centre(s->Ymin, s->Ymax)};
+        }
+        arbre_.Construire(std::move(elements), centres);
+        // Each node's union of boxes and range of positions, children before parents.
+        resumes_.resize(arbre_.noeuds.size());
+        for (std::size_t n = arbre_.noeuds.size(); n-- > 0;) {
+            const ArbreCentres::Noeud &noeud = arbre_.noeuds[n];
+            Resume r{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, UINT32_MAX, 0};
+            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                const uint32_t i = arbre_.ordre[k];
+                const NoeudSequence *s = liste[i];
+                r.xmin = std::min(r.xmin, s->Xmin);
+                r.ymin = std::min(r.ymin, s->Ymin);
+                r.xmax = std::max(r.xmax, s->Xmax);
+                r.ymax = std::max(r.ymax, s->Ymax);
+                r.premier = std::min(r.premier, i);
+                r.dernier = std::max(r.dernier, i);
+            }
+            resumes_[n] = r;
+        }
+    }
+
+    // Calls f(j) for every j after i whose box holds the box of sequence i, by increasing j,
+    // until f returns true. Nodes are opened smallest position first, so an item leaves the
+    // queue only when nothing left in it can come earlier.
+    template <class F> void ParcourirConteneurs(std::size_t i, F &&f)
+    {
+        const NoeudSequence *s = liste_[i];
+        const auto apres = static_cast<uint32_t>(i + 1);
+        file_.clear();
+        auto proposerNoeud = [&](uint32_t n) {
+            const Resume &r = resumes_[n];
+            if (r.dernier >= apres && BoiteContient(r.xmin, r.ymin, r.xmax, r.ymax, s)) {
+                file_.push_back({std::max(r.premier, apres), n, false});
+                std::push_heap(file_.begin(), file_.end(), Apres{});
+            }
+        };
+        if (!arbre_.noeuds.empty()) {
+            proposerNoeud(0);
+        }
+        while (!file_.empty()) {
+            std::pop_heap(file_.begin(), file_.end(), Apres{});
+            const Entree entree = file_.back();
+            file_.pop_back();
+            if (entree.element) {
+                if (f(static_cast<std::size_t>(entree.cle))) {
+                    return;
+                }
+                continue;
+            }
+            const ArbreCentres::Noeud &noeud = arbre_.noeuds[entree.noeud];
+            if (!noeud.feuille) {
+                proposerNoeud(noeud.enfants[0]);
+                proposerNoeud(noeud.enfants[1]);
+                continue;
+            }
+            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                const uint32_t j = arbre_.ordre[k];
+                const NoeudSequence *p = liste_[j];
+                if (j >= apres && BoiteContient(p->Xmin, p->Ymin, p->Xmax, p->Ymax, s)) {
+                    file_.push_back({j, 0, true});
+                    std::push_heap(file_.begin(), file_.end(), Apres{});
+                }
+            }
+        }
+    }
+
+private:
+    struct Resume
+    {
+        double xmin, ymin, xmax, ymax;
+        uint32_t premier, dernier; // smallest and largest position held
+    };
+    struct Entree
+    {
+        uint32_t cle; // the position (item) or the smallest position it may give (node)
+        uint32_t noeud;
+        bool element;
+    };
+    struct Apres
+    {
+        bool operator()(const Entree &a, const Entree &b) const { return a.cle > b.cle; }
+    };
+
+    const std::vector<NoeudSequence *> &liste_;
+    ArbreCentres arbre_;
+    std::vector<Resume> resumes_;
+    std::vector<Entree> file_;
+};
+
 // Distance between two boxes for the ordering: the smallest of the squared distances between
 // same corners.
 double DistanceCoins(const NoeudSequence *a, const NoeudSequence *b)
@@ -104,6 +409,263 @@ double DistanceCoins(const NoeudSequence *a, const NoeudSequence *b)
     const double d4 = carre(a->Xmin - b->Xmin, a->Ymax - b->Ymax);
     return std::min(std::min(d1, d2), std::min(d3, d4));
 }
+
+bool BoiteFinie(const NoeudSequence *s)
+{
+    return std::isfinite(s->Xmin) && std::isfinite(s->Ymin) && std::isfinite(s->Xmax) &&
+           std::isfinite(s->Ymax);
+}
+
+// The choice of the ordering among the sequences left: the smallest distance below
+// TRES_GRAND, the earlier in the list among equals (a NaN distance is never chosen).
+struct Choix
+{
+    double distance = TRES_GRAND;
+    std::size_t position = AUCUNE;
+
+    void Proposer(double d, std::size_t j)
+    {
+        if (d < distance || (d == distance && position != AUCUNE && j < position)) {
+            distance = d;
+            position = j;
+        }
+    }
+};
+
+// The sequences of one sibling list not chosen yet, to find the nearest to a point or to a
+// chosen sequence. Boxes with a bound that is not finite, and all of a short list, are looked
+// at by every search; the others sit in a tree whose nodes know the range of each box bound, so
+// that a node is opened only when one of its boxes may come nearer than the best so far.
+class RestantsOrdonnes
+{
+public:
+    explicit RestantsOrdonnes(const std::vector<NoeudSequence *> &liste)
+        : liste_(liste), restant_(liste.size(), true), nombre_(liste.size())
+    {
+        std::vector<uint32_t> elements;
+        std::vector<std::pair<double, double>> centres(liste.size());
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            const NoeudSequence *s = liste[i];
+            if (liste.size() <= LISTE_COURTE || !BoiteFinie(s)) {
+                partout_.push_back(i);
+                continue;
+            }
+            elements.push_back(static_cast<uint32_t>(i));
+            centres[i] = {Centre(s->Xmin, s->Xmax), Centre(s->Ymin, s->Ymax)};
+        }
+        arbre_.Construire(std::move(elements), centres);
+        feuilleDe_.assign(liste.size(), HORS_ARBRE);
+        resumes_.resize(arbre_.noeuds.size());
+        for (std::size_t n = arbre_.noeuds.size(); n-- > 0;) {
+            const ArbreCentres::Noeud &noeud = arbre_.noeuds[n];
+            Resume &r = resumes_[n];
+            for (int b = 0; b < 4; ++b) {
+                r.bas[b] = HUGE_VAL;
+                r.haut[b] = -HUGE_VAL;
+            }
+            r.restants = noeud.fin - noeud.debut;
+            r.premier = AUCUNE;
+            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                const uint32_t i = arbre_.ordre[k];
+                const double bornes[4] = {liste[i]->Xmin, liste[i]->Ymin, liste[i]->Xmax,
+                                          liste[i]->Ymax};
+                for (int b = 0; b < 4; ++b) {
+                    r.bas[b] = std::min(r.bas[b], bornes[b]);
+                    r.haut[b] = std::max(r.haut[b], bornes[b]);
+                }
+                r.premier = std::min<std::size_t>(r.premier, i);
+                if (noeud.feuille) {
+                    feuilleDe_[i] = static_cast<uint32_t>(n);
+                }
+            }
+        }
+    }
+
+    bool Vide() const { return nombre_ == 0; }
+
+    void Retirer(std::size_t j)
+    {
+        restant_[j] = false;
+        --nombre_;
+        if (feuilleDe_[j] != HORS_ARBRE) {
+            for (uint32_t n = feuilleDe_[j];; n = arbre_.noeuds[n].parent) {
+                const ArbreCentres::Noeud &noeud = arbre_.noeuds[n];
+                Resume &r = resumes_[n];
+                --r.restants;
+                r.premier = AUCUNE;
+                if (noeud.feuille) {
+                    for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                        if (restant_[arbre_.ordre[k]]) {
+                            r.premier = std::min<std::size_t>(r.premier, arbre_.ordre[k]);
+                        }
+                    }
+                } else {
+                    r.premier = std::min(resumes_[noeud.enfants[0]].premier,
+                                         resumes_[noeud.enfants[1]].premier);
+                }
+                if (n == 0) {
+                    break;
+                }
+            }
+        }
+    }
+
+    // The first choice: by the squared distance from (x, y) to each (Xmin, Ymin) corner.
+    std::size_t PlusProcheDuPoint(double x, double y)
+    {
+        const Requete requete{{{x, y}}, 1, nullptr, x, y};
+        return Chercher(requete);
+    }
+
+    // The next choices: by DistanceCoins from the sequence chosen last.
+    std::size_t PlusProcheDe(const NoeudSequence *choisi)
+    {
+        const Requete requete{{{choisi->Xmin, choisi->Ymin},
+                               {choisi->Xmax, choisi->Ymax},
+                               {choisi->Xmax, choisi->Ymin},
+                               {choisi->Xmin, choisi->Ymax}},
+                              4,
+                              choisi,
+                              0,
+                              0};
+        return Chercher(requete);
+    }
+
+private:
+    static constexpr uint32_t HORS_ARBRE = UINT32_MAX;
+    // Corners compared, as (x bound, y bound) among Xmin, Ymin, Xmax, Ymax.
+    static constexpr int COINS[4][2] = {{0, 1}, {2, 3}, {2, 1}, {0, 3}};
+
+    struct Requete
+    {
+        double coins[4][2];
+        int nombreCoins;
+        const NoeudSequence *choisi; // null for the distance to (x, y)
+        double x, y;
+
+        double Distance(const NoeudSequence *s) const
+        {
+            if (choisi != nullptr) {
+                return DistanceCoins(choisi, s);
+            }
+            const double dx = s->Xmin - x;
+            const double dy = s->Ymin - y;
+            return dx * dx + dy * dy;
+        }
+        bool Finie() const
+        {
+            for (int c = 0; c < nombreCoins; ++c) {
+                if (!std::isfinite(coins[c][0]) || !std::isfinite(coins[c][1])) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    };
+    struct Resume
+    {
+        double bas[4], haut[4]; // range of Xmin, Ymin, Xmax, Ymax over the node's boxes
+        uint32_t restants;
+        std::size_t premier; // smallest position left in the node
+    };
+
+    static double Ecart(double q, double bas, double haut)
+    {
+        return q < bas ? bas - q : (q > haut ? q - haut : 0.0);
+    }
+
+    // Below or equal to the distance of every box of the node: rounding keeps the order of
+    // the differences and of their squares.
+    double Borne(const Resume &r, const Requete &requete) const
+    {
+        double borne = HUGE_VAL;
+        for (int c = 0; c < requete.nombreCoins; ++c) {
+            const int bx = COINS[c][0], by = COINS[c][1];
+            const double ex = Ecart(requete.coins[c][0], r.bas[bx], r.haut[bx]);
+            const double ey = Ecart(requete.coins[c][1], r.bas[by], r.haut[by]);
+            borne = std::min(borne, ex * ex + ey * ey);
+        }
+        return borne;
+    }
+
+    bool Inutile(const Resume &r, double borne, const Choix &choix) const
+    {
+        if (r.restants == 0) {
+            return true;
+        }
+        if (choix.position == AUCUNE) {
+            return !(borne < choix.distance);
+        }
+        return borne > choix.distance || (borne == choix.distance && r.premier > choix.position);
+    }
+
+    void Descendre(uint32_t n, const Requete &requete, Choix &choix) const
+    {
+        const ArbreCentres::Noeud &noeud = arbre_.noeuds[n];
+        if (noeud.feuille) {
+            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                const uint32_t j = arbre_.ordre[k];
+                if (restant_[j]) {
+                    choix.Proposer(requete.Distance(liste_[j]), j);
+                }
+            }
+            return;
+        }
+        uint32_t premier = noeud.enfants[0], second = noeud.enfants[1];
+        double bornePremier = Borne(resumes_[premier], requete);
+        double borneSecond = Borne(resumes_[second], requete);
+        if (borneSecond < bornePremier) {
+            std::swap(premier, second);
+            std::swap(bornePremier, borneSecond);
+        }
+        if (!Inutile(resumes_[premier], bornePremier, choix)) {
+            Descendre(premier, requete, choix);
+        }
+        if (!Inutile(resumes_[second], borneSecond, choix)) {
+            Descendre(second, requete, choix);
+        }
+    }
+
+    std::size_t Chercher(const Requete &requete)
+    {
+        Choix choix;
+        if (!requete.Finie()) {
+            // No bound holds for a corner that is not finite: every box is looked at.
+            for (std::size_t j = 0; j < liste_.size(); ++j) {
+                if (restant_[j]) {
+                    choix.Proposer(requete.Distance(liste_[j]), j);
+                }
+            }
+        } else {
+            for (std::size_t j : partout_) {
+                if (restant_[j]) {
+                    choix.Proposer(requete.Distance(liste_[j]), j);
+                }
+            }
+            if (!arbre_.noeuds.empty() &&
+                !Inutile(resumes_[0], Borne(resumes_[0], requete), choix)) {
+                Descendre(0, requete, choix);
+            }
+        }
+        if (choix.position != AUCUNE) {
+            return choix.position;
+        }
+        // Nothing nearer than TRES_GRAND: the first sequence left.
+        while (!restant_[premierRestant_]) {
+            ++premierRestant_;
+        }
+        return premierRestant_;
+    }
+
+    const std::vector<NoeudSequence *> &liste_;
+    std::vector<bool> restant_;
+    std::size_t nombre_;
+    std::size_t premierRestant_ = 0;
+    std::vector<std::size_t> partout_; // in list order
+    ArbreCentres arbre_;
+    std::vector<uint32_t> feuilleDe_;
+    std::vector<Resume> resumes_;
+};
 
 // Relinks `noeuds` as one sibling list in that order; the first node carries `parent`.
 NoeudSequence *Relier(const std::vector<NoeudSequence *> &noeuds, NoeudSequence *parent)
@@ -128,39 +690,22 @@ NoeudSequence *Relier(const std::vector<NoeudSequence *> &noeuds, NoeudSequence 
 // Orders one list of siblings by nearest jumps from (x, y); returns the new first node.
 NoeudSequence *OrdonnerUneListe(NoeudSequence *premier, double x, double y)
 {
-    std::vector<NoeudSequence *> restants;
+    if (premier->Suivant == nullptr) {
+        return premier; // most holes stand alone in their profile
+    }
+    std::vector<NoeudSequence *> liste;
     for (NoeudSequence *s = premier; s != nullptr; s = s->Suivant) {
-        restants.push_back(s);
+        liste.push_back(s);
     }
-    std::vector<NoeudSequence *> choisis;
-    choisis.reserve(restants.size());
     NoeudSequence *parent = premier->Parent;
-    std::size_t meilleur = 0;
-    double meilleureDistance = TRES_GRAND;
-    for (std::size_t i = 0; i < restants.size(); ++i) {
-        const double dx = restants[i]->Xmin - x;
-        const double dy = restants[i]->Ymin - y;
-        const double d = dx * dx + dy * dy;
-        if (d < meilleureDistance) {
-            meilleureDistance = d;
-            meilleur = i;
-        }
-    }
-    while (true) {
-        NoeudSequence *choisi = restants[meilleur];
-        choisis.push_back(choisi);
-        restants.erase(restants.begin() + static_cast<std::ptrdiff_t>(meilleur));
-        if (restants.empty()) {
+    RestantsOrdonnes restants(liste);
+    std::vector<NoeudSequence *> choisis;
+    choisis.reserve(liste.size());
+    for (std::size_t j = restants.PlusProcheDuPoint(x, y);; j = restants.PlusProcheDe(liste[j])) {
+        choisis.push_back(liste[j]);
+        restants.Retirer(j);
+        if (restants.Vide()) {
             break;
-        }
-        meilleur = 0;
-        meilleureDistance = TRES_GRAND;
-        for (std::size_t i = 0; i < restants.size(); ++i) {
-            const double d = DistanceCoins(choisi, restants[i]);
-            if (d < meilleureDistance) {
-                meilleureDistance = d;
-                meilleur = i;
-            }
         }
     }
     return Relier(choisis, parent);
@@ -170,71 +715,80 @@ NoeudSequence *OrdonnerUneListe(NoeudSequence *premier, double x, double y)
 
 void JoindreExtremites(NoeudSequence *liste)
 {
-    for (NoeudSequence *e = liste; e != nullptr; e = e->Suivant) {
-        NoeudSequence *s = e->Suivant;
-        bool retournee = false;
-        while (s != nullptr) {
+    std::vector<NoeudSequence *> sequences;
+    for (NoeudSequence *s = liste; s != nullptr; s = s->Suivant) {
+        sequences.push_back(s);
+    }
+    GrilleExtremites grille(sequences);
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        if (!grille.EnAttente(i)) {
+            continue;
+        }
+        grille.Retirer(i);
+        NoeudSequence *e = sequences[i];
+        // After every join the new ends look again from the start of the list.
+        for (std::size_t j = grille.PremiereQuiRejoint(e); j != AUCUNE;
+             j = grille.PremiereQuiRejoint(e)) {
+            NoeudSequence *s = sequences[j];
+            grille.Retirer(j);
+            if (!SeRejoignent(e->Queue, s->Tete) && !SeRejoignent(e->Tete, s->Queue)) {
+                // Head to head or tail to tail: reversed, the piece meets E end to start.
+                InverserSequence(s);
+            }
+            DonnerIdentifiant(s, e->Tete->Identifiant);
             if (SeRejoignent(e->Queue, s->Tete)) {
-                DonnerIdentifiant(s, e->Tete->Identifiant);
                 e->Queue->Suivant = s->Tete;
                 s->Tete->Precedent = e->Queue;
                 e->Queue = s->Queue;
-                RetirerDeLaListe(s);
-                s = e->Suivant;
-                retournee = false;
-            } else if (SeRejoignent(e->Tete, s->Queue)) {
-                DonnerIdentifiant(s, e->Tete->Identifiant);
+            } else {
                 s->Queue->Suivant = e->Tete;
                 e->Tete->Precedent = s->Queue;
                 e->Tete = s->Tete;
-                RetirerDeLaListe(s);
-                s = e->Suivant;
-                retournee = false;
-            } else if (!retournee &&
-                       (SeRejoignent(e->Queue, s->Queue) || SeRejoignent(e->Tete, s->Tete))) {
-                // Reversed, the piece now meets E end to start and joins on the next test.
-                InverserSequence(s);
-                retournee = true;
-            } else {
-                s = s->Suivant;
-                retournee = false;
             }
+            RetirerDeLaListe(s);
         }
     }
 }
 
 void ImbriquerContours(NoeudSequence **curseur)
 {
-    NoeudSequence *s = *curseur;
-    while (s != nullptr && s->Suivant != nullptr) {
-        NoeudSequence *suivante = s->Suivant;
-        for (NoeudSequence *p = s->Suivant; p != nullptr; p = p->Suivant) {
-            const bool boiteContient = p->Xmin <= s->Xmin && s->Xmax <= p->Xmax &&
-                                       p->Ymin <= s->Ymin && s->Ymax <= p->Ymax;
-            if (!boiteContient ||
-                PointDansPolygone(s->Tete->X, s->Tete->Y, p->Tete, p->Queue) != 1) {
-                continue;
+    std::vector<NoeudSequence *> liste;
+    for (NoeudSequence *s = *curseur; s != nullptr; s = s->Suivant) {
+        liste.push_back(s);
+    }
+    // Every sequence after S is still at the top level when S's turn comes, so the first
+    // later one that holds S is the first by position.
+    ArbreImbrication arbre(liste);
+    for (std::size_t i = 0; i + 1 < liste.size(); ++i) {
+        NoeudSequence *s = liste[i];
+        NoeudSequence *p = nullptr;
+        arbre.ParcourirConteneurs(i, [&](std::size_t j) {
+            if (PointDansPolygone(s->Tete->X, s->Tete->Y, liste[j]->Tete, liste[j]->Queue) != 1) {
+                return false;
             }
-            // Out of the top-level list...
-            if (s->Precedent != nullptr) {
-                s->Precedent->Suivant = s->Suivant;
-            } else {
-                *curseur = s->Suivant;
-            }
-            s->Suivant->Precedent = s->Precedent;
-            // ... and first of P's children, taking over the Parent mark.
-            NoeudSequence *ancien = p->PremierEnfant;
-            s->Precedent = nullptr;
-            s->Suivant = ancien;
-            s->Parent = p;
-            if (ancien != nullptr) {
-                ancien->Precedent = s;
-                ancien->Parent = nullptr;
-            }
-            p->PremierEnfant = s;
-            break;
+            p = liste[j];
+            return true;
+        });
+        if (p == nullptr) {
+            continue;
         }
-        s = suivante;
+        // Out of the top-level list...
+        if (s->Precedent != nullptr) {
+            s->Precedent->Suivant = s->Suivant;
+        } else {
+            *curseur = s->Suivant;
+        }
+        s->Suivant->Precedent = s->Precedent;
+        // ... and first of P's children, taking over the Parent mark.
+        NoeudSequence *ancien = p->PremierEnfant;
+        s->Precedent = nullptr;
+        s->Suivant = ancien;
+        s->Parent = p;
+        if (ancien != nullptr) {
+            ancien->Precedent = s;
+            ancien->Parent = nullptr;
+        }
+        p->PremierEnfant = s;
     }
 }
 
