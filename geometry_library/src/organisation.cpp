@@ -292,21 +292,25 @@ bool BoiteContient(double xmin, double ymin, double xmax, double ymax, const Noe
     return xmin <= s->Xmin && s->Xmax <= xmax && ymin <= s->Ymin && s->Ymax <= ymax;
 }
 
-// The boxes of a sorted list, to walk the sequences whose box holds a given one in list order.
-// A box with a NaN bound holds nothing and is never held, so it stays out.
+// The boxes of a sorted list, to walk the sequences that may hold a given one in list order.
+// Left out, since they can hold nothing: a box with a NaN bound (no comparison holds), and a
+// flat box (Ymin = Ymax): no edge of its polygon crosses a horizontal line, so the
+// point-in-polygon test always answers 0.
 class ArbreImbrication
 {
 public:
-    explicit ArbreImbrication(const std::vector<NoeudSequence *> &liste) : liste_(liste)
+    explicit ArbreImbrication(const std::vector<NoeudSequence *> &liste)
+        : liste_(liste), conteneur_(liste.size(), false)
     {
         std::vector<uint32_t> elements;
         std::vector<std::pair<double, double>> centres(liste.size());
         for (std::size_t i = 0; i < liste.size(); ++i) {
             const NoeudSequence *s = liste[i];
             if (std::isnan(s->Xmin) || std::isnan(s->Ymin) || std::isnan(s->Xmax) ||
-                std::isnan(s->Ymax)) {
+                std::isnan(s->Ymax) || s->Ymin == s->Ymax) {
                 continue;
             }
+            conteneur_[i] = true;
             elements.push_back(static_cast<uint32_t>(i));
             centres[i] = {Centre(s->Xmin, s->Xmax), Centre(s->Ymin, s->Ymax)};
         }
@@ -330,9 +334,11 @@ public:
         }
     }
 
-    // Calls f(j) for every j after i whose box holds the box of sequence i, by increasing j,
-    // until f returns true. Nodes are opened smallest position first, so an item leaves the
-    // queue only when nothing left in it can come earlier.
+    // Calls f(j) for every j after i whose box holds the box of sequence i (flat and NaN boxes
+    // aside), by increasing j, until f returns true. Nodes are opened smallest position first,
+    // so an item leaves the queue only when nothing left in it can come earlier. When boxes
+    // crowd over one another (many long lines across the drawing) and the walk has gone on for
+    // long, the rest is scanned in list order: no worse than comparing with every later box.
     template <class F> void ParcourirConteneurs(std::size_t i, F &&f)
     {
         const NoeudSequence *s = liste_[i];
@@ -348,11 +354,23 @@ public:
         if (!arbre_.noeuds.empty()) {
             proposerNoeud(0);
         }
-        while (!file_.empty()) {
+        std::size_t suite = apres; // where a scan in list order would resume
+        for (int tours = 0; !file_.empty(); ++tours) {
+            if (tours == TOURS_AVANT_BALAYAGE) {
+                for (std::size_t j = suite; j < liste_.size(); ++j) {
+                    const NoeudSequence *p = liste_[j];
+                    if (conteneur_[j] && BoiteContient(p->Xmin, p->Ymin, p->Xmax, p->Ymax, s) &&
+                        f(j)) {
+                        return;
+                    }
+                }
+                return;
+            }
             std::pop_heap(file_.begin(), file_.end(), Apres{});
             const Entree entree = file_.back();
             file_.pop_back();
             if (entree.element) {
+                suite = entree.cle + std::size_t{1};
                 if (f(static_cast<std::size_t>(entree.cle))) {
                     return;
                 }
@@ -376,6 +394,8 @@ public:
     }
 
 private:
+    static constexpr int TOURS_AVANT_BALAYAGE = 256;
+
     struct Resume
     {
         double xmin, ymin, xmax, ymax;
@@ -393,6 +413,7 @@ private:
     };
 
     const std::vector<NoeudSequence *> &liste_;
+    std::vector<bool> conteneur_; // in the tree: may hold another sequence
     ArbreCentres arbre_;
     std::vector<Resume> resumes_;
     std::vector<Entree> file_;
@@ -433,9 +454,10 @@ struct Choix
 };
 
 // The sequences of one sibling list not chosen yet, to find the nearest to a point or to a
-// chosen sequence. Boxes with a bound that is not finite, and all of a short list, are looked
-// at by every search; the others sit in a tree whose nodes know the range of each box bound, so
-// that a node is opened only when one of its boxes may come nearer than the best so far.
+// chosen sequence. The distance between boxes is the smallest over their four pairs of same
+// corners, so each kind of corner has a tree of its own (corners of long boxes lie far from
+// their centres) and a search takes the best over the four. Boxes with a bound that is not
+// finite, and all of a short list, are looked at by every search.
 class RestantsOrdonnes
 {
 public:
@@ -443,66 +465,50 @@ public:
         : liste_(liste), restant_(liste.size(), true), nombre_(liste.size())
     {
         std::vector<uint32_t> elements;
-        std::vector<std::pair<double, double>> centres(liste.size());
         for (std::size_t i = 0; i < liste.size(); ++i) {
-            const NoeudSequence *s = liste[i];
-            if (liste.size() <= LISTE_COURTE || !BoiteFinie(s)) {
+            if (liste.size() <= LISTE_COURTE || !BoiteFinie(liste[i])) {
                 partout_.push_back(i);
-                continue;
+            } else {
+                elements.push_back(static_cast<uint32_t>(i));
             }
-            elements.push_back(static_cast<uint32_t>(i));
-            centres[i] = {Centre(s->Xmin, s->Xmax), Centre(s->Ymin, s->Ymax)};
         }
-        arbre_.Construire(std::move(elements), centres);
-        feuilleDe_.assign(liste.size(), HORS_ARBRE);
-        resumes_.resize(arbre_.noeuds.size());
-        for (std::size_t n = arbre_.noeuds.size(); n-- > 0;) {
-            const ArbreCentres::Noeud &noeud = arbre_.noeuds[n];
-            Resume &r = resumes_[n];
-            for (int b = 0; b < 4; ++b) {
-                r.bas[b] = HUGE_VAL;
-                r.haut[b] = -HUGE_VAL;
+        for (int c = 0; c < 4; ++c) {
+            Coins &coins = coins_[c];
+            std::vector<std::pair<double, double>> points(liste.size());
+            for (uint32_t i : elements) {
+                points[i] = Coin(liste[i], c);
             }
-            r.restants = noeud.fin - noeud.debut;
-            r.premier = AUCUNE;
-            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                const uint32_t i = arbre_.ordre[k];
-                const double bornes[4] = {liste[i]->Xmin, liste[i]->Ymin, liste[i]->Xmax,
-                                          liste[i]->Ymax};
-                for (int b = 0; b < 4; ++b) {
-                    r.bas[b] = std::min(r.bas[b], bornes[b]);
-                    r.haut[b] = std::max(r.haut[b], bornes[b]);
+            coins.arbre.Construire(elements, points);
+            coins.resumes.resize(coins.arbre.noeuds.size());
+            coins.feuilleDe.assign(liste.size(), 0);
+            for (std::size_t n = coins.arbre.noeuds.size(); n-- > 0;) {
+                const ArbreCentres::Noeud &noeud = coins.arbre.noeuds[n];
+                for (uint32_t k = noeud.debut; k < noeud.fin && noeud.feuille; ++k) {
+                    coins.feuilleDe[coins.arbre.ordre[k]] = static_cast<uint32_t>(n);
                 }
-                r.premier = std::min<std::size_t>(r.premier, i);
-                if (noeud.feuille) {
-                    feuilleDe_[i] = static_cast<uint32_t>(n);
-                }
+                Resumer(c, static_cast<uint32_t>(n));
             }
+        }
+        dansArbres_.assign(liste.size(), false);
+        for (uint32_t i : elements) {
+            dansArbres_[i] = true;
         }
     }
 
     bool Vide() const { return nombre_ == 0; }
 
+    // The bounds shrink to the corners left, so that a search far from the sequences taken
+    // away does not open their nodes again.
     void Retirer(std::size_t j)
     {
         restant_[j] = false;
         --nombre_;
-        if (feuilleDe_[j] != HORS_ARBRE) {
-            for (uint32_t n = feuilleDe_[j];; n = arbre_.noeuds[n].parent) {
-                const ArbreCentres::Noeud &noeud = arbre_.noeuds[n];
-                Resume &r = resumes_[n];
-                --r.restants;
-                r.premier = AUCUNE;
-                if (noeud.feuille) {
-                    for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                        if (restant_[arbre_.ordre[k]]) {
-                            r.premier = std::min<std::size_t>(r.premier, arbre_.ordre[k]);
-                        }
-                    }
-                } else {
-                    r.premier = std::min(resumes_[noeud.enfants[0]].premier,
-                                         resumes_[noeud.enfants[1]].premier);
-                }
+        if (!dansArbres_[j]) {
+            return;
+        }
+        for (int c = 0; c < 4; ++c) {
+            for (uint32_t n = coins_[c].feuilleDe[j];; n = coins_[c].arbre.noeuds[n].parent) {
+                Resumer(c, n);
                 if (n == 0) {
                     break;
                 }
@@ -520,25 +526,31 @@ public:
     // The next choices: by DistanceCoins from the sequence chosen last.
     std::size_t PlusProcheDe(const NoeudSequence *choisi)
     {
-        const Requete requete{{{choisi->Xmin, choisi->Ymin},
-                               {choisi->Xmax, choisi->Ymax},
-                               {choisi->Xmax, choisi->Ymin},
-                               {choisi->Xmin, choisi->Ymax}},
-                              4,
-                              choisi,
-                              0,
-                              0};
+        const Requete requete{
+            {Coin(choisi, 0), Coin(choisi, 1), Coin(choisi, 2), Coin(choisi, 3)}, 4, choisi, 0, 0};
         return Chercher(requete);
     }
 
 private:
-    static constexpr uint32_t HORS_ARBRE = UINT32_MAX;
-    // Corners compared, as (x bound, y bound) among Xmin, Ymin, Xmax, Ymax.
-    static constexpr int COINS[4][2] = {{0, 1}, {2, 3}, {2, 1}, {0, 3}};
+    // The corners in the order of DistanceCoins: (Xmin, Ymin), (Xmax, Ymax), (Xmax, Ymin),
+    // (Xmin, Ymax).
+    static std::pair<double, double> Coin(const NoeudSequence *s, int c)
+    {
+        switch (c) {
+        case 0:
+            return {s->Xmin, s->Ymin};
+        case 1:
+            return {s->Xmax, s->Ymax};
+        case 2:
+            return {s->Xmax, s->Ymin};
+        default:
+            return {s->Xmin, s->Ymax};
+        }
+    }
 
     struct Requete
     {
-        double coins[4][2];
+        std::pair<double, double> coins[4];
         int nombreCoins;
         const NoeudSequence *choisi; // null for the distance to (x, y)
         double x, y;
@@ -555,7 +567,7 @@ private:
         bool Finie() const
         {
             for (int c = 0; c < nombreCoins; ++c) {
-                if (!std::isfinite(coins[c][0]) || !std::isfinite(coins[c][1])) {
+                if (!std::isfinite(coins[c].first) || !std::isfinite(coins[c].second)) {
                     return false;
                 }
             }
@@ -564,31 +576,66 @@ private:
     };
     struct Resume
     {
-        double bas[4], haut[4]; // range of Xmin, Ymin, Xmax, Ymax over the node's boxes
+        double xmin, ymin, xmax, ymax; // box of the corners left
         uint32_t restants;
         std::size_t premier; // smallest position left in the node
     };
+    // One kind of corner: its tree and the summaries of its nodes.
+    struct Coins
+    {
+        ArbreCentres arbre;
+        std::vector<Resume> resumes;
+        std::vector<uint32_t> feuilleDe;
+    };
+
+    // A node's summary from the corners left in its leaf, or from its children's summaries.
+    void Resumer(int c, uint32_t n)
+    {
+        const Coins &coins = coins_[c];
+        const ArbreCentres::Noeud &noeud = coins.arbre.noeuds[n];
+        Resume r{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, 0, AUCUNE};
+        if (!noeud.feuille) {
+            for (const uint32_t enfant : noeud.enfants) {
+                const Resume &e = coins.resumes[enfant];
+                r.xmin = std::min(r.xmin, e.xmin);
+                r.ymin = std::min(r.ymin, e.ymin);
+                r.xmax = std::max(r.xmax, e.xmax);
+                r.ymax = std::max(r.ymax, e.ymax);
+                r.restants += e.restants;
+                r.premier = std::min(r.premier, e.premier);
+            }
+        } else {
+            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                const uint32_t i = coins.arbre.ordre[k];
+                if (restant_[i]) {
+                    const auto [x, y] = Coin(liste_[i], c);
+                    r.xmin = std::min(r.xmin, x);
+                    r.ymin = std::min(r.ymin, y);
+                    r.xmax = std::max(r.xmax, x);
+                    r.ymax = std::max(r.ymax, y);
+                    ++r.restants;
+                    r.premier = std::min<std::size_t>(r.premier, i);
+                }
+            }
+        }
+        coins_[c].resumes[n] = r;
+    }
 
     static double Ecart(double q, double bas, double haut)
     {
         return q < bas ? bas - q : (q > haut ? q - haut : 0.0);
     }
 
-    // Below or equal to the distance of every box of the node: rounding keeps the order of
-    // the differences and of their squares.
-    double Borne(const Resume &r, const Requete &requete) const
+    // Below or equal to the distance from q of every corner left in the node: rounding keeps
+    // the order of the differences and of their squares.
+    static double Borne(const Resume &r, std::pair<double, double> q)
     {
-        double borne = HUGE_VAL;
-        for (int c = 0; c < requete.nombreCoins; ++c) {
-            const int bx = COINS[c][0], by = COINS[c][1];
-            const double ex = Ecart(requete.coins[c][0], r.bas[bx], r.haut[bx]);
-            const double ey = Ecart(requete.coins[c][1], r.bas[by], r.haut[by]);
-            borne = std::min(borne, ex * ex + ey * ey);
-        }
-        return borne;
+        const double ex = Ecart(q.first, r.xmin, r.xmax);
+        const double ey = Ecart(q.second, r.ymin, r.ymax);
+        return ex * ex + ey * ey;
     }
 
-    bool Inutile(const Resume &r, double borne, const Choix &choix) const
+    static bool Inutile(const Resume &r, double borne, const Choix &choix)
     {
         if (r.restants == 0) {
             return true;
@@ -599,12 +646,16 @@ private:
         return borne > choix.distance || (borne == choix.distance && r.premier > choix.position);
     }
 
-    void Descendre(uint32_t n, const Requete &requete, Choix &choix) const
+    // Every box left whose corner c may be nearer to q than the best so far is proposed with
+    // its full distance, which is never more than that corner's.
+    void Descendre(int c, uint32_t n, std::pair<double, double> q, const Requete &requete,
+                   Choix &choix) const
     {
-        const ArbreCentres::Noeud &noeud = arbre_.noeuds[n];
+        const Coins &coins = coins_[c];
+        const ArbreCentres::Noeud &noeud = coins.arbre.noeuds[n];
         if (noeud.feuille) {
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                const uint32_t j = arbre_.ordre[k];
+                const uint32_t j = coins.arbre.ordre[k];
                 if (restant_[j]) {
                     choix.Proposer(requete.Distance(liste_[j]), j);
                 }
@@ -612,17 +663,17 @@ private:
             return;
         }
         uint32_t premier = noeud.enfants[0], second = noeud.enfants[1];
-        double bornePremier = Borne(resumes_[premier], requete);
-        double borneSecond = Borne(resumes_[second], requete);
+        double bornePremier = Borne(coins.resumes[premier], q);
+        double borneSecond = Borne(coins.resumes[second], q);
         if (borneSecond < bornePremier) {
             std::swap(premier, second);
             std::swap(bornePremier, borneSecond);
         }
-        if (!Inutile(resumes_[premier], bornePremier, choix)) {
-            Descendre(premier, requete, choix);
+        if (!Inutile(coins.resumes[premier], bornePremier, choix)) {
+            Descendre(c, premier, q, requete, choix);
         }
-        if (!Inutile(resumes_[second], borneSecond, choix)) {
-            Descendre(second, requete, choix);
+        if (!Inutile(coins.resumes[second], borneSecond, choix)) {
+            Descendre(c, second, q, requete, choix);
         }
     }
 
@@ -642,9 +693,12 @@ private:
                     choix.Proposer(requete.Distance(liste_[j]), j);
                 }
             }
-            if (!arbre_.noeuds.empty() &&
-                !Inutile(resumes_[0], Borne(resumes_[0], requete), choix)) {
-                Descendre(0, requete, choix);
+            for (int c = 0; c < requete.nombreCoins; ++c) {
+                const Coins &coins = coins_[c];
+                if (!coins.arbre.noeuds.empty() &&
+                    !Inutile(coins.resumes[0], Borne(coins.resumes[0], requete.coins[c]), choix)) {
+                    Descendre(c, 0, requete.coins[c], requete, choix);
+                }
             }
         }
         if (choix.position != AUCUNE) {
@@ -662,9 +716,8 @@ private:
     std::size_t nombre_;
     std::size_t premierRestant_ = 0;
     std::vector<std::size_t> partout_; // in list order
-    ArbreCentres arbre_;
-    std::vector<uint32_t> feuilleDe_;
-    std::vector<Resume> resumes_;
+    std::vector<bool> dansArbres_;
+    Coins coins_[4];
 };
 
 // Relinks `noeuds` as one sibling list in that order; the first node carries `parent`.

@@ -482,3 +482,49 @@ TEST(OrganisationDifferentielle, WeldedProfilesNestAndOrderAlike)
             << "drawing " << essai << " of " << pieces.size() << " pieces";
     }
 }
+
+// Boxes crowding over one another, where most boxes holding a sequence's box fail the polygon
+// test: long segments on one slanted line (whose first points lie on the other segments up to
+// rounding), flat and upright segments, and large squares over them all; and segments spread
+// over every scale, up to distances whose squares overflow.
+TEST(OrganisationDifferentielle, CrowdedBoxesNestAndOrderAlike)
+{
+    std::mt19937 aleatoire(77);
+    std::uniform_real_distribution<double> abscisse(-100, 100), reel(0, 1);
+    for (int essai = 0; essai < 12; ++essai) {
+        std::vector<Groupe> groupes;
+        const int nombre = 300 + static_cast<int>(aleatoire() % 900);
+        for (int k = 0; k < nombre; ++k) {
+            double a = abscisse(aleatoire), b = abscisse(aleatoire);
+            switch (aleatoire() % 6) {
+            case 5: {
+                const double x =
+                    std::ldexp(1.0 + reel(aleatoire), static_cast<int>(aleatoire() % 700));
+                groupes.push_back({{x, 1.0}, {3 * x, static_cast<double>(aleatoire() % 3)}});
+                break;
+            }
+            case 0:
+                groupes.push_back({{a, 3.0}, {b, 3.0}});
+                break;
+            case 1:
+                groupes.push_back({{7.0, a}, {7.0, b}});
+                break;
+            case 2:
+                groupes.push_back(Groupe{{-150 - a, -150 - b},
+                                         {150 + b, -150 - b},
+                                         {150 + b, 150 + a},
+                                         {-150 - a, 150 + a},
+                                         {-150 - a, -150 - b}});
+                break;
+            default:
+                groupes.push_back({{a, 0.37 * a + 1}, {b, 0.37 * b + 1}});
+                break;
+            }
+        }
+        Paire paire(groupes);
+        TrierEtImbriquer(&paire.indexee.tete);
+        reference::TrierEtImbriquer(&paire.reference.tete);
+        ASSERT_EQ(Decrire(paire.indexee.tete), Decrire(paire.reference.tete))
+            << "drawing " << essai << " of " << groupes.size() << " profiles";
+    }
+}
