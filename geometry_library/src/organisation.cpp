@@ -4,6 +4,7 @@
 #include "geometry_library/src/tableau.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -222,9 +223,10 @@ private:
 constexpr std::size_t LISTE_COURTE = 16;
 constexpr uint32_t TAILLE_FEUILLE = 8;
 
-// A static tree over points: each node covers a run of `ordre`, split at the median of the
-// wider spread; items are numbered by their place in the caller's list.
-struct ArbreCentres
+// A static tree over points of one to four coordinates: each node covers a run of `ordre`, split
+// at the median of the coordinate of widest spread; items are numbered by their place in the
+// caller's list.
+struct ArbrePoints
 {
     struct Noeud
     {
@@ -236,56 +238,52 @@ struct ArbreCentres
     std::vector<uint32_t> ordre;
     std::vector<Noeud> noeuds; // the root first, when there are items
 
-    // `centres` holds no NaN.
+    // Item i has the coordinates points[i][0 .. dimensions - 1], none of them NaN.
     void Construire(std::vector<uint32_t> elements,
-                    const std::vector<std::pair<double, double>> &centres)
+                    const std::vector<std::array<double, 4>> &points, int dimensions)
     {
         ordre = std::move(elements);
         noeuds.clear();
         if (!ordre.empty()) {
             noeuds.reserve(2 * (ordre.size() / TAILLE_FEUILLE + 1));
-            Batir(0, static_cast<uint32_t>(ordre.size()), 0, centres);
+            Batir(0, static_cast<uint32_t>(ordre.size()), 0, points, dimensions);
         }
     }
 
 private:
     uint32_t Batir(uint32_t debut, uint32_t fin, uint32_t parent,
-                   const std::vector<std::pair<double, double>> &centres)
+                   const std::vector<std::array<double, 4>> &points, int dimensions)
     {
         const auto n = static_cast<uint32_t>(noeuds.size());
         noeuds.push_back({debut, fin, {0, 0}, parent, true});
         if (fin - debut <= TAILLE_FEUILLE) {
             return n;
         }
-        double xmin = HUGE_VAL, xmax = -HUGE_VAL, ymin = HUGE_VAL, ymax = -HUGE_VAL;
-        for (uint32_t k = debut; k < fin; ++k) {
-            const auto [x, y] = centres[ordre[k]];
-            xmin = std::min(xmin, x);
-            xmax = std::max(xmax, x);
-            ymin = std::min(ymin, y);
-            ymax = std::max(ymax, y);
+        int axe = 0;
+        double etendueMax = -1;
+        for (int d = 0; d < dimensions; ++d) {
+            double bas = HUGE_VAL, haut = -HUGE_VAL;
+            for (uint32_t k = debut; k < fin; ++k) {
+                bas = std::min(bas, points[ordre[k]][static_cast<std::size_t>(d)]);
+                haut = std::max(haut, points[ordre[k]][static_cast<std::size_t>(d)]);
+            }
+            if (haut - bas > etendueMax) {
+                etendueMax = haut - bas;
+                axe = d;
+            }
         }
-        const bool selonX = !(xmax - xmin < ymax - ymin);
         const uint32_t milieu = debut + (fin - debut) / 2;
+        const auto a = static_cast<std::size_t>(axe);
         std::nth_element(ordre.begin() + debut, ordre.begin() + milieu, ordre.begin() + fin,
-                         [&](uint32_t a, uint32_t b) {
-                             return selonX ? centres[a].first < centres[b].first
-                                           : centres[a].second < centres[b].second;
-                         });
-        const uint32_t gauche = Batir(debut, milieu, n, centres);
-        const uint32_t droite = Batir(milieu, fin, n, centres);
+                         [&](uint32_t u, uint32_t v) { return points[u][a] < points[v][a]; });
+        const uint32_t gauche = Batir(debut, milieu, n, points, dimensions);
+        const uint32_t droite = Batir(milieu, fin, n, points, dimensions);
         noeuds[n].enfants[0] = gauche;
         noeuds[n].enfants[1] = droite;
         noeuds[n].feuille = false;
         return n;
     }
 };
-
-double Centre(double a, double b)
-{
-    const double c = 0.5 * a + 0.5 * b;
-    return std::isnan(c) ? 0.0 : c;
-}
 
 bool BoiteContient(double xmin, double ymin, double xmax, double ymax, const NoeudSequence *s)
 {
@@ -299,26 +297,26 @@ bool BoiteContient(double xmin, double ymin, double xmax, double ymax, const Noe
 class ArbreImbrication
 {
 public:
-    explicit ArbreImbrication(const std::vector<NoeudSequence *> &liste)
-        : liste_(liste), conteneur_(liste.size(), false)
+    explicit ArbreImbrication(const std::vector<NoeudSequence *> &liste) : liste_(liste)
     {
+        // Boxes are grouped by all four bounds, so that a node's boxes are alike in size as well
+        // as in place and the union of a node rarely holds a box none of them holds.
         std::vector<uint32_t> elements;
-        std::vector<std::pair<double, double>> centres(liste.size());
+        std::vector<std::array<double, 4>> bornes(liste.size());
         for (std::size_t i = 0; i < liste.size(); ++i) {
             const NoeudSequence *s = liste[i];
             if (std::isnan(s->Xmin) || std::isnan(s->Ymin) || std::isnan(s->Xmax) ||
                 std::isnan(s->Ymax) || s->Ymin == s->Ymax) {
                 continue;
             }
-            conteneur_[i] = true;
             elements.push_back(static_cast<uint32_t>(i));
-            centres[i] = {Centre(s->Xmin, s->Xmax), Centre(s->Ymin, s->Ymax)};
+            bornes[i] = {s->Xmin, s->Ymin, s->Xmax, s->Ymax};
         }
-        arbre_.Construire(std::move(elements), centres);
+        arbre_.Construire(std::move(elements), bornes, 4);
         // Each node's union of boxes and range of positions, children before parents.
         resumes_.resize(arbre_.noeuds.size());
         for (std::size_t n = arbre_.noeuds.size(); n-- > 0;) {
-            const ArbreCentres::Noeud &noeud = arbre_.noeuds[n];
+            const ArbrePoints::Noeud &noeud = arbre_.noeuds[n];
             Resume r{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, UINT32_MAX, 0};
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
                 const uint32_t i = arbre_.ordre[k];
@@ -336,31 +334,37 @@ public:
 
     // Calls f(j) for every j after i whose box holds the box of sequence i (flat and NaN boxes
     // aside), by increasing j, until f returns true. Nodes are opened smallest position first,
-    // so an item leaves the queue only when nothing left in it can come earlier. When boxes
-    // crowd over one another (many long lines across the drawing) and the walk has gone on for
-    // long, the rest is scanned in list order: no worse than comparing with every later box.
+    // so an item leaves the queue only when nothing left in it can come earlier; a deep nest
+    // thus stops at the next enclosing profile.
     template <class F> void ParcourirConteneurs(std::size_t i, F &&f)
     {
         const NoeudSequence *s = liste_[i];
         const auto apres = static_cast<uint32_t>(i + 1);
         file_.clear();
         auto proposerNoeud = [&](uint32_t n) {
-            const Resume &r = resumes_[n];
-            if (r.dernier >= apres && BoiteContient(r.xmin, r.ymin, r.xmax, r.ymax, s)) {
-                file_.push_back({std::max(r.premier, apres), n, false});
+            if (Contient(n, s, apres)) {
+                file_.push_back({std::max(resumes_[n].premier, apres), n, false});
                 std::push_heap(file_.begin(), file_.end(), Apres{});
             }
         };
         if (!arbre_.noeuds.empty()) {
             proposerNoeud(0);
         }
-        std::size_t suite = apres; // where a scan in list order would resume
         for (int tours = 0; !file_.empty(); ++tours) {
-            if (tours == TOURS_AVANT_BALAYAGE) {
-                for (std::size_t j = suite; j < liste_.size(); ++j) {
-                    const NoeudSequence *p = liste_[j];
-                    if (conteneur_[j] && BoiteContient(p->Xmin, p->Ymin, p->Xmax, p->Ymax, s) &&
-                        f(j)) {
+            if (tours == TOURS_AVANT_RECUEIL) {
+                // Many nodes hold S's box but few of their boxes do: what is left in the queue
+                // is gathered at once and tried in list order, without the queue's cost.
+                candidats_.clear();
+                for (const Entree &entree : file_) {
+                    if (entree.element) {
+                        candidats_.push_back(entree.cle);
+                    } else {
+                        Recueillir(entree.noeud, s, apres);
+                    }
+                }
+                std::sort(candidats_.begin(), candidats_.end());
+                for (const uint32_t j : candidats_) {
+                    if (f(static_cast<std::size_t>(j))) {
                         return;
                     }
                 }
@@ -370,13 +374,12 @@ public:
             const Entree entree = file_.back();
             file_.pop_back();
             if (entree.element) {
-                suite = entree.cle + std::size_t{1};
                 if (f(static_cast<std::size_t>(entree.cle))) {
                     return;
                 }
                 continue;
             }
-            const ArbreCentres::Noeud &noeud = arbre_.noeuds[entree.noeud];
+            const ArbrePoints::Noeud &noeud = arbre_.noeuds[entree.noeud];
             if (!noeud.feuille) {
                 proposerNoeud(noeud.enfants[0]);
                 proposerNoeud(noeud.enfants[1]);
@@ -394,7 +397,38 @@ public:
     }
 
 private:
-    static constexpr int TOURS_AVANT_BALAYAGE = 256;
+    static constexpr int TOURS_AVANT_RECUEIL = 64;
+
+    bool Contient(uint32_t n, const NoeudSequence *s, uint32_t apres) const
+    {
+        const Resume &r = resumes_[n];
+        return r.dernier >= apres && BoiteContient(r.xmin, r.ymin, r.xmax, r.ymax, s);
+    }
+
+    // Every item under node n after `apres` whose box holds S's box, in no particular order.
+    void Recueillir(uint32_t racine, const NoeudSequence *s, uint32_t apres)
+    {
+        pile_.assign(1, racine);
+        while (!pile_.empty()) {
+            const ArbrePoints::Noeud &noeud = arbre_.noeuds[pile_.back()];
+            pile_.pop_back();
+            if (!noeud.feuille) {
+                for (const uint32_t enfant : noeud.enfants) {
+                    if (Contient(enfant, s, apres)) {
+                        pile_.push_back(enfant);
+                    }
+                }
+                continue;
+            }
+            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                const uint32_t j = arbre_.ordre[k];
+                const NoeudSequence *p = liste_[j];
+                if (j >= apres && BoiteContient(p->Xmin, p->Ymin, p->Xmax, p->Ymax, s)) {
+                    candidats_.push_back(j);
+                }
+            }
+        }
+    }
 
     struct Resume
     {
@@ -413,10 +447,10 @@ private:
     };
 
     const std::vector<NoeudSequence *> &liste_;
-    std::vector<bool> conteneur_; // in the tree: may hold another sequence
-    ArbreCentres arbre_;
+    ArbrePoints arbre_;
     std::vector<Resume> resumes_;
     std::vector<Entree> file_;
+    std::vector<uint32_t> pile_, candidats_;
 };
 
 // Distance between two boxes for the ordering: the smallest of the squared distances between
@@ -474,15 +508,16 @@ public:
         }
         for (int c = 0; c < 4; ++c) {
             Coins &coins = coins_[c];
-            std::vector<std::pair<double, double>> points(liste.size());
+            std::vector<std::array<double, 4>> points(liste.size());
             for (uint32_t i : elements) {
-                points[i] = Coin(liste[i], c);
+                const auto [x, y] = Coin(liste[i], c);
+                points[i] = {x, y, 0, 0};
             }
-            coins.arbre.Construire(elements, points);
+            coins.arbre.Construire(elements, points, 2);
             coins.resumes.resize(coins.arbre.noeuds.size());
             coins.feuilleDe.assign(liste.size(), 0);
             for (std::size_t n = coins.arbre.noeuds.size(); n-- > 0;) {
-                const ArbreCentres::Noeud &noeud = coins.arbre.noeuds[n];
+                const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
                 for (uint32_t k = noeud.debut; k < noeud.fin && noeud.feuille; ++k) {
                     coins.feuilleDe[coins.arbre.ordre[k]] = static_cast<uint32_t>(n);
                 }
@@ -583,7 +618,7 @@ private:
     // One kind of corner: its tree and the summaries of its nodes.
     struct Coins
     {
-        ArbreCentres arbre;
+        ArbrePoints arbre;
         std::vector<Resume> resumes;
         std::vector<uint32_t> feuilleDe;
     };
@@ -592,7 +627,7 @@ private:
     void Resumer(int c, uint32_t n)
     {
         const Coins &coins = coins_[c];
-        const ArbreCentres::Noeud &noeud = coins.arbre.noeuds[n];
+        const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
         Resume r{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, 0, AUCUNE};
         if (!noeud.feuille) {
             for (const uint32_t enfant : noeud.enfants) {
@@ -652,7 +687,7 @@ private:
                    Choix &choix) const
     {
         const Coins &coins = coins_[c];
-        const ArbreCentres::Noeud &noeud = coins.arbre.noeuds[n];
+        const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
         if (noeud.feuille) {
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
                 const uint32_t j = coins.arbre.ordre[k];
