@@ -542,9 +542,8 @@ void frmTarvelo::InitialisationPolicesEtPositionsControles()
     // 6. Two-state buttons: the partner with index 0 in front.
     for (uikit::StackedPair *paire : {optChauffePendantDecoupe, optGoManuel, optChauffe})
         paire->bringToFront(0);
-    // 7. Stop and resume panel.
-    cmdStopRetourApresReprise->hide();
-    cmdStopRetourApresReprise->move(cmdStopRetourApresReprise->x(), cmdLancerRetourApresStop->y());
+    // 7. Stop and resume panel: its STOP stays below "Lancer le retour", where the panel shows
+    // it while it waits for a choice (stacked on the launch, it would hide it).
     progrbarRetour->hide();
     // 8. Wire panel.
     pctFil->setGeometry(0, cmdNouveauProjet->y(), SSTab1->width(), height());
