@@ -819,11 +819,10 @@ void SouderBoutABout(ListeSequences &morceaux, double pont, BudgetDecalage &budg
     }
 }
 
-// An input sequence ready for the passes: its number of segments (the cost of a side test).
+// An input sequence ready for the passes.
 struct Entree
 {
     NoeudSequence *sequence;
-    uint64_t segments;
 };
 
 // One offset pass of all inputs at distance d: the raw offsets in one chain, split at their
@@ -967,11 +966,11 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
     std::vector<Entree> actives;
     for (NoeudSequence *s = entrees.tete; s != nullptr; s = s->Suivant) {
         if (!UnSeulPoint(s, t))
-            actives.push_back({s, 0});
+            actives.push_back({s});
     }
     if (actives.empty()) {
         for (NoeudSequence *s = entrees.tete; s != nullptr; s = s->Suivant)
-            actives.push_back({s, 0});
+            actives.push_back({s});
     }
     NoeudSequence *premiere = actives.front().sequence;
     double w = d * premiere->Aire2;
@@ -988,12 +987,8 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
         }
     }
     std::vector<NoeudSequence *> sequences;
-    for (Entree &e : actives) {
+    for (const Entree &e : actives)
         sequences.push_back(e.sequence);
-        for (const NoeudPoint *p = e.sequence->Tete; p != nullptr && p->Suivant != nullptr;
-             p = p->Suivant)
-            ++e.segments;
-    }
     IndexEntrees index(sequences);
 
     // Passes end when one leaves nothing, and in any case once the offset has crossed the whole
