@@ -1,5 +1,8 @@
 // Offset and pocketing through the exported C interface, each next to Clipper's offset of the
 // same input (when the build found Clipper) so that the ratio comes from one run on one machine.
+// Shapes: a wing section, a wavy circle, and noisy circles of 5,000, 20,000 and 200,000 vertices.
+// Target: one pass at or below Clipper's time on every shape.
+#include "tests/geometry_library/formes_decalage.h"
 #include "tests/geometry_library/mordrix_loader.h"
 
 #include <benchmark/benchmark.h>
@@ -14,22 +17,20 @@ using namespace mordrix_test;
 
 namespace {
 
-// A wavy circle of n vertices (radius 40 +- 3 mm, 7 lobes): outer and inner corners.
-std::vector<PointFichier> CercleOndule(int n)
+const std::vector<PointFichier> &Forme(int64_t n)
 {
-    std::vector<PointFichier> points;
-    for (int i = 0; i <= n; ++i) {
-        const double a = 2 * M_PI * (i % n) / n;
-        const double r = 40 + 3 * std::sin(7 * a);
-        points.push_back(
-            Pf(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))));
-    }
-    return points;
+    static const std::vector<std::vector<PointFichier>> formes = {
+        ProfilAile(), CercleOndule(2000), CercleBruite(5000), CercleBruite(20000),
+        CercleBruite(200000)};
+    return formes[static_cast<std::size_t>(n)];
 }
 
-std::vector<PointFichier> Carre(float cote)
+void Formes(benchmark::internal::Benchmark *b)
 {
-    return {Pf(0, 0), Pf(cote, 0), Pf(cote, cote), Pf(0, cote), Pf(0, 0)};
+    b->ArgNames({"shape"});
+    for (int n = 0; n < 5; ++n)
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
 }
 
 void Decaler(benchmark::State &state, const std::vector<PointFichier> &points, float distance,
@@ -48,23 +49,24 @@ void Decaler(benchmark::State &state, const std::vector<PointFichier> &points, f
     state.counters["points"] = static_cast<double>(sortie);
 }
 
-// Target: one pass over a 2,000-vertex profile in under 0.5 s.
+// One pass at 1 mm outwards. Shapes: 0 wing section, 1 wavy circle (2,000 vertices), 2-4 noisy
+// circles of 5,000, 20,000 and 200,000 vertices.
 void BM_DecalageUnePasse(benchmark::State &state)
 {
-    Decaler(state, CercleOndule(static_cast<int>(state.range(0))), 1, -1);
+    Decaler(state, Forme(state.range(0)), 1, -1);
 }
-BENCHMARK(BM_DecalageUnePasse)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecalageUnePasse)->Apply(Formes);
 
-// Target: a 100 mm square pocketed at 1 mm with 50 % overlap (50 passes) in under 3 s.
+// Pocketing at 1 mm with 50 % overlap (passes every mm until nothing is left).
 void BM_DecalagePoche(benchmark::State &state)
 {
-    Decaler(state, Carre(100), 1, 50);
+    Decaler(state, Forme(state.range(0)), 1, 50);
 }
-BENCHMARK(BM_DecalagePoche)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecalagePoche)->Apply(Formes);
 
 #ifdef TARVELO_AVEC_CLIPPER
-// Clipper works on integers: micrometres here. The arc tolerance gives about as many points per
-// rounded corner as the library's own arcs (a quarter turn in some 12 steps at 1 mm).
+// Clipper works on integers: micrometres here. The arc tolerance gives as many points per
+// rounded corner as the library's own arcs (a quarter turn in 13 steps at 1 mm).
 constexpr double Echelle = 1000;
 
 ClipperLib::Path CheminClipper(const std::vector<PointFichier> &points)
@@ -76,41 +78,50 @@ ClipperLib::Path CheminClipper(const std::vector<PointFichier> &points)
     return chemin;
 }
 
+ClipperLib::Paths DecalerClipper(const ClipperLib::Path &chemin, double distance)
+{
+    ClipperLib::ClipperOffset offset(2, 2.0);
+    offset.AddPath(chemin, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths solution;
+    offset.Execute(solution, distance * Echelle);
+    return solution;
+}
+
 void BM_ClipperUnePasse(benchmark::State &state)
 {
-    const ClipperLib::Path chemin = CheminClipper(CercleOndule(static_cast<int>(state.range(0))));
-    std::size_t points = 0;
+    const ClipperLib::Path chemin = CheminClipper(Forme(state.range(0)));
+    std::size_t points = 0, chemins = 0;
     for (auto _ : state) {
-        ClipperLib::ClipperOffset offset(2, 2.0);
-        offset.AddPath(chemin, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-        ClipperLib::Paths solution;
-        offset.Execute(solution, 1 * Echelle);
-        points = solution.empty() ? 0 : solution.front().size();
+        const ClipperLib::Paths solution = DecalerClipper(chemin, 1);
+        chemins = solution.size();
+        points = 0;
+        for (const ClipperLib::Path &p : solution)
+            points += p.size();
     }
+    state.counters["sequences"] = static_cast<double>(chemins);
     state.counters["points"] = static_cast<double>(points);
 }
-BENCHMARK(BM_ClipperUnePasse)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperUnePasse)->Apply(Formes);
 
-// The same pocket: offsets of the square inwards by 1, 2, 3 ... mm until nothing is left.
+// The same pocket: offsets of the shape inwards by 1, 2, 3 ... mm until nothing is left.
 void BM_ClipperPoche(benchmark::State &state)
 {
-    const ClipperLib::Path chemin = CheminClipper(Carre(100));
-    int passes = 0;
+    const ClipperLib::Path chemin = CheminClipper(Forme(state.range(0)));
+    std::size_t chemins = 0;
     for (auto _ : state) {
-        passes = 0;
+        chemins = 0;
         for (double e = 1;; e += 1) {
-            ClipperLib::ClipperOffset offset(2, 2.0);
-            offset.AddPath(chemin, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-            ClipperLib::Paths solution;
-            offset.Execute(solution, -e * Echelle);
+            const ClipperLib::Paths solution = DecalerClipper(chemin, -e);
             if (solution.empty())
                 break;
-            ++passes;
+            chemins += solution.size();
         }
     }
-    state.counters["sequences"] = passes;
+    state.counters["sequences"] = static_cast<double>(chemins);
 }
-BENCHMARK(BM_ClipperPoche)->Unit(benchmark::kMillisecond);
+// Clipper needs minutes per pass on the noisy circles of 20,000 vertices and more (the
+// 200,000 take it close to two minutes for one pass): pocketing is measured up to 5,000.
+BENCHMARK(BM_ClipperPoche)->DenseRange(0, 2)->ArgNames({"shape"})->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -29,6 +33,254 @@ bool Coincident(const NoeudPoint *p, const NoeudPoint *q, double t)
     return (p->X == q->X && p->Y == q->Y) ||
            (std::fabs(p->X - q->X) < t && std::fabs(p->Y - q->Y) < t);
 }
+
+// Working marks the offset puts on its own points (cleared before the pieces are welded; the
+// corner flag is the only one that leaves this file).
+constexpr int32_t MARQUE_CROISEMENT = 16;      // a crossing of the raw offset with itself
+constexpr int32_t MARQUE_DEDANS = 32;          // nearer an input segment than the distance
+constexpr int32_t MARQUE_DEHORS = 64;          // checked: no input segment nearer than the distance
+constexpr int32_t MARQUE_SEGMENT_DEDANS = 128; // the segment to the successor is all "dedans"
+
+bool Marque(const NoeudPoint *p, int32_t marque)
+{
+    return (p->Drapeaux & marque) != 0;
+}
+
+// Exact squared distance from (x, y) to the segment from a to its successor.
+double DistanceCarreeSegment(double x, double y, const NoeudPoint *a)
+{
+    const NoeudPoint *b = a->Suivant;
+    const double ux = b->X - a->X, uy = b->Y - a->Y;
+    const double l = ux * ux + uy * uy;
+    double u = l > 0 ? ((x - a->X) * ux + (y - a->Y) * uy) / l : 0;
+    u = std::clamp(u, 0.0, 1.0);
+    const double dx = a->X + u * ux - x, dy = a->Y + u * uy - y;
+    return dx * dx + dy * dy;
+}
+
+// Arc points: the chord may leave the true arc by at most ToleranceCordeDecalage (mm), no step
+// turns by more than PasAngleMaxDecalage (the too-close filter allows for this much sagitta),
+// and no chord is longer than CordeMaxDecalage (mm), so that a huge radius still asks for
+// points in proportion to its length.
+constexpr double ToleranceCordeDecalage = 0.002;
+constexpr double PasAngleMaxDecalage = std::numbers::pi / 22;
+constexpr double CordeMaxDecalage = 0.5;
+
+// Largest turn between two points of an arc of radius r.
+double PasArc(double r)
+{
+    double pas = 2 * std::acos(1 - std::min(ToleranceCordeDecalage / r, 1.0));
+    pas = std::min(pas, PasAngleMaxDecalage);
+    if (CordeMaxDecalage < 2 * r)
+        pas = std::min(pas, 2 * std::asin(CordeMaxDecalage / (2 * r)));
+    return pas;
+}
+
+// Points strictly between the ends of an arc of radius r turning by `balayage` (radians).
+double PointsArc(double balayage, double r)
+{
+    const double n = std::ceil(balayage / PasArc(r) - 1e-9) - 1;
+    return n > 0 ? n : 0;
+}
+
+// The segments of every input, indexed, with the questions the offset asks about them.
+class IndexEntrees
+{
+public:
+    explicit IndexEntrees(const std::vector<NoeudSequence *> &entrees)
+    {
+        std::vector<Boite> boitesSegments, boitesDebuts;
+        for (const NoeudSequence *s : entrees) {
+            for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
+                 p = p->Suivant) {
+                rangs_[p] = segments_.size();
+                segments_.push_back(p);
+                entreeDe_.push_back(static_cast<uint32_t>(entrees_.size()));
+                boitesSegments.push_back(Boite::Segment(p->X, p->Y, p->Suivant->X, p->Suivant->Y));
+                boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
+            }
+            entrees_.push_back(s);
+        }
+        grilleSegments_.Construire(boitesSegments);
+        grilleDebuts_.Construire(boitesDebuts);
+    }
+
+    // PointDansPolygone (x, y) against input k, asking only the segments that may meet the ray
+    // from (x, y) in +x: the same edges toggle in the same way.
+    bool DansEntree(std::size_t k, double x, double y)
+    {
+        const NoeudSequence *s = entrees_[k];
+        const NoeudPoint *premier = s->Tete, *dernier = s->Queue;
+        if (premier == dernier || premier == nullptr || dernier == nullptr)
+            return false;
+        bool dedans = false;
+        auto arete = [&](const NoeudPoint *a, const NoeudPoint *b) {
+            ++tests_;
+            if ((a->Y <= y && y < b->Y) || (b->Y <= y && y < a->Y)) {
+                if (x < a->X + (y - a->Y) * (b->X - a->X) / (b->Y - a->Y))
+                    dedans = !dedans;
+            }
+        };
+        arete(dernier, premier);
+        const Boite rayon{x, y, std::fmax(x, s->Xmax), y};
+        grilleSegments_.Parcourir(rayon.Elargie(0), [&](std::size_t j) {
+            if (entreeDe_[j] == k)
+                arete(segments_[j], segments_[j]->Suivant);
+            return false;
+        });
+        return dedans;
+    }
+
+    std::size_t Nombre() const { return segments_.size(); }
+    // The segment that starts at the input point p, or -1.
+    long Rang(const NoeudPoint *p) const
+    {
+        const auto it = rangs_.find(p);
+        return it == rangs_.end() ? -1 : static_cast<long>(it->second);
+    }
+
+    // The segment k: squared distance from a point.
+    double Distance2(std::size_t k, double x, double y) const
+    {
+        return DistanceCarreeSegment(x, y, segments_[k]);
+    }
+
+    // An input segment nearer (x, y) than sqrt(lim), preferring one also nearer (ax, ay) when
+    // `avec` is set (among the first few found); -1 when none. `lesDeux` tells whether the
+    // answer holds both points.
+    long Proche(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux)
+    {
+        long trouve = -1;
+        int reste = 16;
+        lesDeux = false;
+        grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), [&](std::size_t k) {
+            ++tests_;
+            if (!(Distance2(k, x, y) < lim))
+                return false;
+            if (!avec || Distance2(k, ax, ay) < lim) {
+                trouve = static_cast<long>(k);
+                lesDeux = avec;
+                return true;
+            }
+            if (trouve < 0)
+                trouve = static_cast<long>(k);
+            return --reste == 0;
+        });
+        return trouve;
+    }
+
+    // The arcs of this pass: about (qx, qy) from angle a1 by steps of `pas` (signed), n + 1
+    // chords at radius |d| (the points are q + d (cos, sin) of those angles).
+    void NouvellePasse() { arcs_.clear(); }
+    void AjouterArc(const NoeudPoint *q, double a1, double pas, double chordes)
+    {
+        arcs_[{q->X, q->Y}].push_back({a1, pas, chordes});
+    }
+
+    // Whether (x, y) lies inside the area the raw offset at distance d sweeps about the inputs:
+    // nearer a segment than d, except that about a vertex rounded by an arc, the arc's chords
+    // bound it. The raw offset runs on the edge of that area, and what lies strictly inside it
+    // is not part of the result.
+    bool DansBalayage(double x, double y, double d)
+    {
+        const double lim = d * d * (1 - 1e-9);
+        // Neighbouring queries are mostly answered by the same segment: it is asked first.
+        if (dernier_ < segments_.size() && Couvre(dernier_, x, y, d, lim))
+            return true;
+        return grilleSegments_.ParcourirDisque(x, y, std::fabs(d), [&](std::size_t k) {
+            if (!Couvre(k, x, y, d, lim))
+                return false;
+            dernier_ = k;
+            return true;
+        });
+    }
+
+    // Whether the segment from a to its successor crosses an input segment.
+    bool Croise(const NoeudPoint *a)
+    {
+        const Boite b = Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
+        return grilleSegments_.Parcourir(b.Elargie(0), [&](std::size_t k) {
+            ++tests_;
+            double x, y;
+            return IntersectionSegmentsNoeuds(a, segments_[k], &x, &y) == STATUT_CROISEMENT;
+        });
+    }
+
+    // Whether a point that starts an input segment is nearer the segment from a to its
+    // successor than sqrt(lim).
+    bool DebutProche(const NoeudPoint *a, double lim)
+    {
+        const Boite b = Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
+        return grilleDebuts_.Parcourir(b.Elargie(std::sqrt(lim)), [&](std::size_t k) {
+            ++tests_;
+            return DistanceCarreeSegment(segments_[k]->X, segments_[k]->Y, a) < lim;
+        });
+    }
+
+    // Comparisons and index steps since the last call, for the budget.
+    uint64_t PrendreTravail()
+    {
+        const uint64_t t =
+            tests_ + grilleSegments_.PrendreTravail() + grilleDebuts_.PrendreTravail();
+        tests_ = 0;
+        return t;
+    }
+
+private:
+    // Whether segment k's part of the area of DansBalayage holds (x, y).
+    bool Couvre(std::size_t k, double x, double y, double d, double lim)
+    {
+        ++tests_;
+        const NoeudPoint *a = segments_[k], *b = a->Suivant;
+        const double ux = b->X - a->X, uy = b->Y - a->Y;
+        const double l = ux * ux + uy * uy;
+        const double u = l > 0 ? ((x - a->X) * ux + (y - a->Y) * uy) / l : 0;
+        if (u > 0 && u < 1) {
+            const double dx = a->X + u * ux - x, dy = a->Y + u * uy - y;
+            return dx * dx + dy * dy < lim;
+        }
+        const NoeudPoint *v = u <= 0 ? a : b;
+        const double dx = x - v->X, dy = y - v->Y;
+        if (!(dx * dx + dy * dy < lim))
+            return false;
+        const auto it = arcs_.find({v->X, v->Y});
+        if (it == arcs_.end())
+            return true;
+        for (const ArcBalaye &arc : it->second) {
+            if (arc.Couvre(dx, dy, d))
+                return true;
+        }
+        return false;
+    }
+
+    struct ArcBalaye
+    {
+        double a1, pas, chordes;
+        // Whether (dx, dy) from the vertex, nearer than |d|, lies within the arc's polygon (the
+        // vertex and its points). Outside the arc's wedge, the segments on either side answer.
+        bool Couvre(double dx, double dy, double d) const
+        {
+            double phi = d > 0 ? std::atan2(dy, dx) : std::atan2(-dy, -dx);
+            const double t = std::remainder(phi - a1, 2 * std::numbers::pi) / pas;
+            if (!(t >= 0 && t <= chordes))
+                return false;
+            const double k = std::min(std::floor(t), chordes - 1);
+            phi = a1 + (k + 0.5) * pas;
+            const double wx = d * std::cos(phi), wy = d * std::sin(phi);
+            return dx * wx + dy * wy < d * d * std::cos(pas / 2) * (1 - 1e-9);
+        }
+    };
+
+    std::map<std::pair<double, double>, std::vector<ArcBalaye>> arcs_;
+    std::size_t dernier_ = SIZE_MAX; // the segment that answered the last DansBalayage
+    std::vector<const NoeudPoint *> segments_;
+    std::unordered_map<const NoeudPoint *, std::size_t> rangs_;
+    std::vector<uint32_t> entreeDe_; // the input each segment belongs to
+    std::vector<const NoeudSequence *> entrees_;
+    GrilleBoites grilleSegments_;
+    GrilleBoites grilleDebuts_;
+    uint64_t tests_ = 0;
+};
 
 // The line a x + b y + c = 0 through p and p1, moved by d to the right of p -> p1.
 struct LigneDecalee
@@ -52,143 +304,6 @@ struct LigneDecalee
     }
 };
 
-// Appends points to a sequence, all with one id.
-class Ajout
-{
-public:
-    Ajout(NoeudSequence *destination, int32_t id, BudgetDecalage &budget)
-        : dest_(destination), queue_(destination->Queue), id_(id), budget_(budget)
-    {
-    }
-    NoeudPoint *operator()(Point2 p, int32_t drapeaux = 0)
-    {
-        budget_.PrendrePoints(1);
-        InsererNoeudPoint(&queue_, p.x, p.y, id_, drapeaux);
-        if (dest_->Tete == nullptr)
-            dest_->Tete = queue_;
-        dest_->Queue = queue_;
-        return queue_;
-    }
-    // Arc about q from u to v (end points not repeated) with 2 floor(|v - u|) + 10 points,
-    // counter-clockwise for d > 0 and clockwise otherwise, at radius |d|.
-    void Arc(const NoeudPoint *q, Point2 u, Point2 v, double d)
-    {
-        double n = 2 * std::floor(std::hypot(v.x - u.x, v.y - u.y)) + 10;
-        if (!(n >= 10))
-            n = 10;
-        budget_.Verifier(n);
-        constexpr double DeuxPi = 2 * std::numbers::pi;
-        double a1, a2;
-        if (d > 0) {
-            a1 = std::atan2(u.y - q->Y, u.x - q->X);
-            a2 = std::atan2(v.y - q->Y, v.x - q->X);
-            if (a1 > a2)
-                a2 += DeuxPi;
-        } else {
-            a1 = std::atan2(q->Y - u.y, q->X - u.x);
-            a2 = std::atan2(q->Y - v.y, q->X - v.x);
-            if (a1 <= a2) {
-                a1 += DeuxPi;
-            } else {
-                a1 += DeuxPi;
-                a2 += DeuxPi;
-            }
-        }
-        const long points = static_cast<long>(n);
-        const double pas = (a2 - a1) / (n + 1);
-        for (long k = 1; k <= points; ++k) {
-            const double theta = a1 + static_cast<double>(k) * pas;
-            (*this)({q->X + d * std::cos(theta), q->Y + d * std::sin(theta)});
-        }
-    }
-
-private:
-    NoeudSequence *dest_;
-    NoeudPoint *queue_;
-    int32_t id_;
-    BudgetDecalage &budget_;
-};
-
-Point2 Position(const NoeudPoint *p)
-{
-    return {p->X, p->Y};
-}
-
-bool Croisement(Point2 p1, Point2 p2, Point2 p3, Point2 p4, Point2 &x)
-{
-    return IntersectionSegmentsValeurs(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, &x.x,
-                                       &x.y) == STATUT_CROISEMENT;
-}
-
-// The raw offset of one source sequence (Fermee known) appended to the destination: each
-// segment moved by d, outer corners rounded by an arc about the vertex, inner corners cut at
-// the crossing of the moved segments, corner points kept sharp.
-void DecalageBrutSequence(const NoeudSequence *source, NoeudSequence *destination, int32_t id,
-                          double d, double t, BudgetDecalage &budget)
-{
-    const NoeudPoint *premier = source->Tete;
-    if (premier == nullptr)
-        return;
-    Ajout ajout(destination, id, budget);
-    const NoeudPoint *p = premier;
-    while (p->Suivant != nullptr && Coincident(p, p->Suivant, t))
-        p = p->Suivant;
-    if (p->Suivant == nullptr) {
-        ajout(Position(premier));
-        return;
-    }
-    const NoeudPoint *p1 = p->Suivant;
-    const LigneDecalee ligne(p, p1, d);
-    const Point2 f0 = ligne.Pied(p, Position(p));
-    NoeudPoint *noeudF0 = ajout(f0);
-
-    const NoeudPoint *q = p1;
-    while (q->Suivant != nullptr && !EstCoin(q) && Coincident(q, q->Suivant, t))
-        q = q->Suivant;
-    if (q->Suivant == nullptr) {
-        ajout(ligne.Pied(q, f0));
-        return;
-    }
-    Point2 e1 = ligne.Pied(q, f0);
-    Point2 s1 = f0;
-    const Point2 eFirst = e1;
-    while (q->Suivant != nullptr) {
-        const NoeudPoint *q2 = q->Suivant;
-        const LigneDecalee suivante(q, q2, d);
-        const Point2 s2 = suivante.Pied(q, e1);
-        const Point2 e2 = suivante.Pied(q2, s2);
-        Point2 x;
-        if (EstCoin(q)) {
-            ajout(e1, DRAPEAU_COIN);
-        } else if (Croisement(s1, e1, s2, e2, x)) {
-            ajout(x);
-        } else {
-            ajout(e1);
-            ajout.Arc(q, e1, s2, d);
-            ajout(s2);
-        }
-        q = q2;
-        while (q->Suivant != nullptr && Coincident(q, q->Suivant, t) && !EstCoin(q))
-            q = q->Suivant;
-        s1 = s2;
-        e1 = e2;
-    }
-    if (!source->Fermee) {
-        ajout(e1);
-        return;
-    }
-    Point2 x;
-    if (Croisement(s1, e1, f0, eFirst, x)) {
-        noeudF0->X = x.x;
-        noeudF0->Y = x.y;
-        ajout(x);
-    } else {
-        ajout(e1);
-        ajout.Arc(q, e1, f0, d);
-        ajout(f0);
-    }
-}
-
 // Counts segment comparisons against the budget in batches.
 class CompteurTests
 {
@@ -210,13 +325,251 @@ private:
     int64_t n_ = 0;
 };
 
+// Appends points to a sequence, all with one id.
+//
+// Most of a raw offset of a dense or noisy profile lies nearer the input than the distance and
+// is cut away by the filters, after its crossings have been searched at great cost. The points
+// are therefore sorted as they come: a point nearer an input segment than the distance is
+// "dedans". Such points are never in the result, and a run of them that stays within the reach
+// of one input segment (a convex region that holds no point of the result) is stored as its two
+// ends; that segment is marked "dedans" too and takes no part in the crossing search. What the
+// filters keep does not change.
+class Ajout
+{
+public:
+    Ajout(NoeudSequence *destination, int32_t id, double limDedans, IndexEntrees &index,
+          BudgetDecalage &budget, CompteurTests &compteur)
+        : dest_(destination), queue_(destination->Queue), id_(id), lim_(limDedans), index_(index),
+          budget_(budget), compteur_(compteur)
+    {
+    }
+    // Appends p; a `fixe` point (or a corner) is kept as it is, takes no part in the runs and is
+    // checked by the filters.
+    NoeudPoint *operator()(Point2 p, int32_t drapeaux = 0, bool fixe = false)
+    {
+        // Every point costs a comparison, also those that only move the end of a run.
+        compteur_.Un();
+        if (fixe || drapeaux != 0) {
+            segment_ = -1;
+            tentatif_ = false;
+            return Nouveau(p, drapeaux);
+        }
+        if (segment_ >= 0 &&
+            index_.Distance2(static_cast<std::size_t>(segment_), p.x, p.y) < lim_) {
+            if (tentatif_) {
+                queue_->X = p.x;
+                queue_->Y = p.y;
+                return queue_;
+            }
+            queue_->Drapeaux |= MARQUE_SEGMENT_DEDANS;
+            tentatif_ = true;
+            return Nouveau(p, MARQUE_DEDANS);
+        }
+        const bool avec = queue_ != nullptr && Marque(queue_, MARQUE_DEDANS);
+        bool lesDeux = false;
+        long k = -1;
+        // The run mostly goes on within reach of a neighbour of its segment, or of the vertex
+        // the point is drawn about: those are asked first.
+        if (avec) {
+            for (long centre : {segment_, pres_}) {
+                for (long ecart = -6; centre >= 0 && k < 0 && ecart <= 6; ++ecart) {
+                    const long j = centre + ecart;
+                    compteur_.Un();
+                    if (j >= 0 && static_cast<std::size_t>(j) < index_.Nombre() &&
+                        index_.Distance2(static_cast<std::size_t>(j), p.x, p.y) < lim_ &&
+                        index_.Distance2(static_cast<std::size_t>(j), queue_->X, queue_->Y) <
+                            lim_) {
+                        k = j;
+                        lesDeux = true;
+                    }
+                }
+            }
+        }
+        if (k < 0) {
+            k = index_.Proche(p.x, p.y, lim_, avec, avec ? queue_->X : 0, avec ? queue_->Y : 0,
+                              lesDeux);
+            compteur_.Ajouter(index_.PrendreTravail());
+        }
+        segment_ = k;
+        tentatif_ = lesDeux;
+        if (k < 0)
+            return Nouveau(p, MARQUE_DEHORS);
+        if (lesDeux)
+            queue_->Drapeaux |= MARQUE_SEGMENT_DEDANS;
+        return Nouveau(p, MARQUE_DEDANS);
+    }
+    // The points that follow are drawn about the input point q.
+    void Pres(const NoeudPoint *q) { pres_ = index_.Rang(q); }
+    // Arc about q from u to v (end points not repeated), counter-clockwise for d > 0 and
+    // clockwise otherwise, at radius |d|, for a corner that turns away from the offset side.
+    void Arc(const NoeudPoint *q, Point2 u, Point2 v, double d)
+    {
+        constexpr double DeuxPi = 2 * std::numbers::pi;
+        double a1, a2;
+        if (d > 0) {
+            a1 = std::atan2(u.y - q->Y, u.x - q->X);
+            a2 = std::atan2(v.y - q->Y, v.x - q->X);
+            if (a1 > a2)
+                a2 += DeuxPi;
+        } else {
+            a1 = std::atan2(q->Y - u.y, q->X - u.x);
+            a2 = std::atan2(q->Y - v.y, q->X - v.x);
+            if (a1 <= a2) {
+                a1 += DeuxPi;
+            } else {
+                a1 += DeuxPi;
+                a2 += DeuxPi;
+            }
+        }
+        // Such a corner turns by at most a half turn; more is the rounding of a straight run
+        // (ends a hair apart on the wrong side).
+        double balayage = std::fabs(a2 - a1);
+        if (!(balayage <= std::numbers::pi * (1 + 1e-9)))
+            balayage = 0;
+        const double n = PointsArc(balayage, std::fabs(d));
+        budget_.Verifier(n);
+        const long points = static_cast<long>(n);
+        const double pas = (a2 - a1) / (n + 1);
+        if (balayage > 0)
+            index_.AjouterArc(q, a1, pas, n + 1);
+        for (long k = 1; k <= points; ++k) {
+            const double theta = a1 + static_cast<double>(k) * pas;
+            (*this)({q->X + d * std::cos(theta), q->Y + d * std::sin(theta)});
+        }
+    }
+
+private:
+    NoeudPoint *Nouveau(Point2 p, int32_t drapeaux)
+    {
+        budget_.PrendrePoints(1);
+        InsererNoeudPoint(&queue_, p.x, p.y, id_, drapeaux);
+        if (dest_->Tete == nullptr)
+            dest_->Tete = queue_;
+        dest_->Queue = queue_;
+        return queue_;
+    }
+
+    NoeudSequence *dest_;
+    NoeudPoint *queue_;
+    int32_t id_;
+    double lim_;
+    IndexEntrees &index_;
+    BudgetDecalage &budget_;
+    long segment_ = -1;     // an input segment near the last point, or -1
+    bool tentatif_ = false; // the last point may move on along that segment's reach
+    long pres_ = -1;        // the segment from the vertex being drawn about
+    CompteurTests &compteur_;
+};
+
+Point2 Position(const NoeudPoint *p)
+{
+    return {p->X, p->Y};
+}
+
+bool Croisement(Point2 p1, Point2 p2, Point2 p3, Point2 p4, Point2 &x)
+{
+    return IntersectionSegmentsValeurs(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, &x.x,
+                                       &x.y) == STATUT_CROISEMENT;
+}
+
+// Whether the path turns at q, from the direction of p -> q to that of q -> r, away from the
+// offset side (an arc rounds such a corner; the other corners are inner ones). A U-turn counts
+// as one.
+bool CoinExterieur(Point2 p, const NoeudPoint *q, const NoeudPoint *r, double d)
+{
+    const double ux = q->X - p.x, uy = q->Y - p.y;
+    const double vx = r->X - q->X, vy = r->Y - q->Y;
+    const double z = ux * vy - uy * vx;
+    if (z != 0)
+        return z * d > 0;
+    return ux * vx + uy * vy < 0;
+}
+
+// The raw offset of one source sequence (Fermee known) handed to `ajout`: each
+// segment moved by d, outer corners rounded by an arc about the vertex, inner corners cut at
+// the crossing of the moved segments (or, when the moved segments are too short to cross, led
+// through the vertex, which the filters then cut away), corner points kept sharp.
+void DecalageBrutSequence(const NoeudSequence *source, double d, double t, Ajout &ajout)
+{
+    const NoeudPoint *premier = source->Tete;
+    if (premier == nullptr)
+        return;
+    const NoeudPoint *p = premier;
+    while (p->Suivant != nullptr && Coincident(p, p->Suivant, t))
+        p = p->Suivant;
+    if (p->Suivant == nullptr) {
+        ajout(Position(premier), 0, true);
+        return;
+    }
+    const NoeudPoint *p1 = p->Suivant;
+    const LigneDecalee ligne(p, p1, d);
+    const Point2 f0 = ligne.Pied(p, Position(p));
+    NoeudPoint *noeudF0 = ajout(f0, 0, true);
+
+    const NoeudPoint *q = p1;
+    while (q->Suivant != nullptr && !EstCoin(q) && Coincident(q, q->Suivant, t))
+        q = q->Suivant;
+    if (q->Suivant == nullptr) {
+        ajout(ligne.Pied(q, f0));
+        return;
+    }
+    Point2 e1 = ligne.Pied(q, f0);
+    Point2 s1 = f0;
+    Point2 avant = Position(p); // the vertex before q
+    const Point2 eFirst = e1;
+    // Around the vertex q, from the end e1 of one moved segment to the start s2 of the next.
+    auto contourner = [&](const NoeudPoint *sommet, Point2 s2, const NoeudPoint *r) {
+        ajout(e1);
+        if (CoinExterieur(avant, sommet, r, d))
+            ajout.Arc(sommet, e1, s2, d);
+        else
+            ajout(Position(sommet));
+        ajout(s2);
+    };
+    while (q->Suivant != nullptr) {
+        ajout.Pres(q);
+        const NoeudPoint *q2 = q->Suivant;
+        const LigneDecalee suivante(q, q2, d);
+        const Point2 s2 = suivante.Pied(q, e1);
+        const Point2 e2 = suivante.Pied(q2, s2);
+        Point2 x;
+        if (EstCoin(q)) {
+            ajout(e1, DRAPEAU_COIN);
+        } else if (Croisement(s1, e1, s2, e2, x)) {
+            ajout(x);
+        } else {
+            contourner(q, s2, q2);
+        }
+        avant = Position(q);
+        q = q2;
+        while (q->Suivant != nullptr && Coincident(q, q->Suivant, t) && !EstCoin(q))
+            q = q->Suivant;
+        s1 = s2;
+        e1 = e2;
+    }
+    if (!source->Fermee) {
+        ajout(e1);
+        return;
+    }
+    Point2 x;
+    if (Croisement(s1, e1, f0, eFirst, x)) {
+        noeudF0->X = x.x;
+        noeudF0->Y = x.y;
+        ajout(x);
+    } else {
+        contourner(q, f0, p1);
+    }
+}
+
 Boite BoiteSegment(const NoeudPoint *a)
 {
     return Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
 }
 
 // Splits the sequence at every crossing of two of its segments into a list of sequences with
-// consecutive ids (the sequence itself stays the first of them).
+// consecutive ids (the sequence itself stays the first of them). Segments marked "dedans" lie
+// where no result can be and are left out: a crossing between two of them would only split a
+// piece that the filters drop anyway.
 //
 // How it works: every segment a is compared with every later segment b except the one right
 // after it, in chain order; a crossing inserts a marker after a and after b, and a goes on
@@ -234,27 +587,36 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         debuts.push_back(p);
     const std::size_t m = debuts.size();
     std::vector<Boite> boites(m);
-    for (std::size_t i = 0; i < m; ++i)
+    std::vector<Boite> boitesCherchees; // the segments that take part
+    std::vector<std::size_t> numeros;   // their positions in `debuts`
+    for (std::size_t i = 0; i < m; ++i) {
         boites[i] = BoiteSegment(debuts[i]).Elargie(0);
+        if (!Marque(debuts[i], MARQUE_SEGMENT_DEDANS)) {
+            boitesCherchees.push_back(boites[i]);
+            numeros.push_back(i);
+        }
+    }
     GrilleBoites grille;
-    grille.Construire(boites);
+    grille.Construire(boitesCherchees);
 
     CompteurTests compteur(budget);
     // Building the index sorts the segments: charged like a few comparisons per segment.
-    compteur.Ajouter(static_cast<uint64_t>(m) * 20);
+    compteur.Ajouter(static_cast<uint64_t>(m) + static_cast<uint64_t>(numeros.size()) * 20);
     std::vector<std::size_t> candidats;
     std::size_t candidatsDe = m;
     std::size_t i = 0;
     auto croiser = [&](NoeudPoint *a, NoeudPoint *&b) {
+        if (Marque(b, MARQUE_SEGMENT_DEDANS))
+            return false;
         compteur.Un();
         double x, y;
         if (IntersectionSegmentsNoeuds(a, b, &x, &y) != STATUT_CROISEMENT)
             return false;
         budget.PrendrePoints(2);
         NoeudPoint *marqueA = a;
-        InsererNoeudPoint(&marqueA, x, y, -id0, 0);
+        InsererNoeudPoint(&marqueA, x, y, -id0, MARQUE_CROISEMENT);
         NoeudPoint *marqueB = b;
-        InsererNoeudPoint(&marqueB, x, y, -id0, 0);
+        InsererNoeudPoint(&marqueB, x, y, -id0, MARQUE_CROISEMENT);
         // The shortened a goes on with the segments after b's marker.
         b = marqueB;
         return true;
@@ -262,6 +624,8 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     for (NoeudPoint *a = o->Tete; a != nullptr && a->Suivant != nullptr; a = a->Suivant) {
         while (i + 1 < m && a == debuts[i + 1])
             ++i;
+        if (Marque(a, MARQUE_SEGMENT_DEDANS))
+            continue;
         NoeudPoint *b = a->Suivant->Suivant;
         // Pieces of this original segment and of the next one are walked in full.
         NoeudPoint *const limite = i + 2 < m ? debuts[i + 2] : nullptr;
@@ -274,7 +638,8 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         if (candidatsDe != i) {
             candidatsDe = i;
             candidats.clear();
-            grille.Parcourir(boites[i], [&](std::size_t j) {
+            grille.Parcourir(boites[i], [&](std::size_t k) {
+                const std::size_t j = numeros[k];
                 if (j >= i + 2 &&
                     (!boites[j].Finie() || !boites[i].Finie() || boites[j].Rencontre(boites[i])))
                     candidats.push_back(j);
@@ -305,7 +670,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         }
         budget.PrendrePoints(1);
         NoeudPoint *copie = p;
-        InsererNoeudPoint(&copie, p->X, p->Y, courant + 1, 0);
+        InsererNoeudPoint(&copie, p->X, p->Y, courant + 1, MARQUE_CROISEMENT);
         NoeudSequence *nouvelle = sequence;
         InsererNoeudSequence(&nouvelle, copie);
         nouvelle->Queue = sequence->Queue;
@@ -318,60 +683,47 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     }
 }
 
-// An input sequence with the grids the filters use: its segments and the points that start
-// them.
-struct EntreeIndexee
+// Squared distance under which a point of the raw offset is "dedans": nearer an input segment
+// than any chord of an arc about its end comes, less a margin for rounding. A point of the
+// result may lie that near, where the chords of two arcs cross.
+double LimDedans(double d2)
 {
-    NoeudSequence *sequence;
-    std::vector<const NoeudPoint *> segments;
-    GrilleBoites grilleSegments;
-    GrilleBoites grilleDebuts;
+    const double c = std::cos(PasArc(std::sqrt(d2)) / 2);
+    return d2 * c * c * (1 - 1e-6);
+}
 
-    explicit EntreeIndexee(NoeudSequence *s) : sequence(s)
-    {
-        std::vector<Boite> boitesSegments, boitesDebuts;
-        for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr; p = p->Suivant) {
-            segments.push_back(p);
-            boitesSegments.push_back(BoiteSegment(p));
-            boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
-        }
-        grilleSegments.Construire(boitesSegments);
-        grilleDebuts.Construire(boitesDebuts);
-    }
-};
-
-// Whether the piece comes nearer the input than the offset allows or crosses it.
-bool TropProche(const NoeudSequence *piece, EntreeIndexee &entree, double lim,
-                CompteurTests &compteur)
+// Whether the piece comes nearer the inputs than the offset allows or crosses one. Points that
+// the raw offset already sorted need no new query. A segment no longer than a chord of an arc,
+// whose ends passed, can come nearer an input point only by about the sagitta the arcs are
+// allowed, and needs no check of its own. A corner point kept sharp and its segments may cut
+// nearer, and are held to a looser limit.
+bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, CompteurTests &compteur)
 {
-    const double rayon = std::sqrt(lim);
+    const double d2 = d * d;
     for (const NoeudPoint *p = piece->Tete; p != nullptr; p = p->Suivant) {
-        if (p->Suivant != nullptr) {
-            const Boite b = BoiteSegment(p);
-            const bool croise = entree.grilleSegments.Parcourir(b.Elargie(0), [&](std::size_t k) {
-                compteur.Un();
-                double x, y;
-                return IntersectionSegmentsNoeuds(p, entree.segments[k], &x, &y) ==
-                       STATUT_CROISEMENT;
-            });
-            if (croise)
-                return true;
-            const bool debutProche =
-                entree.grilleDebuts.Parcourir(b.Elargie(rayon), [&](std::size_t k) {
-                    compteur.Un();
-                    const NoeudPoint *q = entree.segments[k];
-                    return DistanceCarreePointSegment(q->X, q->Y, p) < lim;
-                });
-            if (debutProche)
-                return true;
+        if (Marque(p, MARQUE_DEDANS))
+            return true;
+    }
+    const double limCoin = 0.96 * d2;
+    const double lim = LimDedans(d2);
+    const double corde = 2 * std::sin(PasArc(std::sqrt(d2)) / 2);
+    const double court2 = corde * corde * d2;
+    for (const NoeudPoint *p = piece->Tete; p != nullptr; p = p->Suivant) {
+        bool proche = false;
+        if (EstCoin(p)) {
+            bool lesDeux;
+            proche = index.Proche(p->X, p->Y, limCoin, false, 0, 0, lesDeux) >= 0;
+        } else {
+            proche = index.DansBalayage(p->X, p->Y, d);
         }
-        const Boite ici{p->X, p->Y, p->X, p->Y};
-        const bool proche = entree.grilleSegments.Parcourir(ici.Elargie(rayon), [&](std::size_t k) {
-            compteur.Un();
-            return DistanceCarreePointSegment(p->X, p->Y, entree.segments[k]) < lim;
-        });
-        compteur.Ajouter(entree.grilleSegments.PrendreTravail() +
-                         entree.grilleDebuts.PrendreTravail());
+        if (!proche && p->Suivant != nullptr) {
+            const NoeudPoint *q = p->Suivant;
+            const double l2 = (q->X - p->X) * (q->X - p->X) + (q->Y - p->Y) * (q->Y - p->Y);
+            proche =
+                index.Croise(p) || (!(l2 <= court2 && !EstCoin(p) && !EstCoin(q)) &&
+                                    index.DebutProche(p, EstCoin(p) || EstCoin(q) ? limCoin : lim));
+        }
+        compteur.Ajouter(index.PrendreTravail());
         if (proche)
             return true;
     }
@@ -391,67 +743,211 @@ void SupprimerMorceau(ListeSequences &morceaux, NoeudSequence *&morceau)
     morceau = suivant;
 }
 
+// Joins the pieces whose end is exactly where another starts (the two sides of a crossing), or
+// failing that, nearest within `pont` (across a small piece dropped above), end to start and
+// never turned round: where more than two pieces meet at one crossing, a first-come welding
+// that may turn pieces could leave an outline open.
+void SouderBoutABout(ListeSequences &morceaux, double pont, BudgetDecalage &budget)
+{
+    std::vector<NoeudSequence *> liste;
+    for (NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
+        liste.push_back(s);
+    struct Debut
+    {
+        double x, y;
+        std::size_t k;
+        bool operator<(const Debut &b) const { return x < b.x || (x == b.x && y < b.y); }
+    };
+    std::vector<Debut> debuts;
+    for (std::size_t k = 0; k < liste.size(); ++k)
+        debuts.push_back({liste[k]->Tete->X, liste[k]->Tete->Y, k});
+    std::sort(debuts.begin(), debuts.end());
+    std::vector<char> pris(liste.size(), 0);
+    // The unused piece that starts where q is, else the nearest one that starts within `pont`.
+    auto suite = [&](const NoeudPoint *q) -> long {
+        long meilleur = -1;
+        double d2 = pont * pont;
+        auto it = std::lower_bound(debuts.begin(), debuts.end(), Debut{q->X - pont, q->Y, 0});
+        for (; it != debuts.end() && it->x <= q->X + pont; ++it) {
+            if (pris[it->k])
+                continue;
+            const double e2 = (it->x - q->X) * (it->x - q->X) + (it->y - q->Y) * (it->y - q->Y);
+            if (e2 == 0)
+                return static_cast<long>(it->k);
+            if (e2 <= d2) {
+                d2 = e2;
+                meilleur = static_cast<long>(it->k);
+            }
+        }
+        return meilleur;
+    };
+    for (std::size_t k = 0; k < liste.size(); ++k) {
+        if (pris[k])
+            continue;
+        pris[k] = 1;
+        NoeudSequence *e = liste[k];
+        while (e->Queue->X != e->Tete->X || e->Queue->Y != e->Tete->Y) {
+            const long j = suite(e->Queue);
+            if (j < 0) {
+                // The outline closes across a gap as narrow as the ones bridged above.
+                const double fx = e->Tete->X - e->Queue->X, fy = e->Tete->Y - e->Queue->Y;
+                if (fx * fx + fy * fy <= pont * pont && e->Tete->Suivant != nullptr &&
+                    e->Tete->Suivant != e->Queue) {
+                    budget.PrendrePoints(1);
+                    NoeudPoint *q = e->Queue;
+                    InsererNoeudPoint(&q, e->Tete->X, e->Tete->Y, e->Tete->Identifiant, 0);
+                    e->Queue = q;
+                }
+                break;
+            }
+            pris[static_cast<std::size_t>(j)] = 1;
+            NoeudSequence *s = liste[static_cast<std::size_t>(j)];
+            for (NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant)
+                p->Identifiant = e->Tete->Identifiant;
+            e->Queue->Suivant = s->Tete;
+            s->Tete->Precedent = e->Queue;
+            e->Queue = s->Queue;
+            s->Tete = nullptr;
+            s->Queue = nullptr;
+        }
+    }
+    for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
+        if (s->Tete == nullptr)
+            SupprimerMorceau(morceaux, s);
+        else
+            s = s->Suivant;
+    }
+}
+
+// An input sequence ready for the passes.
+struct Entree
+{
+    NoeudSequence *sequence;
+};
+
 // One offset pass of all inputs at distance d: the raw offsets in one chain, split at their
-// crossings, filtered (box of the first input, side of each closed input, distance to every
-// input), and welded.
-void DecalageListeSequences(int32_t id, std::vector<std::unique_ptr<EntreeIndexee>> &entrees,
+// crossings, filtered (box of the first input, distance to every input, side of each closed
+// input that encloses an area), and welded.
+void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, IndexEntrees &index,
                             double d, double t, ListeSequences &morceaux, BudgetDecalage &budget)
 {
-    if (entrees.empty() || entrees.front()->sequence->Tete == nullptr)
+    if (entrees.empty() || entrees.front().sequence->Tete == nullptr)
         return;
     InsererNoeudSequence(&morceaux.tete, nullptr);
     NoeudSequence *o = morceaux.tete;
-    for (auto &entree : entrees)
-        DecalageBrutSequence(entree->sequence, o, id, d, t, budget);
+    const double d2 = d * d;
+    index.NouvellePasse();
+    {
+        CompteurTests compteur(budget);
+        for (const Entree &entree : entrees) {
+            Ajout ajout(o, id, LimDedans(d2), index, budget, compteur);
+            DecalageBrutSequence(entree.sequence, d, t, ajout);
+        }
+    }
+    {
+        long n = 0, nd = 0;
+        for (auto *z = o->Tete; z; z = z->Suivant) {
+            ++n;
+            nd += Marque(z, MARQUE_SEGMENT_DEDANS);
+        }
+        if (getenv("DBG"))
+            fprintf(stderr, "d=%g raw: tests left %ld, nodes %ld segdedans %ld\n", d,
+                    (long)budget.tests, n, nd);
+    }
     DecouperAuxCroisements(o, budget);
+    {
+        long n = 0;
+        for (auto *z = morceaux.tete; z; z = z->Suivant)
+            ++n;
+        if (getenv("DBG"))
+            fprintf(stderr, "  split: tests left %ld pieces %ld\n", (long)budget.tests, n);
+    }
     for (NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
         CalculEncombrement(s);
 
-    const NoeudSequence *f = entrees.front()->sequence;
+    const NoeudSequence *f = entrees.front().sequence;
     double g;
     if (f->Fermee)
         g = (f->Aire2 > 0 ? d : -d) + 2 * t;
     else
         g = std::fabs(d) + t;
-    for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
-        const bool dedans = s->Tete != nullptr && s->Xmax <= f->Xmax + g &&
-                            s->Xmin >= f->Xmin - g && s->Ymax <= f->Ymax + g &&
-                            s->Ymin >= f->Ymin - g;
-        if (dedans)
-            s = s->Suivant;
-        else
-            SupprimerMorceau(morceaux, s);
-    }
-
-    const double lim = 0.96 * d * d;
     CompteurTests compteur(budget);
-    for (auto &entree : entrees) {
-        const NoeudSequence *in = entree->sequence;
-        for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
-            bool garder = s->Tete != nullptr;
-            if (garder && in->Fermee) {
-                compteur.Ajouter(entree->segments.size() + 1);
-                const bool interieur =
-                    PointDansPolygone(s->Tete->X, s->Tete->Y, in->Tete, in->Queue);
-                garder = interieur ? in->Aire2 * d < 0 : in->Aire2 * d > 0;
-            }
-            if (garder)
-                garder = !TropProche(s, *entree, lim, compteur);
-            if (garder)
-                s = s->Suivant;
-            else
-                SupprimerMorceau(morceaux, s);
+    for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
+        bool garder = s->Tete != nullptr && s->Xmax <= f->Xmax + g && s->Xmin >= f->Xmin - g &&
+                      s->Ymax <= f->Ymax + g && s->Ymin >= f->Ymin - g;
+        if (garder)
+            garder = !TropProche(s, index, d, compteur);
+        // A closed input without area (a lone point, a line drawn there and back) has no
+        // inside to keep the pieces out of.
+        for (std::size_t k = 0; garder && k < entrees.size(); ++k) {
+            const NoeudSequence *in = entrees[k].sequence;
+            if (!in->Fermee || in->Aire2 == 0)
+                continue;
+            const bool interieur = index.DansEntree(k, s->Tete->X, s->Tete->Y);
+            compteur.Ajouter(index.PrendreTravail());
+            garder = interieur ? in->Aire2 * d < 0 : in->Aire2 * d > 0;
         }
-        if (morceaux.tete == nullptr)
-            return;
+        if (garder) {
+            for (NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant)
+                p->Drapeaux &=
+                    ~(MARQUE_CROISEMENT | MARQUE_DEDANS | MARQUE_DEHORS | MARQUE_SEGMENT_DEDANS);
+            s = s->Suivant;
+        } else {
+            SupprimerMorceau(morceaux, s);
+        }
+    }
+    {
+        long n = 0;
+        for (auto *z = morceaux.tete; z; z = z->Suivant)
+            ++n;
+        if (getenv("DBG"))
+            fprintf(stderr, "  filter: tests left %ld (pending) kept %ld\n", (long)budget.tests, n);
     }
     // Welding compares the pieces pair by pair.
     double n = 0;
     for (const NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
         ++n;
     compteur.Ajouter(static_cast<uint64_t>(n * n));
+    if (morceaux.tete == nullptr)
+        return;
+    const double pont = 4 * std::sin(PasArc(std::fabs(d)) / 2) * std::fabs(d);
+    SouderBoutABout(morceaux, pont, budget);
+    // The arcs are drawn inside their circles, so where the arcs of neighbouring vertices
+    // overlap, small holes open between their chords, and short pieces of their outlines are
+    // left over. Nearer the input than the distance somewhere, the holes no wider than the gaps
+    // bridged above and the pieces a few chords long (an offset of closed outlines is closed),
+    // they are not part of the result.
+    bool toutesFermees = true;
+    for (const Entree &entree : entrees)
+        toutesFermees = toutesFermees && entree.sequence->Fermee;
+    for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
+        CalculEncombrement(s);
+        const double largeur = std::hypot(s->Xmax - s->Xmin, s->Ymax - s->Ymin);
+        bool trou = s->Fermee ? largeur <= pont : toutesFermees && largeur <= 4 * pont;
+        if (trou) {
+            trou = false;
+            bool lesDeux;
+            for (const NoeudPoint *p = s->Tete; p != nullptr && !trou; p = p->Suivant)
+                trou = !EstCoin(p) &&
+                       index.Proche(p->X, p->Y, d2 * (1 - 1e-6), false, 0, 0, lesDeux) >= 0;
+            compteur.Ajouter(index.PrendreTravail());
+        }
+        if (trou)
+            SupprimerMorceau(morceaux, s);
+        else
+            s = s->Suivant;
+    }
     if (morceaux.tete != nullptr)
         JoindreExtremites(morceaux.tete);
+}
+
+// Whether every point of the sequence coincides with the next one (a lone point).
+bool UnSeulPoint(const NoeudSequence *s, double t)
+{
+    const NoeudPoint *p = s->Tete;
+    while (p != nullptr && p->Suivant != nullptr && Coincident(p, p->Suivant, t))
+        p = p->Suivant;
+    return p == nullptr || p->Suivant == nullptr;
 }
 
 } // namespace
@@ -459,13 +955,24 @@ void DecalageListeSequences(int32_t id, std::vector<std::unique_ptr<EntreeIndexe
 void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recouvrement,
                       ChainePoints &sortie, BudgetDecalage &budget)
 {
-    NoeudSequence *premiere = entrees.tete;
-    if (premiere == nullptr)
+    if (entrees.tete == nullptr)
         return;
-    for (NoeudSequence *s = premiere; s != nullptr; s = s->Suivant) {
+    for (NoeudSequence *s = entrees.tete; s != nullptr; s = s->Suivant) {
         SimplifierSequence(s, t);
         CalculEncombrement(s);
     }
+    // A lone point among profiles has no offset of its own and does not change theirs; only a
+    // drawing of nothing but points gives points.
+    std::vector<Entree> actives;
+    for (NoeudSequence *s = entrees.tete; s != nullptr; s = s->Suivant) {
+        if (!UnSeulPoint(s, t))
+            actives.push_back({s});
+    }
+    if (actives.empty()) {
+        for (NoeudSequence *s = entrees.tete; s != nullptr; s = s->Suivant)
+            actives.push_back({s});
+    }
+    NoeudSequence *premiere = actives.front().sequence;
     double w = d * premiere->Aire2;
     const bool poche = recouvrement >= 0 && recouvrement < 100;
     if (poche) {
@@ -474,14 +981,15 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
             InverserSequence(premiere);
             w = -w;
         }
-        for (NoeudSequence *s = premiere->Suivant; s != nullptr; s = s->Suivant) {
-            if (d * s->Aire2 < 0)
-                InverserSequence(s);
+        for (std::size_t k = 1; k < actives.size(); ++k) {
+            if (d * actives[k].sequence->Aire2 < 0)
+                InverserSequence(actives[k].sequence);
         }
     }
-    std::vector<std::unique_ptr<EntreeIndexee>> index;
-    for (NoeudSequence *s = premiere; s != nullptr; s = s->Suivant)
-        index.push_back(std::make_unique<EntreeIndexee>(s));
+    std::vector<NoeudSequence *> sequences;
+    for (const Entree &e : actives)
+        sequences.push_back(e.sequence);
+    IndexEntrees index(sequences);
 
     // Passes end when one leaves nothing, and in any case once the offset has crossed the whole
     // first profile (its diagonal plus one distance; at once when that box is not finite) or
@@ -492,11 +1000,25 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
     NoeudSequence *dernier = nullptr;
     int32_t id = 1;
     double e = d;
+    bool toutesFermees = true;
+    for (const Entree &entree : actives)
+        toutesFermees = toutesFermees && entree.sequence->Fermee;
     for (int passe = 1;; ++passe) {
         ListeSequences morceaux;
-        DecalageListeSequences(id, index, e, t, morceaux, budget);
+        DecalageListeSequences(id, actives, index, e, t, morceaux, budget);
         if (morceaux.tete == nullptr)
             break;
+        // The area left to clear lies within this pass's closed profiles; when each of them is
+        // narrower than two steps, no point of it is a step away from them (give or take the
+        // chord tolerance), and the next pass, often the dearest (where the moved sides of the
+        // whole shape meet), would be empty.
+        const double pas = (100.0 - recouvrement) * d / 50;
+        bool etroit = toutesFermees;
+        for (NoeudSequence *s = morceaux.tete; s != nullptr && etroit; s = s->Suivant) {
+            CalculEncombrement(s);
+            etroit = s->Fermee && std::min(s->Xmax - s->Xmin, s->Ymax - s->Ymin) <
+                                      2 * (std::fabs(pas) + ToleranceCordeDecalage);
+        }
         if (dernier == nullptr) {
             resultat.tete = morceaux.tete;
         } else {
@@ -508,11 +1030,11 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
         while (dernier->Suivant != nullptr)
             dernier = dernier->Suivant;
         id = dernier->Tete->Identifiant + 1;
-        e += (100.0 - recouvrement) * d / 50;
-        if (!poche || passe >= PassesMaxDecalage || !(std::fabs(e) <= diagonale + std::fabs(d)))
+        e += pas;
+        if (!poche || etroit || passe >= PassesMaxDecalage ||
+            !(std::fabs(e) <= diagonale + std::fabs(d)))
             break;
     }
-    index.clear();
     LibererSequences(&entrees.tete);
     if (resultat.tete == nullptr)
         return;

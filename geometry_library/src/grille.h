@@ -49,35 +49,25 @@ public:
     // visits every item.
     template <class F> bool Parcourir(const Boite &q, F &&f)
     {
-        for (uint32_t i : partout_) {
-            ++travail_;
-            if (f(static_cast<std::size_t>(i)))
-                return true;
-        }
-        if (noeuds_.empty())
-            return false;
-        const bool tout = !q.Finie();
-        pile_.clear();
-        pile_.push_back(racine_);
-        while (!pile_.empty()) {
-            const Noeud &n = noeuds_[pile_.back()];
-            pile_.pop_back();
-            ++travail_;
-            if (!tout && !n.boite.Rencontre(q))
-                continue;
-            if (n.feuille) {
-                for (uint32_t k = n.premier; k < n.premier + n.nombre; ++k) {
-                    ++travail_;
-                    if ((tout || boites_[elements_[k]].Rencontre(q)) &&
-                        f(static_cast<std::size_t>(elements_[k])))
-                        return true;
-                }
-            } else {
-                for (uint32_t k = n.premier + n.nombre; k-- > n.premier;)
-                    pile_.push_back(k);
-            }
-        }
-        return false;
+        return Marcher(
+            !q.Finie(), [&](const Boite &b) { return b.Rencontre(q); }, f);
+    }
+
+    // The same for the items whose box may come within r of (x, y): a disk instead of the box
+    // around it, which leaves out the corners.
+    template <class F> bool ParcourirDisque(double x, double y, double r, F &&f)
+    {
+        const Boite q = Boite{x, y, x, y}.Elargie(r);
+        const double m = 0.5 * (q.xmax - q.xmin); // r and the rounding margin
+        const double m2 = m * m;
+        return Marcher(
+            !q.Finie(),
+            [&](const Boite &b) {
+                const double dx = std::fmax(0.0, std::fmax(b.xmin - x, x - b.xmax));
+                const double dy = std::fmax(0.0, std::fmax(b.ymin - y, y - b.ymax));
+                return dx * dx + dy * dy <= m2;
+            },
+            f);
     }
 
     // Items looked at since the last call: the work the caller charges to its budget.
@@ -89,6 +79,38 @@ public:
     }
 
 private:
+    template <class T, class F> bool Marcher(bool tout, T &&rencontre, F &&f)
+    {
+        for (uint32_t i : partout_) {
+            ++travail_;
+            if (f(static_cast<std::size_t>(i)))
+                return true;
+        }
+        if (noeuds_.empty())
+            return false;
+        pile_.clear();
+        pile_.push_back(racine_);
+        while (!pile_.empty()) {
+            const Noeud &n = noeuds_[pile_.back()];
+            pile_.pop_back();
+            ++travail_;
+            if (!tout && !rencontre(n.boite))
+                continue;
+            if (n.feuille) {
+                for (uint32_t k = n.premier; k < n.premier + n.nombre; ++k) {
+                    ++travail_;
+                    if ((tout || rencontre(boites_[elements_[k]])) &&
+                        f(static_cast<std::size_t>(elements_[k])))
+                        return true;
+                }
+            } else {
+                for (uint32_t k = n.premier + n.nombre; k-- > n.premier;)
+                    pile_.push_back(k);
+            }
+        }
+        return false;
+    }
+
     struct Noeud
     {
         Boite boite;

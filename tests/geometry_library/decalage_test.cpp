@@ -1,4 +1,5 @@
 // Offset and pocketing through the C interface.
+#include "geometry_library/formes_decalage.h"
 #include "geometry_library/mordrix_loader.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,118 @@ TEST(Decalage, ManyVertexProfileKeepsItsDistance)
                     std::min(best, std::hypot(ax + u * (bx - ax) - p.X, ay + u * (by - ay) - p.Y));
             }
             EXPECT_GT(best, std::fabs(d) * 0.98 - 0.001) << "at " << p.X << ", " << p.Y;
+        }
+    }
+}
+
+namespace {
+
+// Distance from (x, y) to the nearest segment of the closed path, by looking at all of them.
+double DistanceAuChemin(double x, double y, const std::vector<PointFichier> &chemin)
+{
+    double meilleure = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i + 1 < chemin.size(); ++i) {
+        const double ax = chemin[i].X, ay = chemin[i].Y;
+        const double ux = chemin[i + 1].X - ax, uy = chemin[i + 1].Y - ay;
+        const double l = ux * ux + uy * uy;
+        const double u = l > 0 ? std::clamp(((x - ax) * ux + (y - ay) * uy) / l, 0.0, 1.0) : 0;
+        const double dx = ax + u * ux - x, dy = ay + u * uy - y;
+        meilleure = std::min(meilleure, dx * dx + dy * dy);
+    }
+    return std::sqrt(meilleure);
+}
+
+} // namespace
+
+// Noisy outlines of many vertices used to run out of work budget (-107) or to keep dozens of
+// small loops lying just inside the offset. The answer is one closed profile at the distance.
+TEST(Decalage, NoisyCircleGivesOneClosedProfileAtTheDistance)
+{
+    struct Cas
+    {
+        int sommets;
+        float distance;
+    };
+    for (const Cas c :
+         {Cas{5000, 1}, Cas{5000, 0.5f}, Cas{20000, 1}, Cas{20000, 0.5f}, Cas{20000, -1}}) {
+        SCOPED_TRACE(std::to_string(c.sommets) + " vertices at " + std::to_string(c.distance));
+        const std::vector<PointFichier> cercle = CercleBruite(c.sommets);
+        Tableau t = Tableau::De(cercle);
+        ASSERT_EQ(Decaler(t, 0.001f, c.distance, -1), 1);
+        const auto r = t.Enregistrements<PointFichier>();
+        ASSERT_GT(r.size(), 100u);
+        EXPECT_EQ(r.front().X, r.back().X);
+        EXPECT_EQ(r.front().Y, r.back().Y);
+        const double d = std::fabs(c.distance);
+        int loin = 0;
+        for (const PointFichier &p : r) {
+            const double e = DistanceAuChemin(p.X, p.Y, cercle);
+            if (std::fabs(e - d) > 0.01 * d && ++loin < 5)
+                ADD_FAILURE() << "at " << p.X << ", " << p.Y << ": " << e << " from the input";
+            // Outwards the profile surrounds the circle, inwards it lies within it.
+            EXPECT_EQ(std::hypot(p.X, p.Y) > 50, c.distance > 0);
+        }
+        EXPECT_EQ(loin, 0);
+    }
+}
+
+// Pocketing shapes of many corners ran out of budget part way (the wavy circle at its 23rd
+// pass): every pass is made, down to the middle.
+TEST(Decalage, PocketingManyCornersRunsToTheMiddle)
+{
+    struct Cas
+    {
+        const char *quoi;
+        std::vector<PointFichier> forme;
+        double rayonInterieur; // of the largest circle about the centre inside the shape
+    };
+    std::vector<PointFichier> etoile;
+    for (int i = 0; i <= 400; ++i) {
+        const double a = 2 * M_PI * (i % 400) / 400;
+        const double r = i % 2 == 0 ? 40 : 34;
+        etoile.push_back(
+            Pf(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))));
+    }
+    for (const Cas &c : {Cas{"wavy circle", CercleOndule(2000), 37}, Cas{"star", etoile, 34}}) {
+        SCOPED_TRACE(c.quoi);
+        Tableau t = Tableau::De(c.forme);
+        const int32_t n = Decaler(t, 0.001f, 0.5f, 50);
+        // Passes every 0.5 mm until the middle: one profile each at least.
+        ASSERT_GE(n, static_cast<int32_t>(c.rayonInterieur / 0.5) - 2);
+        const auto s = Sequences(t.Enregistrements<PointFichier>());
+        double auMilieu = 1e9;
+        for (const PointFichier &p : s.front())
+            auMilieu = std::min(auMilieu, std::hypot(double{p.X}, double{p.Y}));
+        EXPECT_LT(auMilieu, 1.5) << "the innermost pass comes first and reaches the middle";
+    }
+}
+
+// A lone point among the profiles (a speck left by a tracer) used to make the side test keep
+// nothing: it changes nothing now, wherever it stands in the drawing.
+TEST(Decalage, StrayPointChangesNothing)
+{
+    std::vector<PointFichier> seul = CarreAntihoraire();
+    Tableau reference = Tableau::De(seul);
+    ASSERT_EQ(Decaler(reference, 0.001f, 1, -1), 1);
+    const auto attendu = reference.Enregistrements<PointFichier>();
+    struct Cas
+    {
+        const char *quoi;
+        std::vector<PointFichier> dessin;
+    };
+    std::vector<PointFichier> apres = seul, avant = {Pf(30, 30, " Z", "PD")}, dedans = seul;
+    apres.push_back(Pf(30, 30, " Z", "PD"));
+    avant.insert(avant.end(), seul.begin(), seul.end());
+    dedans.push_back(Pf(5, 5, " Z", "PD"));
+    for (const Cas &c : {Cas{"after", apres}, Cas{"before", avant}, Cas{"inside", dedans}}) {
+        SCOPED_TRACE(c.quoi);
+        Tableau t = Tableau::De(c.dessin);
+        ASSERT_EQ(Decaler(t, 0.001f, 1, -1), 1);
+        const auto r = t.Enregistrements<PointFichier>();
+        ASSERT_EQ(r.size(), attendu.size());
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            EXPECT_EQ(r[i].X, attendu[i].X) << i;
+            EXPECT_EQ(r[i].Y, attendu[i].Y) << i;
         }
     }
 }
