@@ -220,15 +220,15 @@ void LireParametresIni()
 
 void ChargerLangue()
 {
-    if (!ChoisirRoutineLangue(Langue)) {
+    std::optional<LangueInterface> langue = ChoisirRoutineLangue(Langue);
+    if (!langue) {
         platform::dialogs().message(QString::fromUtf8(TexteErreurLangue), QString(),
                                     platform::MessageIcon::None, platform::MessageButtons::Ok);
         Langue = QStringLiteral("francais");
         EcrireCleIni(kParametres, QStringLiteral("Langue"), Langue);
+        langue = LangueInterface::Francais;
     }
-    // The English, Spanish and German tables are not written yet: every language shows the
-    // French texts until they are.
-    ChargerLangueFrancais();
+    ChargerLangueInterface(*langue, Langue);
 }
 
 bool ChargerTableEnService()

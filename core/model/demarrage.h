@@ -59,8 +59,9 @@ bool CreerDossiersEtFichierIni();
 // values. A CoeffNett that is missing, not a number or not above 0 becomes 3000.
 void LireParametresIni();
 
-// Fills the interface texts in the language of `Langue`. An unknown value is reported with a
-// box, replaced by "francais" in the settings file, and French is used.
+// Runs the language routine that `Langue` names (see ChoisirRoutineLangue). An unknown value is
+// reported with a box, replaced by "francais" in the settings file, and French is used. The
+// texts stay in that language until the program ends, whatever the settings dialog chooses.
 void ChargerLangue();
 
 // Loads the table named in TableMachineCourante.Nom. When it is empty or cannot be loaded a box

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr uikit::Colour Rouge = 0x000000FF;
@@ -373,6 +375,8 @@ void PilotageMachine::optGoManuel_Click(int index)
     const float vitesse = ModeNormalExpert == QLatin1String("Expert")
                               ? VitesseCourante
                               : TableMachineCourante.VitesseDecoupeParDefaut;
+    jogEnCours_ = true;
+    origineApresJog_.reset();
     const FinJog fin = BoucleJog(
         [this] {
             for (int i = 0; i < 8; ++i)
@@ -385,6 +389,8 @@ void PilotageMachine::optGoManuel_Click(int index)
             return ChauffeManuelleAllumee() ? std::optional<uint8_t>(OctetChauffeCourant())
                                             : std::nullopt;
         });
+    jogEnCours_ = false;
+    const std::optional<bool> origine = std::exchange(origineApresJog_, std::nullopt);
     if (fin == FinJog::Fermeture)
         return;
     if (fin != FinJog::Arret && fin != FinJog::Refuse && ChauffeManuelleAllumee()) {
@@ -402,6 +408,14 @@ void PilotageMachine::optGoManuel_Click(int index)
         c_.optChauffe->bringToFront(0);
     }
     c_.optGoManuel->bringToFront(0);
+    if (!origine)
+        return;
+    // Only a jog whose move stopped as asked hands over to the homing; any other end has made
+    // the machine safe and shown its box.
+    if (fin == FinJog::Arret)
+        OrigineAxes(*origine);
+    else
+        c_.optAnnulerHome->setChecked(true);
 }
 
 void PilotageMachine::optChauffe_Click(int index)
@@ -485,11 +499,13 @@ void PilotageMachine::optHomeY_Click()
 void PilotageMachine::OrigineAxes(bool horizontal)
 {
     QAbstractButton *autre = horizontal ? c_.optHomeY : c_.optHomeX;
-    // Another action moves the machine (a jog): it is stopped and the homing is not started
-    // inside it.
+    // A jog runs: its loop stops the move (acknowledged) and the homing starts after it, never
+    // inside it. Any other action running refuses the homing.
     if (MachineOccupee()) {
-        ArretManuel = true;
-        c_.optAnnulerHome->setChecked(true);
+        if (jogEnCours_) {
+            origineApresJog_ = horizontal;
+            ArretManuel = true;
+        }
         return;
     }
     auto finCommune = [this, autre] {

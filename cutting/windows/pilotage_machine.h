@@ -174,4 +174,8 @@ private:
     LiensPilotage liens_;
     FinExecution derniereFin_ = FinExecution::Refusee;
     bool origineDuPanneau_ = false; // a homing of the wire panel runs
+    bool jogEnCours_ = false;       // the jog's loop runs
+    // A homing clicked while the jog ran (true: horizontal): it starts once the jog's move has
+    // stopped.
+    std::optional<bool> origineApresJog_;
 };

@@ -82,7 +82,7 @@ void frmTarvelo::ActualiserFonctionsDisponibles()
         const bool branche = f.Branche(CrochetsFenetre());
         for (QAbstractButton *bouton : f.Boutons(*this)) {
             // The tooltip of the captions is kept aside while the function is missing.
-            const QString nonDisponible = QString::fromUtf8(legendes_->FonctionNonDisponible);
+            const QString &nonDisponible = fonctionNonDisponible_;
             const char *gardee = "infoBulleDisponible";
             if (!branche && bouton->toolTip() != nonDisponible) {
                 bouton->setProperty(gardee, bouton->toolTip());

@@ -17,18 +17,18 @@
 #include "texts/model/textes.h"
 #include "work_area/model/zone_travail.h"
 
-void AppliquerTextesFenetresProgramme()
+void AppliquerTextesFenetresProgramme(LangueInterface langue, const QString &Langue)
 {
-    // Only the French captions exist so far: every language shows them until the others come.
+    // Windows built later (the vectoriser, anew at each opening) take this language too.
+    RetenirLangueLegendes(langue);
     // In the order the windows are loaded: splash, settings dialog, main window.
-    const LegendesLangue &legendes = LegendesFrancais();
+    const LegendesLangue &legendes = LegendesPour(langue);
     EcranAccueil().setWindowTitle(QString::fromUtf8(legendes.TitreAccueil));
-    FenetreInformations().AppliquerLegendes(LegendesInformationsFrancais());
-    FenetrePrincipale().AppliquerLegendes(legendes);
-    // The cut tab's own texts, in the same language.
-    LegendesLangue decoupe = legendes;
-    decoupe.FenetrePrincipale = LegendesOngletDecoupeFrancais();
-    FenetrePrincipale().AppliquerLegendes(decoupe);
+    FenetreInformations().AppliquerLegendes(LegendesInformationsPour(langue));
+    frmTarvelo &fenetre = FenetrePrincipale();
+    fenetre.AppliquerLegendes(legendes, VarianteRoyaumeUni(Langue));
+    // The cut tab's own texts, the same in every language.
+    fenetre.AppliquerTextes(LegendesOngletDecoupeFrancais());
 }
 
 FenetresProgramme::~FenetresProgramme()
@@ -42,8 +42,7 @@ FenetresProgramme::~FenetresProgramme()
 bool DemarrerProgramme(platform::SingleInstance &instance)
 {
     BrancherCrochetsFenetre();
-    DefinirCrochetTextesFenetres(
-        [](LangueInterface, const QString &) { AppliquerTextesFenetresProgramme(); });
+    DefinirCrochetTextesFenetres(AppliquerTextesFenetresProgramme);
     const ResultatDemarrage services =
         DemarrerServices(instance, [] { return VerifierVersionDllInterpolateur(); });
     if (!services.Continuer)

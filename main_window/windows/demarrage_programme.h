@@ -16,6 +16,8 @@
 //   13  at least AttenteAccueil seconds with the splash in view, events handled
 //   14  longer while the splash's Pause holds
 //   15  splash hidden, main window shown and refreshed (its first activation)
+#include "texts/model/textes.h"
+
 #include <QString>
 
 namespace platform {
@@ -40,6 +42,8 @@ public:
     FenetresProgramme &operator=(const FenetresProgramme &) = delete;
 };
 
-// Gives the splash window and the main window their texts in the chosen language (the language
-// routine's window hook), loading them when they are not loaded yet.
-void AppliquerTextesFenetresProgramme();
+// Gives the splash window, the settings dialog and the main window their texts in the chosen
+// language (the language routine's window hook), loading them when they are not loaded yet, and
+// records the language for the windows built later. `Langue` is the settings value that chose
+// it ("english" and "USA" differ in one tooltip).
+void AppliquerTextesFenetresProgramme(LangueInterface langue, const QString &Langue);

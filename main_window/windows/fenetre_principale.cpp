@@ -158,12 +158,15 @@ void DetruireFenetrePrincipale()
     delete Instance().data();
 }
 
-frmTarvelo::frmTarvelo() : legendes_(&LegendesFrancais())
+frmTarvelo::frmTarvelo()
+    : fonctionNonDisponible_(
+          QString::fromUtf8(LegendesPour(LangueLegendes()).FonctionNonDisponible))
 {
     setObjectName(QStringLiteral("frmTarvelo"));
     setWindowTitle(QStringLiteral("Tarvelo"));
     resize(1280, 800);
     ConstruireControles();
+    AppliquerTextes(InfoBullesConceptionFenetrePrincipale());
     ConnecterControles();
     Load();
 }
@@ -542,9 +545,8 @@ void frmTarvelo::InitialisationPolicesEtPositionsControles()
     // 6. Two-state buttons: the partner with index 0 in front.
     for (uikit::StackedPair *paire : {optChauffePendantDecoupe, optGoManuel, optChauffe})
         paire->bringToFront(0);
-    // 7. Stop and resume panel.
-    cmdStopRetourApresReprise->hide();
-    cmdStopRetourApresReprise->move(cmdStopRetourApresReprise->x(), cmdLancerRetourApresStop->y());
+    // 7. Stop and resume panel: its STOP stays below "Lancer le retour", where the panel shows
+    // it while it waits for a choice (stacked on the launch, it would hide it).
     progrbarRetour->hide();
     // 8. Wire panel.
     pctFil->setGeometry(0, cmdNouveauProjet->y(), SSTab1->width(), height());
@@ -631,9 +633,18 @@ void frmTarvelo::TimerScreenSaver_Timer()
     ++AppelsEconomiseur;
 }
 
-void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes)
+void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes, bool royaumeUni)
 {
-    for (const TexteControle &t : legendes.FenetrePrincipale) {
+    AppliquerTextes(legendes.FenetrePrincipale);
+    if (royaumeUni)
+        AppliquerTextes(legendes.RoyaumeUni);
+    fonctionNonDisponible_ = QString::fromUtf8(legendes.FonctionNonDisponible);
+    ActualiserFonctionsDisponibles();
+}
+
+void frmTarvelo::AppliquerTextes(std::span<const TexteControle> textes)
+{
+    for (const TexteControle &t : textes) {
         const QString texte = QString::fromUtf8(t.Texte);
         if (t.Propriete == ProprieteTexte::LegendeOnglet) {
             if (auto *onglets = qobject_cast<QTabWidget *>(Controle(QString::fromUtf8(t.Controle))))
@@ -648,8 +659,6 @@ void frmTarvelo::AppliquerLegendes(const LegendesLangue &legendes)
         else
             DonnerTexte(controle, texte);
     }
-    legendes_ = &legendes;
-    ActualiserFonctionsDisponibles();
 }
 
 void frmTarvelo::resizeEvent(QResizeEvent *event)

@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 
 class CurseursCoupe;
 class FenetreZoneTravail;
@@ -138,8 +139,12 @@ public:
     QList<QWidget *> Controles() const { return controles_.values(); }
     // The exclusive group of an option family (or of the lone options of a frame).
     QButtonGroup *GroupeOptions(const QString &famille) const;
-    // Applies a language's captions and tooltips (the language routine's last step).
-    void AppliquerLegendes(const struct LegendesLangue &legendes);
+    // Applies a language's captions and tooltips (the language routine's last step), with its
+    // British rows when `royaumeUni`.
+    void AppliquerLegendes(const struct LegendesLangue &legendes, bool royaumeUni = false);
+    // Applies caption and tooltip rows, each to the control it names; rows naming no control of
+    // the window are passed over.
+    void AppliquerTextes(std::span<const struct TexteControle> textes);
     // The buttons of a hook nothing has connected are disabled, with a tooltip saying that the
     // function is not available yet; connected, they get back their state and tooltip. Done at
     // the load and with the captions; whoever connects a hook later calls it again.
@@ -189,8 +194,10 @@ private:
     QPointer<frmInformations> informations_;    // the settings dialog sets the sliders through us
     std::map<QString, QButtonGroup *> groupes_; // exclusive group of each option family
     int ongletPrecedent_ = 0;
-    const struct LegendesLangue *legendes_ = nullptr; // the captions in force
-    QList<QWidget *> colonneGauche_;                  // controls the panels may cover
+    // Tooltip of a button whose function is missing, in the language of the captions. A copy:
+    // the table it comes from may be gone by the time a hook is connected.
+    QString fonctionNonDisponible_;
+    QList<QWidget *> colonneGauche_; // controls the panels may cover
     // The key the preview saw last and the widget that had it: a key a widget ignores goes on
     // to its parent as the same event, which the preview must not take for a new key.
     struct ToucheVue

@@ -17,6 +17,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,20 +139,59 @@ TEST_F(Demarrage, CleaningCoefficientFallsBackTo3000WhenUnusable)
     EXPECT_FLOAT_EQ(CoeffNett, 3000.0f);
 }
 
+TEST_F(Demarrage, EachLanguageValueRunsItsRoutineWithoutABox)
+{
+    const std::pair<const char *, LangueInterface> cas[] = {
+        {"francais", LangueInterface::Francais}, {"USA", LangueInterface::English},
+        {"english", LangueInterface::English},   {"espanol", LangueInterface::Espanol},
+        {"deutsch", LangueInterface::Deutsch},
+    };
+    ASSERT_TRUE(demarrer().Continuer);
+    for (const auto &[valeur, langue] : cas) {
+        EcrireCleIni(QStringLiteral("Parametres"), QStringLiteral("Langue"), QLatin1String(valeur));
+        dialogues.clear();
+        std::vector<std::pair<LangueInterface, QString>> appels;
+        DefinirCrochetTextesFenetres([&appels](LangueInterface l, const QString &reglage) {
+            appels.emplace_back(l, reglage);
+        });
+        ASSERT_TRUE(demarrer().Continuer) << valeur;
+        DefinirCrochetTextesFenetres(nullptr);
+        EXPECT_TRUE(dialogues.shown().isEmpty()) << valeur;
+        ASSERT_EQ(appels.size(), 1u) << valeur;
+        EXPECT_EQ(appels[0].first, langue) << valeur;
+        EXPECT_EQ(appels[0].second, QLatin1String(valeur))
+            << "the English routine tells UK from US";
+        const TextesLangue &textes = TextesDeLangue(langue);
+        EXPECT_EQ(MessagesLangue.Texte(9), QString::fromUtf8(textes.Messages[8].Texte)) << valeur;
+        EXPECT_EQ(Libelles(2), QString::fromUtf8(textes.Libelles[1])) << valeur;
+        EXPECT_EQ(Langue, QLatin1String(valeur));
+        EXPECT_EQ(LireCleIni(QStringLiteral("Parametres"), QStringLiteral("Langue"), {}),
+                  QLatin1String(valeur));
+    }
+    ChargerLangueFrancais();
+}
+
 TEST_F(Demarrage, UnknownLanguageIsReportedAndReplacedByFrench)
 {
     ASSERT_TRUE(demarrer().Continuer);
-    EcrireCleIni(QStringLiteral("Parametres"), QStringLiteral("Langue"), QStringLiteral("English"));
-    dialogues.clear();
-    ASSERT_TRUE(demarrer().Continuer);
-    ASSERT_EQ(dialogues.messages().size(), 1);
-    EXPECT_EQ(dialogues.messages()[0].text,
-              QStringLiteral("Erreur sur la définition de la langue du logiciel, le français sera "
-                             "utilisé"));
-    EXPECT_EQ(dialogues.messages()[0].title, QStringLiteral("Tarvelo"));
-    EXPECT_EQ(Langue, QStringLiteral("francais"));
-    EXPECT_EQ(LireCleIni(QStringLiteral("Parametres"), QStringLiteral("Langue"), {}),
-              QStringLiteral("francais"));
+    // Letter case counts; an empty value is as unknown as a misspelt one.
+    for (const char *valeur : {"English", ""}) {
+        ChargerLangueDeutsch(); // whatever ran before, French is what the start leaves
+        EcrireCleIni(QStringLiteral("Parametres"), QStringLiteral("Langue"), QLatin1String(valeur));
+        dialogues.clear();
+        ASSERT_TRUE(demarrer().Continuer) << valeur;
+        ASSERT_EQ(dialogues.messages().size(), 1) << valeur;
+        EXPECT_EQ(dialogues.messages()[0].text,
+                  QStringLiteral("Erreur sur la définition de la langue du logiciel, le français "
+                                 "sera utilisé"));
+        EXPECT_EQ(dialogues.messages()[0].title, QStringLiteral("Tarvelo"));
+        EXPECT_EQ(Langue, QStringLiteral("francais"));
+        EXPECT_EQ(LireCleIni(QStringLiteral("Parametres"), QStringLiteral("Langue"), {}),
+                  QStringLiteral("francais"));
+        EXPECT_EQ(MessagesLangue.Texte(9), QString::fromUtf8(TextesFrancais().Messages[8].Texte))
+            << valeur;
+        EXPECT_EQ(Libelles(2), QString::fromUtf8(TextesFrancais().Libelles[1])) << valeur;
+    }
 }
 
 TEST_F(Demarrage, TableThatCannotBeLoadedIsNamedAndReplacedByTheDefaultOne)

@@ -32,6 +32,20 @@ inline Sequence TrajetCarre(float vitesse)
     return trajet;
 }
 
+// The switch loops of the table in force wired on the board (memory 0 rewritten and active),
+// the rest position 15 mm from the switches; the board's log emptied.
+inline void ActiverInterrupteursTable(vexlor_sim::VirtualBoard &carte,
+                                      bool origineAutomatique = true)
+{
+    TableMachineCourante.SwitchsActifs = true;
+    TableMachineCourante.OrigineAutomatique = origineAutomatique;
+    for (int axe = 1; axe <= 4; ++axe)
+        TableMachineCourante.MmToOrigine[axe] = 15; // the rest position
+    ASSERT_TRUE(PreparerTableInterpolateur());
+    ASSERT_TRUE(EcrireTableDansVexlorEtChargerEnRam(0));
+    carte.clearLog();
+}
+
 class CoupeMachineTest : public ::testing::Test, public CarteBranchee<>
 {
 protected:
@@ -63,17 +77,9 @@ protected:
         ASSERT_GE(PreparerDecoupe(TrajetDecoupe, 1, 50), 0.0f);
     }
 
-    // The switch loops of the table wired on the board (memory 0 rewritten and active), the
-    // rest position 15 mm from the switches.
     void ActiverInterrupteurs(bool origineAutomatique = true)
     {
-        TableMachineCourante.SwitchsActifs = true;
-        TableMachineCourante.OrigineAutomatique = origineAutomatique;
-        for (int axe = 1; axe <= 4; ++axe)
-            TableMachineCourante.MmToOrigine[axe] = 15; // the rest position
-        ASSERT_TRUE(PreparerTableInterpolateur());
-        ASSERT_TRUE(EcrireTableDansVexlorEtChargerEnRam(0));
-        carte.clearLog();
+        ActiverInterrupteursTable(carte, origineAutomatique);
     }
 
     // Every end of a machine action: the wire cold, nothing moving, the program cleared.

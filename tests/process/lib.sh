@@ -9,6 +9,8 @@
 #                                    the journey fails
 #   px_wait_no_window REGEX [PID] [S]
 #   px_click WID X Y                 left click at X, Y inside the window
+#   px_drag WID X1 Y1 X2 Y2          left button pressed at X1, Y1, moved in steps, released at
+#                                    X2, Y2 (all inside the window)
 #   px_key WID KEY...                keys (xdotool names: Return, alt+F4, ctrl+s)
 #   px_type WID TEXT
 #   px_close WID                     asks the window manager to close the window (Alt+F4)
@@ -181,6 +183,24 @@ px_click()
 {
   px_activate "$1"
   xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+px_drag()
+{
+  local wid=$1 x1=$2 y1=$3 x2=$4 y2=$5 step steps=12
+  px_activate "$wid"
+  xdotool mousemove --window "$wid" "$x1" "$y1"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  # Small steps: the program starts its drag past the drag distance and follows the pointer.
+  for step in $(seq "$steps"); do
+    xdotool mousemove --window "$wid" $((x1 + (x2 - x1) * step / steps)) \
+      $((y1 + (y2 - y1) * step / steps))
+    sleep 0.05
+  done
+  sleep 0.2
+  xdotool mouseup 1
 }
 
 px_key()

@@ -226,9 +226,3 @@ const TextesLangue &TextesFrancais()
 {
     return Francais;
 }
-
-void ChargerLangueFrancais()
-{
-    RemplirTablesTextes(Francais);
-    AppliquerTextesFenetres(LangueInterface::Francais, QStringLiteral("francais"));
-}

@@ -101,6 +101,14 @@ constexpr TexteControle FenetrePrincipaleFrancais[] = {
     {"optAnnulerHome", -1, ProprieteTexte::InfoBulle, "Stop"},
 };
 
+// What the window shows before any language routine, and afterwards where a language sets no
+// tooltip of its own.
+constexpr TexteControle InfoBullesConception[] = {
+    {"cmdInformation", -1, ProprieteTexte::InfoBulle, "Information et mode logiciel"},
+    {"cmdEffacerFichier", -1, ProprieteTexte::InfoBulle, "Supprimer (corbeille)"},
+    {"optOutils", 6, ProprieteTexte::InfoBulle, "Premier point d'un trajet"},
+};
+
 constexpr LegendesLangue Francais{"Tarvelo - Bienvenue !", FenetrePrincipaleFrancais,
                                   "Fonction pas encore disponible"};
 
@@ -109,4 +117,9 @@ constexpr LegendesLangue Francais{"Tarvelo - Bienvenue !", FenetrePrincipaleFran
 const LegendesLangue &LegendesFrancais()
 {
     return Francais;
+}
+
+std::span<const TexteControle> InfoBullesConceptionFenetrePrincipale()
+{
+    return InfoBullesConception;
 }

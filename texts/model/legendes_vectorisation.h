@@ -5,5 +5,7 @@
 
 #include <span>
 
+// The texts of a language (the vectoriser takes those of the start language at each opening).
+std::span<const TexteControle> LegendesVectorisationPour(LangueInterface langue);
 // French, the reference wording.
 std::span<const TexteControle> LegendesVectorisationFrancais();

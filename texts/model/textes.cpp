@@ -30,6 +30,31 @@ CrochetTextesFenetres &Crochet()
     return crochet;
 }
 
+// The settings values a language routine answers to, compared exactly.
+struct ValeurLangue
+{
+    const char *Valeur;
+    LangueInterface Langue;
+};
+constexpr ValeurLangue ValeursReglage[] = {
+    {"francais", LangueInterface::Francais}, {"USA", LangueInterface::English},
+    {"english", LangueInterface::English},   {"espanol", LangueInterface::Espanol},
+    {"deutsch", LangueInterface::Deutsch},
+};
+
+// Where each language keeps its texts.
+struct RoutineLangue
+{
+    LangueInterface Langue;
+    const TextesLangue &(*Textes)();
+};
+constexpr RoutineLangue RoutinesLangue[] = {
+    {LangueInterface::Francais, TextesFrancais},
+    {LangueInterface::English, TextesEnglish},
+    {LangueInterface::Espanol, TextesEspanol},
+    {LangueInterface::Deutsch, TextesDeutsch},
+};
+
 } // namespace
 
 void TableMessagesLangue::Creer()
@@ -105,19 +130,48 @@ void RemplirTablesTextes(const TextesLangue &textes)
 
 std::optional<LangueInterface> ChoisirRoutineLangue(const QString &Langue)
 {
-    if (Langue == QLatin1String("USA") || Langue == QLatin1String("english")) {
-        return LangueInterface::English;
-    }
-    if (Langue == QLatin1String("deutsch")) {
-        return LangueInterface::Deutsch;
-    }
-    if (Langue == QLatin1String("espanol")) {
-        return LangueInterface::Espanol;
-    }
-    if (Langue == QLatin1String("francais")) {
-        return LangueInterface::Francais;
+    for (const ValeurLangue &valeur : ValeursReglage) {
+        if (Langue == QLatin1String(valeur.Valeur)) {
+            return valeur.Langue;
+        }
     }
     return std::nullopt;
+}
+
+const TextesLangue &TextesDeLangue(LangueInterface langue)
+{
+    for (const RoutineLangue &routine : RoutinesLangue) {
+        if (routine.Langue == langue) {
+            return routine.Textes();
+        }
+    }
+    return TextesFrancais();
+}
+
+void ChargerLangueInterface(LangueInterface langue, const QString &Langue)
+{
+    RemplirTablesTextes(TextesDeLangue(langue));
+    AppliquerTextesFenetres(langue, Langue);
+}
+
+void ChargerLangueFrancais()
+{
+    ChargerLangueInterface(LangueInterface::Francais, QStringLiteral("francais"));
+}
+
+void ChargerLangueEnglish(const QString &Langue)
+{
+    ChargerLangueInterface(LangueInterface::English, Langue);
+}
+
+void ChargerLangueEspanol()
+{
+    ChargerLangueInterface(LangueInterface::Espanol, QStringLiteral("espanol"));
+}
+
+void ChargerLangueDeutsch()
+{
+    ChargerLangueInterface(LangueInterface::Deutsch, QStringLiteral("deutsch"));
 }
 
 void DefinirCrochetTextesFenetres(CrochetTextesFenetres crochet)

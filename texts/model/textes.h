@@ -105,8 +105,22 @@ void DefinirCrochetTextesFenetres(CrochetTextesFenetres crochet);
 // every language routine.
 void AppliquerTextesFenetres(LangueInterface langue, const QString &Langue);
 
-// Language routines: fill both tables, then run the window hook.
+// The language routines, run once at start-up: each fills both tables from its language, then
+// runs the window hook with its language and the settings value it answers to. The tables keep
+// that language until the program ends: a language chosen later applies at the next start.
 void ChargerLangueFrancais();
+// "english" gives the UK spelling of the window texts, "USA" the US one; the tables are the same.
+void ChargerLangueEnglish(const QString &Langue);
+void ChargerLangueEspanol();
+void ChargerLangueDeutsch();
+// The routine of a language, for a caller that holds the choice of ChoisirRoutineLangue; Langue
+// is the settings value handed to the window hook.
+void ChargerLangueInterface(LangueInterface langue, const QString &Langue);
 
-// The French texts, the reference wording of the program.
+// Each language's constant texts. French is the reference wording; the others translate it,
+// except for the few texts that the program has always worded otherwise in that language.
 const TextesLangue &TextesFrancais();
+const TextesLangue &TextesEnglish();
+const TextesLangue &TextesEspanol();
+const TextesLangue &TextesDeutsch();
+const TextesLangue &TextesDeLangue(LangueInterface langue);

@@ -86,7 +86,8 @@ frmVectorisation::frmVectorisation(QWidget *parent) : QDialog(parent)
 {
     Construire();
     Connecter();
-    AppliquerLegendes(LegendesVectorisationFrancais());
+    // Built anew at each opening: the texts of the language the start-up chose.
+    AppliquerLegendes(LegendesVectorisationPour(LangueLegendes()));
     Load();
 }
 

@@ -11,7 +11,7 @@
 #include "cutting/model/decoupe.h"
 #include "cutting/model/preparation_decoupe.h"
 #include "cutting/windows/pilotage_machine.h"
-#include "main_window/gui/fenetre_test.h"
+#include "main_window/gui/fichiers_fenetre.h"
 #include "texts/model/legendes_decoupe.h"
 #include "ui_kit/picture_box.h"
 #include "ui_kit/stacked_pair.h"
@@ -611,6 +611,85 @@ TEST_F(OngletDecoupeTest, PreparedCutRunsToItsEndOnTheBoard)
                             [](const auto &e) { return e.letter == 'D'; }),
               std::ptrdiff_t(salves));
     EXPECT_TRUE(f.pctValidationDecoupe->isHidden()) << "without homing the panel closes";
+}
+
+} // namespace
+
+namespace {
+
+// The whole journey of a cut as a user makes it, by mouse events only, from a fresh home: a
+// click on the sample circle in the library tree, a drag of it from the preview onto the work
+// area, a click on the cut tab, the cut button, the launch; STOP inside the cut, the resume
+// panel, "Terminer la découpe"; the simulated board runs the rest to its end (20 ms of board time
+// per round), the end message, the wire cold, the board's program cleared, the wire at home.
+class ParcoursDecoupeTest : public FichiersFenetreTest
+{
+};
+
+TEST_F(ParcoursDecoupeTest, SampleFromTheTreeIsCutStoppedAndFinishedOnTheBoard)
+{
+    HorlogeCarte horloge(carte, 20000);
+    platform::ScopedTime echelle(horloge, pompe);
+    frmTarvelo &f = Ouverte();
+    f.Activate();
+    OngletDecoupeTest::Textes(f);
+
+    CliquerNoeud(Bibli(QStringLiteral("cercle.dxf")));
+    ASSERT_EQ(SequencesSource.size(), 1u);
+
+    // Pressed inside the circle's box, dragged past the drag distance, released over the work
+    // area.
+    const Sequence &cercle = SequencesAffichage[0];
+    const float x = cercle.Xmin + (cercle.Xmax - cercle.Xmin) * 0.3f;
+    const float y = cercle.Ymin + (cercle.Ymax - cercle.Ymin) * 0.3f;
+    Survoler(x, y);
+    Presser(x, y);
+    const QPoint depart = Pixel(x, y);
+    Bouger(&Apercu(), depart + QPoint(-20, 10), Qt::LeftButton);
+    const QPoint zoneTravail = Apercu().mapFromGlobal(f.pctTransf->mapToGlobal(QPoint(200, 150)));
+    Bouger(&Apercu(), zoneTravail, Qt::LeftButton);
+    QTest::mouseRelease(&Apercu(), Qt::LeftButton, Qt::NoModifier, zoneTravail);
+    ASSERT_EQ(ZoneTravailProgramme().SequencesTransf.size(), 1u) << "the circle is placed";
+
+    QTabBar *onglets = f.SSTab1->tabBar();
+    QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(1).center());
+    ASSERT_EQ(f.SSTab1->currentIndex(), 1);
+    OngletDecoupeTest::Cliquer(OngletDecoupeTest::K().cmdDecouper);
+    ASSERT_TRUE(f.Decoupe().CoupeLancable());
+    const QList<int> avantLancement = dialogues.messageNumbers();
+
+    // STOP by a click once the wire cuts its third move; pictures of the running cut.
+    bool chauffeVue = false;
+    pompe.everyPoll([&](int) {
+        chauffeVue = chauffeVue || carte.state().heatOn;
+        if (SegmentCourant >= 4 && !ArretDemande && f.cmdSTOP->isVisible()) {
+            Capture(f, QStringLiteral("parcours_complet_decoupe_en_cours"));
+            QTest::mouseClick(f.cmdSTOP, Qt::LeftButton);
+        }
+    });
+    OngletDecoupeTest::Cliquer(OngletDecoupeTest::K().cmdLancerLaDecoupe);
+    ASSERT_EQ(f.Pilotage().DerniereFin(), FinExecution::Reprise);
+    ASSERT_TRUE(f.pctRepriseDecoupe->isVisible());
+    EXPECT_TRUE(chauffeVue) << "the wire was heated during the cut";
+    EXPECT_FALSE(carte.state().heatOn) << "cold while the panel waits";
+    EXPECT_EQ(carte.state().program, vexlor_sim::ProgramState::Idle);
+    Capture(f, QStringLiteral("parcours_complet_panneau_reprise"));
+
+    pompe.everyPoll({});
+    OngletDecoupeTest::Cliquer(f.cmdRepriseDecoupe);
+    EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Terminee);
+    QList<int> attendus = avantLancement;
+    attendus << 39;
+    EXPECT_EQ(dialogues.messageNumbers(), attendus) << "the end message, nothing else";
+    const vexlor_sim::BoardState etat = carte.state();
+    EXPECT_FALSE(etat.heatOn);
+    EXPECT_EQ(etat.program, vexlor_sim::ProgramState::Idle);
+    for (std::size_t axe = 0; axe < 4; ++axe)
+        EXPECT_NEAR(etat.position[axe], 0, 2) << "back at the home, axis " << axe;
+    EXPECT_FALSE(f.pctRepriseDecoupe->isVisible());
+    EXPECT_TRUE(f.pctValidationDecoupe->isHidden()) << "the finished cut closes its panel";
+    EXPECT_TRUE(SalvesDecoupe.empty()) << "and is not offered again";
+    EXPECT_TRUE(f.cmdDecouper->isEnabled()) << "the cut tab is free again";
 }
 
 } // namespace

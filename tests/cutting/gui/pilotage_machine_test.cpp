@@ -7,6 +7,7 @@
 #include "cutting/model/procedures_fil.h"
 #include "cutting/windows/onglet_decoupe.h"
 #include "cutting/windows/pilotage_machine.h"
+#include "machine_parameters/model/section_machine.h"
 #include "main_window/gui/fenetre_test.h"
 
 #include <QProgressBar>
@@ -33,6 +34,16 @@ public:
         f.pctValidationDecoupe->show();
         f.pctValidationDecoupe->raise();
         ASSERT_TRUE(f.Decoupe().CoupeLancable());
+    }
+
+    // A table with its switch loops wired as the machine in use, in the settings (the link
+    // refresh before every machine action loads the table from there) and in board memory 0.
+    void MachineAInterrupteurs()
+    {
+        TableMachineCourante.Nom = QStringLiteral("Fins");
+        ActiverInterrupteursTable(carte);
+        ASSERT_EQ(EcrireTableMachineIni(TableMachineCourante), EcritureSectionReussie);
+        EcrireMachineUtiliseeIni(TableMachineCourante.Nom);
     }
 
     static void Cliquer(QAbstractButton *bouton)
@@ -94,6 +105,33 @@ TEST_F(PilotageMachineTest, StopThenReturnHomeFromTheResumePanel)
         EXPECT_NEAR(carte.state().position[std::size_t(axe)], 0, 2) << "back home, axis " << axe;
     AttendreMachineSure("return after a stop");
     EXPECT_FALSE(f.pctRepriseDecoupe->isVisible());
+}
+
+// Regression guard: the window's load kept the resume panel's STOP hidden, so the panel had no
+// control that cuts the heat while it waits for a choice. A click on it now raises the stop flag
+// and switches the heat off, acknowledged; the return launched after it still runs (each run
+// lowers the flag at its start).
+TEST_F(PilotageMachineTest, ResumePanelStopSwitchesTheHeatOff)
+{
+    frmTarvelo &f = Montree(1280, 860);
+    PreparerCarre(f);
+    pompe.at(5500, [&] { Cliquer(f.cmdSTOP); });
+    Cliquer(f.cmdLancerLaDecoupe);
+    ASSERT_EQ(f.Pilotage().DerniereFin(), FinExecution::Reprise);
+    ASSERT_EQ(EnvoyerCommande(ConsigneChauffe, 1, 90), StatutEnvoiReussi); // a wire heated again
+    ASSERT_TRUE(carte.state().heatOn);
+    carte.clearLog();
+
+    Cliquer(f.cmdStopRetourApresReprise);
+    EXPECT_TRUE(ArretDemande);
+    EXPECT_FALSE(carte.state().heatOn);
+    EXPECT_EQ(Lettres(), "P") << "heat off only: nothing else reaches the board";
+    EXPECT_TRUE(f.pctRepriseDecoupe->isVisible()) << "the panel still waits for a choice";
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+
+    Cliquer(f.cmdLancerRetourApresStop);
+    EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Terminee);
+    AttendreMachineSure("return after the panel's STOP");
 }
 
 TEST_F(PilotageMachineTest, CancelAllAfterAStop)
@@ -170,6 +208,61 @@ TEST_F(PilotageMachineTest, WirePanelJogAndManualHeating)
     Cliquer(f.cmdAnnulerFil);
     EXPECT_FALSE(f.pctFil->isVisible());
     EXPECT_FALSE(carte.state().heatOn);
+}
+
+// Regression guard: a homing clicked while a jog ran stopped the jog and then did nothing, so
+// the user had to click it a second time. The jog's move now stops, acknowledged, and the homing
+// starts after it; when that stop fails, the machine is made safe with one box and no homing
+// follows.
+TEST_F(PilotageMachineTest, HomingClickedDuringAJogStartsOnceTheJogStopped)
+{
+    for (const bool arretEchoue : {false, true}) {
+        SCOPED_TRACE(arretEchoue ? "the jog's stop fails" : "the jog's stop is acknowledged");
+        carte.reset();
+        dialogues.clear();
+        BaisserDrapeauxArret();
+        MachineAInterrupteurs();
+        frmTarvelo &f = Montree(1280, 860);
+        f.SSTab1->setCurrentIndex(1);
+        Cliquer(f.cmdDeplacementsManuels);
+        pompe = platform::ScriptedPump();
+        int32_t xPendantJog = 0;
+        pompe.at(100, [&] {
+            xPendantJog = carte.state().position[0];
+            if (arretEchoue)
+                carte.failNext('S', 1000, -202);
+            QTest::mouseClick(f.optHomeX, Qt::LeftButton);
+        });
+        Cliquer(f.optManuel(4)); // right
+        Cliquer(f.optGoManuel->button(0));
+        EXPECT_GT(xPendantJog, 0) << "the jog moved right before the homing was clicked";
+        // The homing's first pass is the first salvo loaded ("B" 1, "D") after the jog's stop.
+        const std::string l = Lettres();
+        const std::size_t arret = l.find('S');
+        ASSERT_NE(arret, std::string::npos) << l;
+        const bool origine = l.find("BBDD", arret) != std::string::npos;
+        EXPECT_FALSE(carte.state().heatOn);
+        EXPECT_NE(carte.state().program, vexlor_sim::ProgramState::Running);
+        if (arretEchoue) {
+            AttendreMachineSure("a failed stop of the jog");
+            EXPECT_EQ(BoitesEchec(), 1);
+            EXPECT_FALSE(origine) << "no homing after a failed stop";
+            EXPECT_GE(carte.state().position[0], xPendantJog);
+        } else {
+            EXPECT_TRUE(dialogues.messages().isEmpty());
+            EXPECT_TRUE(origine) << "the homing ran after the jog's stop";
+            // Homed on the X switches (100 mm behind the start), then at the rest position
+            // 15 mm from them; Y untouched.
+            EXPECT_LT(carte.state().position[0], -25000);
+            EXPECT_GT(carte.state().position[0], -32000);
+            EXPECT_EQ(carte.state().position[1], 0);
+        }
+        EXPECT_TRUE(f.optAnnulerHome->isChecked());
+        EXPECT_TRUE(f.optHomeX->isEnabled() && f.optHomeY->isEnabled());
+        EXPECT_TRUE(f.optGoManuel->button(0)->isEnabled());
+        EXPECT_EQ(f.optGoManuel->selected(), 1) << "the pair back on STOP";
+        DetruireFenetrePrincipale();
+    }
 }
 
 } // namespace

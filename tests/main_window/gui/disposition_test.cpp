@@ -211,7 +211,10 @@ TEST_F(DispositionTest, LoadPlacesPanelsAndStackedPairs)
     }
     EXPECT_EQ(f.cmdSTOP->y(), f.cmdAnnulerDecoupe->y());
     EXPECT_FALSE(f.cmdSTOP->isVisibleTo(&f));
-    EXPECT_EQ(f.cmdStopRetourApresReprise->y(), f.cmdLancerRetourApresStop->y());
+    // The resume panel's STOP is shown beside its launch, never stacked on it.
+    EXPECT_TRUE(f.cmdStopRetourApresReprise->isVisibleTo(f.pctRepriseDecoupe));
+    EXPECT_FALSE(
+        f.cmdStopRetourApresReprise->geometry().intersects(f.cmdLancerRetourApresStop->geometry()));
     EXPECT_TRUE(f.optOutils(0)->isChecked());
     EXPECT_EQ(MargeAffichage, 8);
     EXPECT_TRUE(f.TimerScreenSaver->isActive());
