@@ -10,13 +10,16 @@
 
 namespace {
 
-// Hands every point of the chain, front to back, to `ecrire(point, changement)` (changement:
-// its sequence differs from the point before) and frees it once written. A large drawing's
-// list is as big as the caller's array again: freed as the array fills, and its pages given
-// back to the system every so often, the two are never held in full at once.
-template <class Ecrire> void EcrireEtLiberer(ChainePoints &chaine, Ecrire &&ecrire)
+// Hands every point of the chain (`nombre` of them), front to back, to `ecrire(point,
+// changement)` (changement: its sequence differs from the point before) and frees it once
+// written. A large drawing's list is three times the size of the caller's array, and both would
+// be held in full at the end: freed as the array fills, the list gives its pages back to the
+// system a few times on the way. Only large lists do: every page given back costs a page fault
+// to the allocations that follow, which small lists are not worth.
+template <class Ecrire> void EcrireEtLiberer(ChainePoints &chaine, size_t nombre, Ecrire &&ecrire)
 {
-    constexpr size_t kPointsEntreRestitutions = size_t{1} << 16;
+    constexpr size_t kGrandeListe = size_t{1} << 20; // points, about 48 MB of list
+    const size_t entreRestitutions = nombre >= kGrandeListe ? nombre / 5 : SIZE_MAX;
     int32_t avant = 0;
     size_t ecrits = 0;
     while (chaine.tete != nullptr) {
@@ -28,7 +31,7 @@ template <class Ecrire> void EcrireEtLiberer(ChainePoints &chaine, Ecrire &&ecri
             chaine.tete->Precedent = nullptr;
         }
         delete p;
-        if (++ecrits % kPointsEntreRestitutions == 0) {
+        if (++ecrits % entreRestitutions == 0) {
 #if defined(__GLIBC__)
             malloc_trim(0);
 #endif
@@ -86,7 +89,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     if (famille == FamilleEnregistrement::Fichier) {
         statut = ReecrireTableau<PointFichier>(tableau, nombre, [&](PointFichier *r) {
             uint32_t numero = 0;
-            EcrireEtLiberer(chaine, [&](const NoeudPoint &p, bool changement) {
+            EcrireEtLiberer(chaine, nombre, [&](const NoeudPoint &p, bool changement) {
                 numero += changement;
                 r->X = static_cast<float>(p.X - xmin);
                 r->Y = static_cast<float>(p.Y - ymin);
@@ -99,7 +102,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     } else {
         statut = ReecrireTableau<PointSeq>(tableau, nombre, [&](PointSeq *r) {
             uint16_t numero = 0;
-            EcrireEtLiberer(chaine, [&](const NoeudPoint &p, bool changement) {
+            EcrireEtLiberer(chaine, nombre, [&](const NoeudPoint &p, bool changement) {
                 numero = static_cast<uint16_t>(numero + changement);
                 r->X = static_cast<float>(p.X - xmin);
                 r->Y = static_cast<float>(p.Y - ymin);
