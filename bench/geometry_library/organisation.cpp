@@ -1,10 +1,19 @@
-// SeqOrganize through the exported C interface: nesting and nearest ordering are pairwise over
-// the sequences, so the cost grows with the square of their number.
+// Putting drawings into cutting order, through the exported C interface:
+//  - SeqOrganize (nesting and nearest order) from 100 to 100,000 profiles;
+//  - LireFichier on a small DXF whose nested INSERTs expand to 40,000 LINEs, each a piece of
+//    its own that the welding joins into 10,000 squares before they are nested and ordered;
+//  - every file of the committed reader fuzz corpora through the whole LireFichier path (the
+//    slowest files are printed, with their times).
 #include "tests/geometry_library/mordrix_loader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 
 using namespace mordrix_test;
 
@@ -19,7 +28,7 @@ std::vector<PointSeq> Cadres(int cadres)
     const int cote = 1 + static_cast<int>(std::sqrt(cadres));
     int16_t numero = 0;
     for (int k = 0; k < cadres; ++k) {
-        const int i = (k * 7919) % cadres; // visit the cells out of order
+        const int i = static_cast<int>((static_cast<int64_t>(k) * 7919) % cadres);
         const float x = static_cast<float>(i % cote) * 20;
         const float y = static_cast<float>(i / cote) * 20;
         for (float marge : {0.0f, 4.0f}) {
@@ -36,7 +45,7 @@ std::vector<PointSeq> Cadres(int cadres)
 
 void BM_SeqOrganize(benchmark::State &state)
 {
-    const std::vector<PointSeq> source = Cadres(static_cast<int>(state.range(0)));
+    const std::vector<PointSeq> source = Cadres(static_cast<int>(state.range(0) / 2));
     TypeSeqOrganize *organiser = MORDRIX(SeqOrganize);
     for (auto _ : state) {
         state.PauseTiming();
@@ -45,9 +54,119 @@ void BM_SeqOrganize(benchmark::State &state)
         benchmark::DoNotOptimize(organiser(t.Adresse()));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(source.size()));
-    state.counters["sequences"] = static_cast<double>(2 * state.range(0));
+    state.counters["profiles"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_SeqOrganize)
+    ->Arg(100)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+
+int32_t Lire(const std::string &chemin)
+{
+    Tableau tableau(sizeof(PointFichier), 2);
+    const char *texte = chemin.c_str();
+    float f[4];
+    std::string nom(260, ' ');
+    char *tampon = nom.data();
+    return MORDRIX(LireFichier)(tableau.Adresse(), &texte, &f[0], &f[1], &f[2], &f[3], &tampon);
 }
 
-} // namespace
+// A block of one unit square drawn as four LINEs (two of them backwards), placed 10 times in a
+// row, that row 10 times in a column, and so on: 10,000 squares from 44 entities.
+std::string DxfInsertions()
+{
+    std::string t = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nC\n10\n0\n20\n0\n";
+    char tampon[160];
+    const double lignes[4][4] = {{0, 0, 1, 0}, {1, 1, 1, 0}, {1, 1, 0, 1}, {0, 0, 0, 1}};
+    for (const auto &l : lignes) {
+        std::snprintf(tampon, sizeof tampon, "0\nLINE\n8\n0\n10\n%g\n20\n%g\n11\n%g\n21\n%g\n",
+                      l[0], l[1], l[2], l[3]);
+        t += tampon;
+    }
+    t += "0\nENDBLK\n";
+    const char *niveaux[] = {"C", "R1", "R2", "R3", "R4"};
+    for (int n = 1; n < 5; ++n) {
+        t += std::string("0\nBLOCK\n2\n") + niveaux[n] + "\n10\n0\n20\n0\n";
+        const double pas = n <= 2 ? 2 : 20;
+        for (int k = 0; k < 10; ++k) {
+            const double x = n % 2 == 1 ? k * pas : 0, y = n % 2 == 0 ? k * pas : 0;
+            std::snprintf(tampon, sizeof tampon, "0\nINSERT\n8\n0\n2\n%s\n10\n%g\n20\n%g\n",
+                          niveaux[n - 1], x, y);
+            t += tampon;
+        }
+        t += "0\nENDBLK\n";
+    }
+    return t + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nR4\n10\n0\n20\n0\n" +
+           "0\nENDSEC\n0\nEOF\n";
+}
 
-BENCHMARK(BM_SeqOrganize)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+void BM_LireFichier_Insertions40000Lignes(benchmark::State &state)
+{
+    DossierTemporaire dossier;
+    const std::string chemin = dossier.Chemin("insertions.dxf");
+    const std::string texte = DxfInsertions();
+    EcrireOctets(chemin, texte);
+    int32_t n = 0;
+    for (auto _ : state) {
+        n = Lire(chemin);
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["records"] = n;
+    state.counters["bytes"] = static_cast<double>(texte.size());
+}
+BENCHMARK(BM_LireFichier_Insertions40000Lignes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every file of the reader corpora, read once through LireFichier under a name that sends it
+// to its reader. Counters: the slowest file's time and the total.
+void BM_LireFichier_CorpusFuzz(benchmark::State &state)
+{
+    const std::map<std::string, std::string> extensions = {{"lecture_dat", ".dat"},
+                                                           {"lecture_dxf", ".dxf"},
+                                                           {"lecture_eps", ".eps"},
+                                                           {"lecture_hpgl", ".plt"},
+                                                           {"lecture_percage", ".drd"}};
+    const std::filesystem::path corpus =
+        std::filesystem::path(TARVELO_FIXTURES_DIR).parent_path().parent_path() / "fuzz" / "corpus";
+    DossierTemporaire dossier;
+    struct Mesure
+    {
+        double secondes;
+        std::string fichier;
+    };
+    std::vector<Mesure> mesures;
+    for (auto _ : state) {
+        mesures.clear();
+        for (const auto &[sousDossier, extension] : extensions) {
+            std::error_code erreur;
+            for (const auto &entree :
+                 std::filesystem::directory_iterator(corpus / sousDossier, erreur)) {
+                const std::string chemin = dossier.Chemin("entree" + extension);
+                EcrireOctets(chemin, LireOctets(entree.path().string()));
+                const auto debut = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(Lire(chemin));
+                mesures.push_back(
+                    {std::chrono::duration<double>(std::chrono::steady_clock::now() - debut)
+                         .count(),
+                     sousDossier + "/" + entree.path().filename().string()});
+            }
+        }
+    }
+    std::sort(mesures.begin(), mesures.end(),
+              [](const Mesure &a, const Mesure &b) { return a.secondes > b.secondes; });
+    double total = 0;
+    for (const Mesure &m : mesures) {
+        total += m.secondes;
+    }
+    for (std::size_t i = 0; i < std::min<std::size_t>(8, mesures.size()); ++i) {
+        std::fprintf(stderr, "  %9.3f ms  %s\n", 1e3 * mesures[i].secondes,
+                     mesures[i].fichier.c_str());
+    }
+    state.counters["files"] = static_cast<double>(mesures.size());
+    state.counters["slowest_ms"] = mesures.empty() ? 0.0 : 1e3 * mesures.front().secondes;
+    state.counters["total_ms"] = 1e3 * total;
+}
+BENCHMARK(BM_LireFichier_CorpusFuzz)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

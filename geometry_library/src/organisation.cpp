@@ -4,7 +4,13 @@
 #include "geometry_library/src/tableau.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,6 +99,360 @@ void CommencerAuPointLePlusADroite(NoeudSequence *sequence)
     sequence->Queue = copie;
 }
 
+// Position meaning "none" in the searches below.
+constexpr std::size_t AUCUNE = std::numeric_limits<std::size_t>::max();
+
+// ---- Welding: ends filed in a hash of small cells ------------------------------------------
+
+// Cells four tolerances wide: two ends that meet lie in the same or neighbouring cells, with
+// room to spare for the rounding of the division. From 2^40 mm up neighbouring doubles lie
+// further apart than the tolerance, so ends there meet only when equal and are filed under their
+// own bits.
+constexpr double COTE_CASE = 4 * TOLERANCE_SOUDURE;
+constexpr double LIMITE_CASES = 1099511627776.0;
+
+uint64_t NumeroCase(double v)
+{
+    if (std::fabs(v) < LIMITE_CASES) {
+        return static_cast<uint64_t>(static_cast<int64_t>(std::floor(v / COTE_CASE)));
+    }
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// The ends of the sequences still waiting in the list, each cell holding its ends in list
+// order, so that the first end that meets a point is found without looking further.
+class GrilleExtremites
+{
+public:
+    explicit GrilleExtremites(const std::vector<NoeudSequence *> &sequences)
+        : attente_(sequences.size(), true)
+    {
+        cases_.reserve(2 * sequences.size());
+        for (std::size_t i = 0; i < sequences.size(); ++i) {
+            Deposer(sequences[i]->Tete, i);
+            if (sequences[i]->Queue != sequences[i]->Tete) {
+                Deposer(sequences[i]->Queue, i);
+            }
+        }
+    }
+
+    bool EnAttente(std::size_t i) const { return attente_[i]; }
+    void Retirer(std::size_t i) { attente_[i] = false; }
+
+    // The first waiting sequence in list order one of whose ends meets an end of `e`.
+    std::size_t PremiereQuiRejoint(const NoeudSequence *e)
+    {
+        std::size_t premiere = AUCUNE;
+        Chercher(e->Tete, premiere);
+        if (e->Queue != e->Tete) {
+            Chercher(e->Queue, premiere);
+        }
+        return premiere;
+    }
+
+private:
+    struct Extremite
+    {
+        double x, y;
+        std::size_t sequence;
+    };
+    struct Case
+    {
+        std::vector<Extremite> extremites; // in list order
+        std::size_t debut = 0;             // those before it have all left
+    };
+    struct Hachage
+    {
+        std::size_t operator()(const std::pair<uint64_t, uint64_t> &c) const
+        {
+            return static_cast<std::size_t>((c.first * 0x9E3779B97F4A7C15ULL) ^
+                                            (c.second * 0xC2B2AE3D27D4EB4FULL + (c.first >> 29)));
+        }
+    };
+
+    // A point with a coordinate that is not finite meets nothing.
+    static bool Finie(const NoeudPoint *p) { return std::isfinite(p->X) && std::isfinite(p->Y); }
+
+    void Deposer(const NoeudPoint *p, std::size_t i)
+    {
+        if (Finie(p)) {
+            cases_[{NumeroCase(p->X), NumeroCase(p->Y)}].extremites.push_back({p->X, p->Y, i});
+        }
+    }
+
+    void Chercher(const NoeudPoint *p, std::size_t &premiere)
+    {
+        if (!Finie(p)) {
+            return;
+        }
+        const uint64_t cx = NumeroCase(p->X), cy = NumeroCase(p->Y);
+        for (uint64_t dx = cx - 1; dx != cx + 2; ++dx) {
+            for (uint64_t dy = cy - 1; dy != cy + 2; ++dy) {
+                const auto trouvee = cases_.find({dx, dy});
+                if (trouvee == cases_.end()) {
+                    continue;
+                }
+                Case &c = trouvee->second;
+                while (c.debut < c.extremites.size() && !attente_[c.extremites[c.debut].sequence]) {
+                    ++c.debut;
+                }
+                for (std::size_t k = c.debut; k < c.extremites.size(); ++k) {
+                    const Extremite &x = c.extremites[k];
+                    if (x.sequence >= premiere) {
+                        break;
+                    }
+                    if (attente_[x.sequence] && std::fabs(x.x - p->X) < TOLERANCE_SOUDURE &&
+                        std::fabs(x.y - p->Y) < TOLERANCE_SOUDURE) {
+                        premiere = x.sequence;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+    std::vector<bool> attente_;
+    std::unordered_map<std::pair<uint64_t, uint64_t>, Case, Hachage> cases_;
+};
+
+// ---- Nesting and ordering: boxes in a 2-d tree over their centres ---------------------------
+
+// Lists this short are scanned whole: cheaper than building a tree.
+constexpr std::size_t LISTE_COURTE = 16;
+constexpr uint32_t TAILLE_FEUILLE = 8;
+
+// A static tree over points of one to four coordinates: each node covers a run of `ordre`, split
+// at the median of the coordinate of widest spread; items are numbered by their place in the
+// caller's list.
+struct ArbrePoints
+{
+    struct Noeud
+    {
+        uint32_t debut, fin; // the node's items: ordre[debut, fin)
+        uint32_t enfants[2];
+        uint32_t parent;
+        bool feuille;
+    };
+    std::vector<uint32_t> ordre;
+    std::vector<Noeud> noeuds; // the root first, when there are items
+
+    // Item i has the coordinates points[i][0 .. dimensions - 1], none of them NaN.
+    void Construire(std::vector<uint32_t> elements,
+                    const std::vector<std::array<double, 4>> &points, int dimensions)
+    {
+        ordre = std::move(elements);
+        noeuds.clear();
+        if (!ordre.empty()) {
+            noeuds.reserve(2 * (ordre.size() / TAILLE_FEUILLE + 1));
+            Batir(0, static_cast<uint32_t>(ordre.size()), 0, points, dimensions);
+        }
+    }
+
+private:
+    uint32_t Batir(uint32_t debut, uint32_t fin, uint32_t parent,
+                   const std::vector<std::array<double, 4>> &points, int dimensions)
+    {
+        const auto n = static_cast<uint32_t>(noeuds.size());
+        noeuds.push_back({debut, fin, {0, 0}, parent, true});
+        if (fin - debut <= TAILLE_FEUILLE) {
+            return n;
+        }
+        int axe = 0;
+        double etendueMax = -1;
+        for (int d = 0; d < dimensions; ++d) {
+            double bas = HUGE_VAL, haut = -HUGE_VAL;
+            for (uint32_t k = debut; k < fin; ++k) {
+                bas = std::min(bas, points[ordre[k]][static_cast<std::size_t>(d)]);
+                haut = std::max(haut, points[ordre[k]][static_cast<std::size_t>(d)]);
+            }
+            if (haut - bas > etendueMax) {
+                etendueMax = haut - bas;
+                axe = d;
+            }
+        }
+        const uint32_t milieu = debut + (fin - debut) / 2;
+        const auto a = static_cast<std::size_t>(axe);
+        std::nth_element(ordre.begin() + debut, ordre.begin() + milieu, ordre.begin() + fin,
+                         [&](uint32_t u, uint32_t v) { return points[u][a] < points[v][a]; });
+        const uint32_t gauche = Batir(debut, milieu, n, points, dimensions);
+        const uint32_t droite = Batir(milieu, fin, n, points, dimensions);
+        noeuds[n].enfants[0] = gauche;
+        noeuds[n].enfants[1] = droite;
+        noeuds[n].feuille = false;
+        return n;
+    }
+};
+
+bool BoiteContient(double xmin, double ymin, double xmax, double ymax, const NoeudSequence *s)
+{
+    return xmin <= s->Xmin && s->Xmax <= xmax && ymin <= s->Ymin && s->Ymax <= ymax;
+}
+
+// The boxes of a sorted list, to walk the sequences that may hold a given one in list order.
+// Left out, since they can hold nothing: a box with a NaN bound (no comparison holds), and a
+// flat box (Ymin = Ymax): no edge of its polygon crosses a horizontal line, so the
+// point-in-polygon test always answers 0.
+class ArbreImbrication
+{
+public:
+    explicit ArbreImbrication(const std::vector<NoeudSequence *> &liste) : liste_(liste)
+    {
+        // Boxes are grouped by all four bounds, so that a node's boxes are alike in size as well
+        // as in place and the union of a node rarely holds a box none of them holds.
+        std::vector<uint32_t> elements;
+        std::vector<std::array<double, 4>> bornes(liste.size());
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            const NoeudSequence *s = liste[i];
+            if (std::isnan(s->Xmin) || std::isnan(s->Ymin) || std::isnan(s->Xmax) ||
+                std::isnan(s->Ymax) || s->Ymin == s->Ymax) {
+                continue;
+            }
+            elements.push_back(static_cast<uint32_t>(i));
+            bornes[i] = {s->Xmin, s->Ymin, s->Xmax, s->Ymax};
+        }
+        arbre_.Construire(std::move(elements), bornes, 4);
+        // Each node's union of boxes and range of positions, children before parents.
+        resumes_.resize(arbre_.noeuds.size());
+        for (std::size_t n = arbre_.noeuds.size(); n-- > 0;) {
+            const ArbrePoints::Noeud &noeud = arbre_.noeuds[n];
+            Resume r{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, UINT32_MAX, 0};
+            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                const uint32_t i = arbre_.ordre[k];
+                const NoeudSequence *s = liste[i];
+                r.xmin = std::min(r.xmin, s->Xmin);
+                r.ymin = std::min(r.ymin, s->Ymin);
+                r.xmax = std::max(r.xmax, s->Xmax);
+                r.ymax = std::max(r.ymax, s->Ymax);
+                r.premier = std::min(r.premier, i);
+                r.dernier = std::max(r.dernier, i);
+            }
+            resumes_[n] = r;
+        }
+    }
+
+    // Calls f(j) for every j after i whose box holds the box of sequence i (flat and NaN boxes
+    // aside), by increasing j, until f returns true. Nodes are opened smallest position first,
+    // so an item leaves the queue only when nothing left in it can come earlier; a deep nest
+    // thus stops at the next enclosing profile.
+    template <class F> void ParcourirConteneurs(std::size_t i, F &&f)
+    {
+        const NoeudSequence *s = liste_[i];
+        const auto apres = static_cast<uint32_t>(i + 1);
+        file_.clear();
+        auto proposerNoeud = [&](uint32_t n) {
+            if (Contient(n, s, apres)) {
+                file_.push_back({std::max(resumes_[n].premier, apres), n, false});
+                std::push_heap(file_.begin(), file_.end(), Apres{});
+            }
+        };
+        if (!arbre_.noeuds.empty()) {
+            proposerNoeud(0);
+        }
+        for (int tours = 0; !file_.empty(); ++tours) {
+            if (tours == TOURS_AVANT_RECUEIL) {
+                // Many nodes hold S's box but few of their boxes do: what is left in the queue
+                // is gathered at once and tried in list order, without the queue's cost.
+                candidats_.clear();
+                for (const Entree &entree : file_) {
+                    if (entree.element) {
+                        candidats_.push_back(entree.cle);
+                    } else {
+                        Recueillir(entree.noeud, s, apres);
+                    }
+                }
+                std::sort(candidats_.begin(), candidats_.end());
+                for (const uint32_t j : candidats_) {
+                    if (f(static_cast<std::size_t>(j))) {
+                        return;
+                    }
+                }
+                return;
+            }
+            std::pop_heap(file_.begin(), file_.end(), Apres{});
+            const Entree entree = file_.back();
+            file_.pop_back();
+            if (entree.element) {
+                if (f(static_cast<std::size_t>(entree.cle))) {
+                    return;
+                }
+                continue;
+            }
+            const ArbrePoints::Noeud &noeud = arbre_.noeuds[entree.noeud];
+            if (!noeud.feuille) {
+                proposerNoeud(noeud.enfants[0]);
+                proposerNoeud(noeud.enfants[1]);
+                continue;
+            }
+            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                const uint32_t j = arbre_.ordre[k];
+                const NoeudSequence *p = liste_[j];
+                if (j >= apres && BoiteContient(p->Xmin, p->Ymin, p->Xmax, p->Ymax, s)) {
+                    file_.push_back({j, 0, true});
+                    std::push_heap(file_.begin(), file_.end(), Apres{});
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr int TOURS_AVANT_RECUEIL = 64;
+
+    bool Contient(uint32_t n, const NoeudSequence *s, uint32_t apres) const
+    {
+        const Resume &r = resumes_[n];
+        return r.dernier >= apres && BoiteContient(r.xmin, r.ymin, r.xmax, r.ymax, s);
+    }
+
+    // Every item under node n after `apres` whose box holds S's box, in no particular order.
+    void Recueillir(uint32_t racine, const NoeudSequence *s, uint32_t apres)
+    {
+        pile_.assign(1, racine);
+        while (!pile_.empty()) {
+            const ArbrePoints::Noeud &noeud = arbre_.noeuds[pile_.back()];
+            pile_.pop_back();
+            if (!noeud.feuille) {
+                for (const uint32_t enfant : noeud.enfants) {
+                    if (Contient(enfant, s, apres)) {
+                        pile_.push_back(enfant);
+                    }
+                }
+                continue;
+            }
+            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                const uint32_t j = arbre_.ordre[k];
+                const NoeudSequence *p = liste_[j];
+                if (j >= apres && BoiteContient(p->Xmin, p->Ymin, p->Xmax, p->Ymax, s)) {
+                    candidats_.push_back(j);
+                }
+            }
+        }
+    }
+
+    struct Resume
+    {
+        double xmin, ymin, xmax, ymax;
+        uint32_t premier, dernier; // smallest and largest position held
+    };
+    struct Entree
+    {
+        uint32_t cle; // the position (item) or the smallest position it may give (node)
+        uint32_t noeud;
+        bool element;
+    };
+    struct Apres
+    {
+        bool operator()(const Entree &a, const Entree &b) const { return a.cle > b.cle; }
+    };
+
+    const std::vector<NoeudSequence *> &liste_;
+    ArbrePoints arbre_;
+    std::vector<Resume> resumes_;
+    std::vector<Entree> file_;
+    std::vector<uint32_t> pile_, candidats_;
+};
+
 // Distance between two boxes for the ordering: the smallest of the squared distances between
 // same corners.
 double DistanceCoins(const NoeudSequence *a, const NoeudSequence *b)
@@ -104,6 +464,296 @@ double DistanceCoins(const NoeudSequence *a, const NoeudSequence *b)
     const double d4 = carre(a->Xmin - b->Xmin, a->Ymax - b->Ymax);
     return std::min(std::min(d1, d2), std::min(d3, d4));
 }
+
+bool BoiteFinie(const NoeudSequence *s)
+{
+    return std::isfinite(s->Xmin) && std::isfinite(s->Ymin) && std::isfinite(s->Xmax) &&
+           std::isfinite(s->Ymax);
+}
+
+// The choice of the ordering among the sequences left: the smallest distance below
+// TRES_GRAND, the earlier in the list among equals (a NaN distance is never chosen).
+struct Choix
+{
+    double distance = TRES_GRAND;
+    std::size_t position = AUCUNE;
+
+    void Proposer(double d, std::size_t j)
+    {
+        if (d < distance || (d == distance && position != AUCUNE && j < position)) {
+            distance = d;
+            position = j;
+        }
+    }
+};
+
+// The sequences of one sibling list not chosen yet, to find the nearest to a point or to a
+// chosen sequence. The distance between boxes is the smallest over their four pairs of same
+// corners, so each kind of corner has a tree of its own (corners of long boxes lie far from
+// their centres) and a search takes the best over the four. Boxes with a bound that is not
+// finite, and all of a short list, are looked at by every search.
+class RestantsOrdonnes
+{
+public:
+    explicit RestantsOrdonnes(const std::vector<NoeudSequence *> &liste)
+        : liste_(liste), restant_(liste.size(), true), nombre_(liste.size())
+    {
+        std::vector<uint32_t> elements;
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            if (liste.size() <= LISTE_COURTE || !BoiteFinie(liste[i])) {
+                partout_.push_back(i);
+            } else {
+                elements.push_back(static_cast<uint32_t>(i));
+            }
+        }
+        for (int c = 0; c < 4; ++c) {
+            Coins &coins = coins_[c];
+            std::vector<std::array<double, 4>> points(liste.size());
+            for (uint32_t i : elements) {
+                const auto [x, y] = Coin(liste[i], c);
+                points[i] = {x, y, 0, 0};
+            }
+            coins.arbre.Construire(elements, points, 2);
+            coins.resumes.resize(coins.arbre.noeuds.size());
+            coins.feuilleDe.assign(liste.size(), 0);
+            for (std::size_t n = coins.arbre.noeuds.size(); n-- > 0;) {
+                const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
+                for (uint32_t k = noeud.debut; k < noeud.fin && noeud.feuille; ++k) {
+                    coins.feuilleDe[coins.arbre.ordre[k]] = static_cast<uint32_t>(n);
+                }
+                Resumer(c, static_cast<uint32_t>(n));
+            }
+        }
+        dansArbres_.assign(liste.size(), false);
+        for (uint32_t i : elements) {
+            dansArbres_[i] = true;
+        }
+    }
+
+    bool Vide() const { return nombre_ == 0; }
+
+    // The bounds shrink to the corners left, so that a search far from the sequences taken
+    // away does not open their nodes again.
+    void Retirer(std::size_t j)
+    {
+        restant_[j] = false;
+        --nombre_;
+        if (!dansArbres_[j]) {
+            return;
+        }
+        for (int c = 0; c < 4; ++c) {
+            for (uint32_t n = coins_[c].feuilleDe[j];; n = coins_[c].arbre.noeuds[n].parent) {
+                Resumer(c, n);
+                if (n == 0) {
+                    break;
+                }
+            }
+        }
+    }
+
+    // The first choice: by the squared distance from (x, y) to each (Xmin, Ymin) corner.
+    std::size_t PlusProcheDuPoint(double x, double y)
+    {
+        const Requete requete{{{x, y}}, 1, nullptr, x, y};
+        return Chercher(requete);
+    }
+
+    // The next choices: by DistanceCoins from the sequence chosen last.
+    std::size_t PlusProcheDe(const NoeudSequence *choisi)
+    {
+        const Requete requete{
+            {Coin(choisi, 0), Coin(choisi, 1), Coin(choisi, 2), Coin(choisi, 3)}, 4, choisi, 0, 0};
+        return Chercher(requete);
+    }
+
+private:
+    // The corners in the order of DistanceCoins: (Xmin, Ymin), (Xmax, Ymax), (Xmax, Ymin),
+    // (Xmin, Ymax).
+    static std::pair<double, double> Coin(const NoeudSequence *s, int c)
+    {
+        switch (c) {
+        case 0:
+            return {s->Xmin, s->Ymin};
+        case 1:
+            return {s->Xmax, s->Ymax};
+        case 2:
+            return {s->Xmax, s->Ymin};
+        default:
+            return {s->Xmin, s->Ymax};
+        }
+    }
+
+    struct Requete
+    {
+        std::pair<double, double> coins[4];
+        int nombreCoins;
+        const NoeudSequence *choisi; // null for the distance to (x, y)
+        double x, y;
+
+        double Distance(const NoeudSequence *s) const
+        {
+            if (choisi != nullptr) {
+                return DistanceCoins(choisi, s);
+            }
+            const double dx = s->Xmin - x;
+            const double dy = s->Ymin - y;
+            return dx * dx + dy * dy;
+        }
+        bool Finie() const
+        {
+            for (int c = 0; c < nombreCoins; ++c) {
+                if (!std::isfinite(coins[c].first) || !std::isfinite(coins[c].second)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    };
+    struct Resume
+    {
+        double xmin, ymin, xmax, ymax; // box of the corners left
+        uint32_t restants;
+        std::size_t premier; // smallest position left in the node
+    };
+    // One kind of corner: its tree and the summaries of its nodes.
+    struct Coins
+    {
+        ArbrePoints arbre;
+        std::vector<Resume> resumes;
+        std::vector<uint32_t> feuilleDe;
+    };
+
+    // A node's summary from the corners left in its leaf, or from its children's summaries.
+    void Resumer(int c, uint32_t n)
+    {
+        const Coins &coins = coins_[c];
+        const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
+        Resume r{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, 0, AUCUNE};
+        if (!noeud.feuille) {
+            for (const uint32_t enfant : noeud.enfants) {
+                const Resume &e = coins.resumes[enfant];
+                r.xmin = std::min(r.xmin, e.xmin);
+                r.ymin = std::min(r.ymin, e.ymin);
+                r.xmax = std::max(r.xmax, e.xmax);
+                r.ymax = std::max(r.ymax, e.ymax);
+                r.restants += e.restants;
+                r.premier = std::min(r.premier, e.premier);
+            }
+        } else {
+            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                const uint32_t i = coins.arbre.ordre[k];
+                if (restant_[i]) {
+                    const auto [x, y] = Coin(liste_[i], c);
+                    r.xmin = std::min(r.xmin, x);
+                    r.ymin = std::min(r.ymin, y);
+                    r.xmax = std::max(r.xmax, x);
+                    r.ymax = std::max(r.ymax, y);
+                    ++r.restants;
+                    r.premier = std::min<std::size_t>(r.premier, i);
+                }
+            }
+        }
+        coins_[c].resumes[n] = r;
+    }
+
+    static double Ecart(double q, double bas, double haut)
+    {
+        return q < bas ? bas - q : (q > haut ? q - haut : 0.0);
+    }
+
+    // Below or equal to the distance from q of every corner left in the node: rounding keeps
+    // the order of the differences and of their squares.
+    static double Borne(const Resume &r, std::pair<double, double> q)
+    {
+        const double ex = Ecart(q.first, r.xmin, r.xmax);
+        const double ey = Ecart(q.second, r.ymin, r.ymax);
+        return ex * ex + ey * ey;
+    }
+
+    static bool Inutile(const Resume &r, double borne, const Choix &choix)
+    {
+        if (r.restants == 0) {
+            return true;
+        }
+        if (choix.position == AUCUNE) {
+            return !(borne < choix.distance);
+        }
+        return borne > choix.distance || (borne == choix.distance && r.premier > choix.position);
+    }
+
+    // Every box left whose corner c may be nearer to q than the best so far is proposed with
+    // its full distance, which is never more than that corner's.
+    void Descendre(int c, uint32_t n, std::pair<double, double> q, const Requete &requete,
+                   Choix &choix) const
+    {
+        const Coins &coins = coins_[c];
+        const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
+        if (noeud.feuille) {
+            for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
+                const uint32_t j = coins.arbre.ordre[k];
+                if (restant_[j]) {
+                    choix.Proposer(requete.Distance(liste_[j]), j);
+                }
+            }
+            return;
+        }
+        uint32_t premier = noeud.enfants[0], second = noeud.enfants[1];
+        double bornePremier = Borne(coins.resumes[premier], q);
+        double borneSecond = Borne(coins.resumes[second], q);
+        if (borneSecond < bornePremier) {
+            std::swap(premier, second);
+            std::swap(bornePremier, borneSecond);
+        }
+        if (!Inutile(coins.resumes[premier], bornePremier, choix)) {
+            Descendre(c, premier, q, requete, choix);
+        }
+        if (!Inutile(coins.resumes[second], borneSecond, choix)) {
+            Descendre(c, second, q, requete, choix);
+        }
+    }
+
+    std::size_t Chercher(const Requete &requete)
+    {
+        Choix choix;
+        if (!requete.Finie()) {
+            // No bound holds for a corner that is not finite: every box is looked at.
+            for (std::size_t j = 0; j < liste_.size(); ++j) {
+                if (restant_[j]) {
+                    choix.Proposer(requete.Distance(liste_[j]), j);
+                }
+            }
+        } else {
+            for (std::size_t j : partout_) {
+                if (restant_[j]) {
+                    choix.Proposer(requete.Distance(liste_[j]), j);
+                }
+            }
+            for (int c = 0; c < requete.nombreCoins; ++c) {
+                const Coins &coins = coins_[c];
+                if (!coins.arbre.noeuds.empty() &&
+                    !Inutile(coins.resumes[0], Borne(coins.resumes[0], requete.coins[c]), choix)) {
+                    Descendre(c, 0, requete.coins[c], requete, choix);
+                }
+            }
+        }
+        if (choix.position != AUCUNE) {
+            return choix.position;
+        }
+        // Nothing nearer than TRES_GRAND: the first sequence left.
+        while (!restant_[premierRestant_]) {
+            ++premierRestant_;
+        }
+        return premierRestant_;
+    }
+
+    const std::vector<NoeudSequence *> &liste_;
+    std::vector<bool> restant_;
+    std::size_t nombre_;
+    std::size_t premierRestant_ = 0;
+    std::vector<std::size_t> partout_; // in list order
+    std::vector<bool> dansArbres_;
+    Coins coins_[4];
+};
 
 // Relinks `noeuds` as one sibling list in that order; the first node carries `parent`.
 NoeudSequence *Relier(const std::vector<NoeudSequence *> &noeuds, NoeudSequence *parent)
@@ -128,39 +778,22 @@ NoeudSequence *Relier(const std::vector<NoeudSequence *> &noeuds, NoeudSequence 
 // Orders one list of siblings by nearest jumps from (x, y); returns the new first node.
 NoeudSequence *OrdonnerUneListe(NoeudSequence *premier, double x, double y)
 {
-    std::vector<NoeudSequence *> restants;
+    if (premier->Suivant == nullptr) {
+        return premier; // most holes stand alone in their profile
+    }
+    std::vector<NoeudSequence *> liste;
     for (NoeudSequence *s = premier; s != nullptr; s = s->Suivant) {
-        restants.push_back(s);
+        liste.push_back(s);
     }
-    std::vector<NoeudSequence *> choisis;
-    choisis.reserve(restants.size());
     NoeudSequence *parent = premier->Parent;
-    std::size_t meilleur = 0;
-    double meilleureDistance = TRES_GRAND;
-    for (std::size_t i = 0; i < restants.size(); ++i) {
-        const double dx = restants[i]->Xmin - x;
-        const double dy = restants[i]->Ymin - y;
-        const double d = dx * dx + dy * dy;
-        if (d < meilleureDistance) {
-            meilleureDistance = d;
-            meilleur = i;
-        }
-    }
-    while (true) {
-        NoeudSequence *choisi = restants[meilleur];
-        choisis.push_back(choisi);
-        restants.erase(restants.begin() + static_cast<std::ptrdiff_t>(meilleur));
-        if (restants.empty()) {
+    RestantsOrdonnes restants(liste);
+    std::vector<NoeudSequence *> choisis;
+    choisis.reserve(liste.size());
+    for (std::size_t j = restants.PlusProcheDuPoint(x, y);; j = restants.PlusProcheDe(liste[j])) {
+        choisis.push_back(liste[j]);
+        restants.Retirer(j);
+        if (restants.Vide()) {
             break;
-        }
-        meilleur = 0;
-        meilleureDistance = TRES_GRAND;
-        for (std::size_t i = 0; i < restants.size(); ++i) {
-            const double d = DistanceCoins(choisi, restants[i]);
-            if (d < meilleureDistance) {
-                meilleureDistance = d;
-                meilleur = i;
-            }
         }
     }
     return Relier(choisis, parent);
@@ -170,71 +803,80 @@ NoeudSequence *OrdonnerUneListe(NoeudSequence *premier, double x, double y)
 
 void JoindreExtremites(NoeudSequence *liste)
 {
-    for (NoeudSequence *e = liste; e != nullptr; e = e->Suivant) {
-        NoeudSequence *s = e->Suivant;
-        bool retournee = false;
-        while (s != nullptr) {
+    std::vector<NoeudSequence *> sequences;
+    for (NoeudSequence *s = liste; s != nullptr; s = s->Suivant) {
+        sequences.push_back(s);
+    }
+    GrilleExtremites grille(sequences);
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        if (!grille.EnAttente(i)) {
+            continue;
+        }
+        grille.Retirer(i);
+        NoeudSequence *e = sequences[i];
+        // After every join the new ends look again from the start of the list.
+        for (std::size_t j = grille.PremiereQuiRejoint(e); j != AUCUNE;
+             j = grille.PremiereQuiRejoint(e)) {
+            NoeudSequence *s = sequences[j];
+            grille.Retirer(j);
+            if (!SeRejoignent(e->Queue, s->Tete) && !SeRejoignent(e->Tete, s->Queue)) {
+                // Head to head or tail to tail: reversed, the piece meets E end to start.
+                InverserSequence(s);
+            }
+            DonnerIdentifiant(s, e->Tete->Identifiant);
             if (SeRejoignent(e->Queue, s->Tete)) {
-                DonnerIdentifiant(s, e->Tete->Identifiant);
                 e->Queue->Suivant = s->Tete;
                 s->Tete->Precedent = e->Queue;
                 e->Queue = s->Queue;
-                RetirerDeLaListe(s);
-                s = e->Suivant;
-                retournee = false;
-            } else if (SeRejoignent(e->Tete, s->Queue)) {
-                DonnerIdentifiant(s, e->Tete->Identifiant);
+            } else {
                 s->Queue->Suivant = e->Tete;
                 e->Tete->Precedent = s->Queue;
                 e->Tete = s->Tete;
-                RetirerDeLaListe(s);
-                s = e->Suivant;
-                retournee = false;
-            } else if (!retournee &&
-                       (SeRejoignent(e->Queue, s->Queue) || SeRejoignent(e->Tete, s->Tete))) {
-                // Reversed, the piece now meets E end to start and joins on the next test.
-                InverserSequence(s);
-                retournee = true;
-            } else {
-                s = s->Suivant;
-                retournee = false;
             }
+            RetirerDeLaListe(s);
         }
     }
 }
 
 void ImbriquerContours(NoeudSequence **curseur)
 {
-    NoeudSequence *s = *curseur;
-    while (s != nullptr && s->Suivant != nullptr) {
-        NoeudSequence *suivante = s->Suivant;
-        for (NoeudSequence *p = s->Suivant; p != nullptr; p = p->Suivant) {
-            const bool boiteContient = p->Xmin <= s->Xmin && s->Xmax <= p->Xmax &&
-                                       p->Ymin <= s->Ymin && s->Ymax <= p->Ymax;
-            if (!boiteContient ||
-                PointDansPolygone(s->Tete->X, s->Tete->Y, p->Tete, p->Queue) != 1) {
-                continue;
+    std::vector<NoeudSequence *> liste;
+    for (NoeudSequence *s = *curseur; s != nullptr; s = s->Suivant) {
+        liste.push_back(s);
+    }
+    // Every sequence after S is still at the top level when S's turn comes, so the first
+    // later one that holds S is the first by position.
+    ArbreImbrication arbre(liste);
+    for (std::size_t i = 0; i + 1 < liste.size(); ++i) {
+        NoeudSequence *s = liste[i];
+        NoeudSequence *p = nullptr;
+        arbre.ParcourirConteneurs(i, [&](std::size_t j) {
+            if (PointDansPolygone(s->Tete->X, s->Tete->Y, liste[j]->Tete, liste[j]->Queue) != 1) {
+                return false;
             }
-            // Out of the top-level list...
-            if (s->Precedent != nullptr) {
-                s->Precedent->Suivant = s->Suivant;
-            } else {
-                *curseur = s->Suivant;
-            }
-            s->Suivant->Precedent = s->Precedent;
-            // ... and first of P's children, taking over the Parent mark.
-            NoeudSequence *ancien = p->PremierEnfant;
-            s->Precedent = nullptr;
-            s->Suivant = ancien;
-            s->Parent = p;
-            if (ancien != nullptr) {
-                ancien->Precedent = s;
-                ancien->Parent = nullptr;
-            }
-            p->PremierEnfant = s;
-            break;
+            p = liste[j];
+            return true;
+        });
+        if (p == nullptr) {
+            continue;
         }
-        s = suivante;
+        // Out of the top-level list...
+        if (s->Precedent != nullptr) {
+            s->Precedent->Suivant = s->Suivant;
+        } else {
+            *curseur = s->Suivant;
+        }
+        s->Suivant->Precedent = s->Precedent;
+        // ... and first of P's children, taking over the Parent mark.
+        NoeudSequence *ancien = p->PremierEnfant;
+        s->Precedent = nullptr;
+        s->Suivant = ancien;
+        s->Parent = p;
+        if (ancien != nullptr) {
+            ancien->Precedent = s;
+            ancien->Parent = nullptr;
+        }
+        p->PremierEnfant = s;
     }
 }
 
