@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs one file-reader fuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
-#   bash scripts/fuzz.sh <target> [seconds]      target: a file of fuzz/ without .cpp
+#   bash scripts/fuzz.sh <target> [seconds] [libFuzzer options...]
+#   target: a file of fuzz/ without .cpp
 # The fuzzer starts from the committed corpus (fuzz/corpus/<target>) and keeps what it finds in
-# build-fuzz/corpus/<target>; a crash, hang or leak is written to build-fuzz/artifacts/<target>/.
+# build-fuzz/corpus/<target>; a crash, hang or leak is written to build-fuzz/artifacts/<target>/,
+# and so is any input that takes a second or more (reported as "Slowest unit").
 # Several targets may run at once: configuring and building are serialised by a lock.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh <target> [seconds]}
 seconds=${2:-600}
+shift $(($# < 2 ? $# : 2))
 build_dir=${TARVELO_FUZZ_DIR:-build-fuzz}
 
 # clang and its libFuzzer runtime are needed only here, not by the normal build.
@@ -36,5 +39,5 @@ mkdir -p "$work" "$artifacts"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 exec "$build_dir/bin/fuzz_$target" "$work" "fuzz/corpus/$target" -max_total_time="$seconds" \
-     -timeout=20 -rss_limit_mb=2560 -max_len=65536 -artifact_prefix="$artifacts/" \
-     -print_final_stats=1
+     -timeout=20 -report_slow_units=1 -rss_limit_mb=2560 -max_len=65536 \
+     -artifact_prefix="$artifacts/" -print_final_stats=1 "$@"

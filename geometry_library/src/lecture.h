@@ -55,6 +55,8 @@ public:
         return true;
     }
 
+    int64_t Reste() const { return reste_; }
+
 private:
     int64_t reste_;
 };

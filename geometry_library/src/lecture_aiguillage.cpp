@@ -9,42 +9,64 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-// Appends the points it receives at the end of a flat chain. A point that is not finite (a
-// curve of absurd size) is left out: it has no place on a foam block.
-class PuitsChaine : public mordrix::PuitsPoints
+// Largest coordinate kept, mm: once the drawing is moved to start at 0, every coordinate up to
+// it still fits the 32-bit floats of the caller's records.
+constexpr double kCoordonneeMax = std::numeric_limits<float>::max() / 2;
+
+// Keeps the points it receives, in order, until the reading is over. A point that is not finite
+// or beyond kCoordonneeMax (a curve of absurd size, a number out of any drawing's range) is left
+// out: it has no place on a foam block, and the records could only hold it as infinity.
+// The points wait in compact blocks, not in list nodes twice their size: a large file's text
+// and its points are then held together in far less memory, and the nodes are made once the
+// text is gone, each block freed as soon as it is moved.
+class PuitsBlocs : public mordrix::PuitsPoints
 {
 public:
-    explicit PuitsChaine(ChainePoints &chaine) : chaine_(chaine) {}
     void Point(double x, double y, int32_t sequence) override
     {
-        if (!std::isfinite(x) || !std::isfinite(y)) {
+        if (!(std::fabs(x) <= kCoordonneeMax && std::fabs(y) <= kCoordonneeMax)) {
             return;
         }
-        InsererNoeudPoint(&queue_, x, y, sequence, 0);
-        if (chaine_.tete == nullptr) {
-            chaine_.tete = queue_;
+        if (blocs_.empty() || blocs_.back().size() == kTailleBloc) {
+            blocs_.emplace_back();
+            blocs_.back().reserve(kTailleBloc);
         }
+        blocs_.back().push_back({x, y, sequence});
+    }
+
+    bool Vide() const { return blocs_.empty(); }
+
+    // Appends the points kept to the end of `chaine` (empty), freeing the blocks as it goes.
+    void Verser(ChainePoints &chaine)
+    {
+        NoeudPoint *queue = nullptr;
+        for (std::vector<PointLu> &bloc : blocs_) {
+            for (const PointLu &p : bloc) {
+                InsererNoeudPoint(&queue, p.X, p.Y, p.Sequence, 0);
+                if (chaine.tete == nullptr) {
+                    chaine.tete = queue;
+                }
+            }
+            std::vector<PointLu>().swap(bloc);
+        }
+        blocs_.clear();
     }
 
 private:
-    ChainePoints &chaine_;
-    NoeudPoint *queue_ = nullptr;
-};
-
-enum class Format
-{
-    Dat,
-    Dxf,
-    Hpgl,
-    Percage,
-    Eps,
-    Svg,
-    Inconnu
+    struct PointLu
+    {
+        double X, Y;
+        int32_t Sequence;
+    };
+    static constexpr size_t kTailleBloc = 4096;
+    std::vector<std::vector<PointLu>> blocs_;
 };
 
 bool FinitPar(std::string_view extension, std::string_view attendue)
@@ -64,19 +86,21 @@ bool FinitPar(std::string_view extension, std::string_view attendue)
     return true;
 }
 
-// The extension is the path from its last "." on, compared without regard to case.
-Format FormatDuChemin(std::string_view chemin)
+} // namespace
+
+FormatDessin FormatDuChemin(std::string_view chemin)
 {
     const size_t point = chemin.rfind('.');
     if (point == std::string_view::npos) {
-        return Format::Inconnu;
+        return FormatDessin::Inconnu;
     }
     const std::string_view extension = chemin.substr(point);
     struct Entree
     {
         std::string_view Extension;
-        Format Type;
+        FormatDessin Type;
     };
+    using Format = FormatDessin;
     static constexpr Entree kFormats[] = {
         {".dat", Format::Dat},     {".dxf", Format::Dxf},   {".plt", Format::Hpgl},
         {".prn", Format::Hpgl},    {".hpgl", Format::Hpgl}, {".drd", Format::Percage},
@@ -87,19 +111,61 @@ Format FormatDuChemin(std::string_view chemin)
             return e.Type;
         }
     }
-    return Format::Inconnu;
+    return FormatDessin::Inconnu;
 }
 
-} // namespace
+int32_t LireTexteDessin(std::string &texte, FormatDessin format, MxSafeArray *tableau,
+                        FamilleEnregistrement famille, EtenduePoints &boite, char *nom,
+                        const mordrix::LimitesLecture &limites)
+{
+    using Format = FormatDessin;
+    PuitsBlocs puits;
+    int32_t lu = mordrix::kLectureVide;
+    switch (format) {
+    case Format::Dat:
+        lu = mordrix::LireFichierDat(texte, nom, puits, limites);
+        break;
+    case Format::Dxf:
+        lu = mordrix::LireFichierDXF(texte, nom, puits, limites);
+        break;
+    case Format::Hpgl:
+        lu = mordrix::LireFichierHPGL(texte, puits, limites);
+        break;
+    case Format::Percage:
+        lu = mordrix::LireFichierPercage(texte, puits, limites);
+        break;
+    case Format::Eps:
+        lu = mordrix::LireFichierEPS(texte, puits, limites);
+        break;
+    case Format::Svg:
+        return MORDRIX_ERR_SVG;
+    case Format::Inconnu:
+        return MORDRIX_ERR_EXTENSION;
+    }
+    if (lu < 0) {
+        return lu;
+    }
+    if (lu == mordrix::kLectureVide || puits.Vide()) {
+        return MORDRIX_ERR_RIEN_LU;
+    }
+    // The text is no longer needed: give its memory back before the lists grow.
+    std::string().swap(texte);
+    ChainePoints chaine;
+    puits.Verser(chaine);
+    if (format != Format::Dat) {
+        OrganiserSequences(&chaine.tete);
+    }
+    return SortirPointsLus(chaine, tableau, famille, &boite);
+}
 
 int32_t LireDessin(MxSafeArray *tableau, FamilleEnregistrement famille, const char *chemin,
                    float *x0, float *largeur, float *y0, float *hauteur, char *nom)
 {
-    const Format format = FormatDuChemin(chemin);
-    if (format == Format::Svg) {
+    const FormatDessin format = FormatDuChemin(chemin);
+    if (format == FormatDessin::Svg) {
         return MORDRIX_ERR_SVG;
     }
-    if (format == Format::Inconnu) {
+    if (format == FormatDessin::Inconnu) {
         return MORDRIX_ERR_EXTENSION;
     }
     std::string texte;
@@ -107,41 +173,8 @@ int32_t LireDessin(MxSafeArray *tableau, FamilleEnregistrement famille, const ch
     if (charge < 0) {
         return charge;
     }
-    ChainePoints chaine;
-    PuitsChaine puits(chaine);
-    int32_t lu = mordrix::kLectureVide;
-    switch (format) {
-    case Format::Dat:
-        lu = mordrix::LireFichierDat(texte, nom, puits);
-        break;
-    case Format::Dxf:
-        lu = mordrix::LireFichierDXF(texte, nom, puits);
-        break;
-    case Format::Hpgl:
-        lu = mordrix::LireFichierHPGL(texte, puits);
-        break;
-    case Format::Percage:
-        lu = mordrix::LireFichierPercage(texte, puits);
-        break;
-    case Format::Eps:
-        lu = mordrix::LireFichierEPS(texte, puits);
-        break;
-    default:
-        break;
-    }
-    if (lu < 0) {
-        return lu;
-    }
-    if (lu == mordrix::kLectureVide || chaine.tete == nullptr) {
-        return MORDRIX_ERR_RIEN_LU;
-    }
-    // The text is no longer needed: give its memory back before the lists grow.
-    std::string().swap(texte);
-    if (format != Format::Dat) {
-        OrganiserSequences(&chaine.tete);
-    }
     EtenduePoints boite;
-    const int32_t nombre = SortirPointsLus(chaine, tableau, famille, &boite);
+    const int32_t nombre = LireTexteDessin(texte, format, tableau, famille, boite, nom);
     if (nombre < 0) {
         return nombre;
     }

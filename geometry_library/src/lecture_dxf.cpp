@@ -56,6 +56,10 @@ struct ContexteDXF
     int64_t LignesBlocs;
     int32_t Statut = 0; // kErreurMemoire once a budget is spent
     bool PointLu = false;
+    int64_t PrisAuBudget = 0; // points asked of the budget so far
+    // Measuring a block (see BesoinInsertion): INSERTs are noted in Inserts, not read.
+    bool Mesure = false;
+    std::vector<size_t> Inserts;
 
     bool CalqueEteint(std::string_view calque) const
     {
@@ -64,12 +68,14 @@ struct ContexteDXF
     }
     bool Prendre(int64_t n)
     {
+        PrisAuBudget += n;
         if (!Budget.Prendre(n)) {
             Statut = kErreurMemoire;
             return false;
         }
         return true;
     }
+    int64_t Reste() const { return Budget.Reste(); }
     int32_t NouvelleSequence()
     {
         if (Compteur < INT32_MAX) {
@@ -227,12 +233,59 @@ TypeEntite Reconnaitre(std::string_view nom)
     return TypeEntite::Aucune;
 }
 
+// What reading a block asks of the two budgets: points, and lines read inside blocks. Sums stop
+// at kBesoinMax, beyond any budget.
+constexpr int64_t kBesoinMax = INT64_MAX / 4;
+struct Besoin
+{
+    int64_t Points = 0, Lignes = 0;
+    Besoin &operator+=(const Besoin &autre)
+    {
+        Points = std::min(Points + autre.Points, kBesoinMax);
+        Lignes = std::min(Lignes + autre.Lignes, kBesoinMax);
+        return *this;
+    }
+};
+
+class PuitsVide : public PuitsPoints
+{
+public:
+    void Point(double, double, int32_t) override {}
+};
+
+// What each block asks of the budgets when inserted at a given nesting level, measured once per
+// block: nested insertions multiply, and a few hundred bytes of INSERTs can stand for billions
+// of points that the budget would only stop after they were made.
+class MesuresBlocs
+{
+public:
+    Besoin Calculer(const ContexteDXF &ctx, size_t indice, int profondeur);
+
+private:
+    struct Propre
+    {
+        bool Mesure = false;
+        Besoin Seul;                 // its own entities, its INSERTs left out
+        std::vector<size_t> Inserts; // the blocks its INSERTs read, in order
+    };
+    struct Total
+    {
+        bool Calcule = false;
+        Besoin Valeur;
+    };
+    size_t blocs_ = 0, calques_ = 0;
+    std::vector<Propre> propres_;
+    std::vector<Total> totaux_; // by block, then level 0 .. kProfondeurInsertion
+};
+
 // Reads the entities of the ENTITIES section or of one block.
 class LecteurEntites
 {
 public:
-    LecteurEntites(ContexteDXF &ctx, size_t position, PuitsPoints &puits, int profondeur)
-        : ctx_(ctx), curseur_(ctx.Texte, position), puits_(puits), profondeur_(profondeur)
+    LecteurEntites(ContexteDXF &ctx, size_t position, PuitsPoints &puits, int profondeur,
+                   MesuresBlocs &mesures)
+        : ctx_(ctx), curseur_(ctx.Texte, position), puits_(puits), profondeur_(profondeur),
+          mesures_(mesures)
     {
     }
 
@@ -607,6 +660,7 @@ private:
     CurseurLignes curseur_;
     PuitsPoints &puits_;
     int profondeur_;
+    MesuresBlocs &mesures_;
     // The polyline under way, from its POLYLINE header to its closing.
     TraceEntite polyligne_;
     ChaineSommets sommets_;
@@ -818,18 +872,73 @@ void LecteurEntites::LireInsert()
         }
         return true;
     });
-    if (!lu || nom.empty() || profondeur_ >= kProfondeurInsertion) {
+    if (!lu || nom.empty()) {
+        return;
+    }
+    const auto bloc = std::find_if(ctx_.DefinitionsBlocs.begin(), ctx_.DefinitionsBlocs.end(),
+                                   [&](const DefinitionBloc &b) { return b.Nom == nom; });
+    if (bloc == ctx_.DefinitionsBlocs.end()) {
+        return;
+    }
+    const size_t indice = static_cast<size_t>(bloc - ctx_.DefinitionsBlocs.begin());
+    if (ctx_.Mesure) {
+        ctx_.Inserts.push_back(indice);
+        return;
+    }
+    if (profondeur_ >= kProfondeurInsertion) {
         return; // a block nested too deep (one that inserts itself) adds nothing
     }
-    for (const DefinitionBloc &bloc : ctx_.DefinitionsBlocs) {
-        if (bloc.Nom == nom) {
-            PuitsInsertion transformation(puits_, bloc.BaseX, bloc.BaseY, sx, sy, ix, iy, rotation);
-            LecteurEntites lecteur(ctx_, static_cast<size_t>(bloc.Position), transformation,
-                                   profondeur_ + 1);
-            lecteur.Lire();
-            return;
+    // An insertion that cannot fit what is left of the budgets fails now, as reading it
+    // would, only without making millions of points first.
+    const Besoin besoin = mesures_.Calculer(ctx_, indice, profondeur_ + 1);
+    if (besoin.Points > ctx_.Reste() || besoin.Lignes > ctx_.LignesBlocs) {
+        ctx_.Statut = kErreurMemoire;
+        return;
+    }
+    PuitsInsertion transformation(puits_, bloc->BaseX, bloc->BaseY, sx, sy, ix, iy, rotation);
+    LecteurEntites lecteur(ctx_, static_cast<size_t>(bloc->Position), transformation,
+                           profondeur_ + 1, mesures_);
+    lecteur.Lire();
+}
+
+Besoin MesuresBlocs::Calculer(const ContexteDXF &ctx, size_t indice, int profondeur)
+{
+    // Blocks and switched-off layers noted since change what a block gives.
+    if (blocs_ != ctx.DefinitionsBlocs.size() || calques_ != ctx.CalquesEteints.size()) {
+        blocs_ = ctx.DefinitionsBlocs.size();
+        calques_ = ctx.CalquesEteints.size();
+        propres_.assign(blocs_, {});
+        totaux_.assign(blocs_ * (kProfondeurInsertion + 1), {});
+    }
+    Propre &propre = propres_[indice];
+    if (!propre.Mesure) {
+        // The block read once on its own, nothing kept: what it asks of the budgets, and the
+        // blocks it inserts.
+        ContexteDXF mesure(LimitesLecture{kBesoinMax, kBesoinMax});
+        mesure.Texte = ctx.Texte;
+        mesure.CalquesEteints = ctx.CalquesEteints;
+        mesure.DefinitionsBlocs = ctx.DefinitionsBlocs;
+        mesure.Mesure = true;
+        PuitsVide vide;
+        LecteurEntites lecteur(mesure, static_cast<size_t>(ctx.DefinitionsBlocs[indice].Position),
+                               vide, 1, *this);
+        lecteur.Lire();
+        propre.Mesure = true;
+        propre.Seul = {mesure.Statut != 0 ? kBesoinMax : std::min(mesure.PrisAuBudget, kBesoinMax),
+                       kBesoinMax - std::max<int64_t>(mesure.LignesBlocs, 0)};
+        propre.Inserts = std::move(mesure.Inserts);
+    }
+    Total &total = totaux_[indice * (kProfondeurInsertion + 1) + static_cast<size_t>(profondeur)];
+    if (!total.Calcule) {
+        total.Calcule = true;
+        total.Valeur = propre.Seul;
+        if (profondeur < kProfondeurInsertion) {
+            for (const size_t insere : propre.Inserts) {
+                total.Valeur += Calculer(ctx, insere, profondeur + 1);
+            }
         }
     }
+    return total.Valeur;
 }
 
 // The first TEXT of the drawing names it, when the caller's name buffer is blank.
@@ -873,7 +982,8 @@ public:
             } else if (EgalSansCasse(s, "BLOCK")) {
                 LireBloc();
             } else if (EgalSansCasse(s, "ENTITIES")) {
-                LecteurEntites entites(ctx_, static_cast<size_t>(curseur_.Position()), *puits_, 0);
+                LecteurEntites entites(ctx_, static_cast<size_t>(curseur_.Position()), *puits_, 0,
+                                       mesures_);
                 entites.Lire();
                 curseur_ = CurseurLignes(ctx_.Texte, static_cast<size_t>(entites.Position()));
             }
@@ -957,6 +1067,7 @@ private:
         }
     }
 
+    MesuresBlocs mesures_;
     ContexteDXF &ctx_;
     CurseurLignes curseur_;
     PuitsPoints *puits_ = nullptr;

@@ -4,6 +4,42 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Hands every point of the chain (`nombre` of them), front to back, to `ecrire(point,
+// changement)` (changement: its sequence differs from the point before) and frees it once
+// written. A large drawing's list is three times the size of the caller's array, and both would
+// be held in full at the end: freed as the array fills, the list gives its pages back to the
+// system a few times on the way. Only large lists do: every page given back costs a page fault
+// to the allocations that follow, which small lists are not worth.
+template <class Ecrire> void EcrireEtLiberer(ChainePoints &chaine, size_t nombre, Ecrire &&ecrire)
+{
+    constexpr size_t kGrandeListe = size_t{1} << 20; // points, about 48 MB of list
+    const size_t entreRestitutions = nombre >= kGrandeListe ? nombre / 5 : SIZE_MAX;
+    int32_t avant = 0;
+    size_t ecrits = 0;
+    while (chaine.tete != nullptr) {
+        NoeudPoint *p = chaine.tete;
+        ecrire(*p, ecrits > 0 && p->Identifiant != avant);
+        avant = p->Identifiant;
+        chaine.tete = p->Suivant;
+        if (chaine.tete != nullptr) {
+            chaine.tete->Precedent = nullptr;
+        }
+        delete p;
+        if (++ecrits % entreRestitutions == 0) {
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+        }
+    }
+}
+
+} // namespace
 
 int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnregistrement famille,
                         EtenduePoints *etendue)
@@ -53,29 +89,27 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     if (famille == FamilleEnregistrement::Fichier) {
         statut = ReecrireTableau<PointFichier>(tableau, nombre, [&](PointFichier *r) {
             uint32_t numero = 0;
-            for (const NoeudPoint *p = chaine.tete; p != nullptr; p = p->Suivant, ++r) {
-                if (p->Precedent != nullptr && p->Precedent->Identifiant != p->Identifiant) {
-                    ++numero;
-                }
-                r->X = static_cast<float>(p->X - xmin);
-                r->Y = static_cast<float>(p->Y - ymin);
-                EcrireCommande(*r, (p->Drapeaux & DRAPEAU_PLUME_LEVEE) ? MORDRIX_PLUME_LEVEE
-                                                                       : MORDRIX_PLUME_BAS);
+            EcrireEtLiberer(chaine, nombre, [&](const NoeudPoint &p, bool changement) {
+                numero += changement;
+                r->X = static_cast<float>(p.X - xmin);
+                r->Y = static_cast<float>(p.Y - ymin);
+                EcrireCommande(*r, (p.Drapeaux & DRAPEAU_PLUME_LEVEE) ? MORDRIX_PLUME_LEVEE
+                                                                      : MORDRIX_PLUME_BAS);
                 CodeSequencePourNumero(numero, r->CodeSequence);
-            }
+                ++r;
+            });
         });
     } else {
         statut = ReecrireTableau<PointSeq>(tableau, nombre, [&](PointSeq *r) {
             uint16_t numero = 0;
-            for (const NoeudPoint *p = chaine.tete; p != nullptr; p = p->Suivant, ++r) {
-                if (p->Precedent != nullptr && p->Precedent->Identifiant != p->Identifiant) {
-                    ++numero;
-                }
-                r->X = static_cast<float>(p->X - xmin);
-                r->Y = static_cast<float>(p->Y - ymin);
+            EcrireEtLiberer(chaine, nombre, [&](const NoeudPoint &p, bool changement) {
+                numero = static_cast<uint16_t>(numero + changement);
+                r->X = static_cast<float>(p.X - xmin);
+                r->Y = static_cast<float>(p.Y - ymin);
                 r->Flags = 0;
                 r->SeqNumber = static_cast<int16_t>(numero);
-            }
+                ++r;
+            });
         });
     }
     LibererChaine(&chaine.tete);

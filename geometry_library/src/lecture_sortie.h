@@ -2,9 +2,12 @@
 // Hands a point list read from a file (or outlined from a text) to the caller: the drawing is
 // moved so that its smallest x and y are 0 and written into the caller's array.
 #include "geometry_library/src/interface.h"
+#include "geometry_library/src/lecture.h"
 #include "geometry_library/src/listes.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Box of the points of a list before they are moved, mm.
 struct EtenduePoints
@@ -23,3 +26,27 @@ struct EtenduePoints
 // array codes (-102, -103, -104). `etendue` receives the box when not null.
 int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnregistrement famille,
                         EtenduePoints *etendue);
+
+// The drawing formats, each read by its own reader.
+enum class FormatDessin
+{
+    Dat,
+    Dxf,
+    Hpgl,
+    Percage,
+    Eps,
+    Svg,
+    Inconnu
+};
+
+// The format of a path: its extension from the last "." on, compared without regard to case.
+FormatDessin FormatDuChemin(std::string_view chemin);
+
+// The whole reading after the file is loaded: `texte` through the reader of `format` into one
+// chain, organised (coordinate files excepted) and written into `tableau` as SortirPointsLus
+// does. `texte` is released as soon as it is read. Returns the number of records or an error
+// code (MORDRIX_ERR_SVG and MORDRIX_ERR_EXTENSION for the formats that are not read);
+// `boite` receives the box of the points on success.
+int32_t LireTexteDessin(std::string &texte, FormatDessin format, MxSafeArray *tableau,
+                        FamilleEnregistrement famille, EtenduePoints &boite, char *nom,
+                        const mordrix::LimitesLecture &limites = {});

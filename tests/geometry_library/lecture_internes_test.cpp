@@ -1,4 +1,5 @@
 // Pieces of the readers checked on their own: the number grammar and the B-spline basis.
+#include "geometry_library/src/lecture.h"
 #include "geometry_library/src/lecture_dxf.h"
 #include "geometry_library/src/lecture_texte.h"
 
@@ -122,4 +123,75 @@ TEST(LectureBSpline, BulgeArcEndsOnItsChord)
         EXPECT_NEAR(arc.Rayon, c.Rayon, 1e-12) << c.Renflement;
         EXPECT_NEAR(arc.Fin - arc.Debut, 4 * std::atan(c.Renflement), 1e-12) << c.Renflement;
     }
+}
+
+namespace {
+
+// Counts the points a reader hands on.
+class PuitsComptant : public PuitsPoints
+{
+public:
+    void Point(double, double, int32_t) override { ++Nombre; }
+    int64_t Nombre = 0;
+};
+
+// A DXF whose block "B0" is one LINE and whose block "Bn" inserts "Bn-1" `fois` times, for
+// n = 1 .. `niveaux`; the ENTITIES insert the top block twice: 2 x 2 x fois^niveaux points.
+std::string DxfBlocsEmboites(int niveaux, int fois)
+{
+    std::string t = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n10\n0\n20\n0\n"
+                    "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n";
+    for (int n = 1; n <= niveaux; ++n) {
+        t += "0\nBLOCK\n2\nB" + std::to_string(n) + "\n10\n0\n20\n0\n";
+        for (int i = 0; i < fois; ++i) {
+            t += "0\nINSERT\n2\nB" + std::to_string(n - 1) + "\n10\n" + std::to_string(i) +
+                 "\n20\n0\n";
+        }
+        t += "0\nENDBLK\n";
+    }
+    const std::string haut = "0\nINSERT\n2\nB" + std::to_string(niveaux) + "\n10\n0\n20\n";
+    return t + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + haut + "0\n" + haut + "5\n0\nENDSEC\n" +
+           "0\nEOF\n";
+}
+
+} // namespace
+
+// What an insertion will give is measured before it is read: one that cannot fit the budget
+// fails at once, before handing on a single point, and one that fits to the last point is read.
+TEST(LectureDxfBudget, InsertionsAreMeasuredAgainstThePointBudgetBeforeTheyAreRead)
+{
+    // 2 x 2 x 3^2 = 36 points.
+    const std::string petit = DxfBlocsEmboites(2, 3);
+    struct Cas
+    {
+        int64_t Budget;
+        int32_t Attendu;
+        int64_t Points;
+    };
+    for (const Cas &c : {Cas{36, kLecturePoints, 36}, Cas{35, kErreurMemoire, 18}}) {
+        PuitsComptant puits;
+        EXPECT_EQ(LireFichierDXF(petit, nullptr, puits, {c.Budget, kBudgetLignesBlocs}), c.Attendu)
+            << c.Budget;
+        EXPECT_EQ(puits.Nombre, c.Points)
+            << c.Budget << ": the first insertion fits, not the second";
+    }
+
+    // A block that inserts itself is read down to the sixteenth level: 16 lines of 2 points.
+    const std::string soiMeme =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n10\n0\n20\n0\n"
+        "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nINSERT\n2\nA\n10\n0\n20\n1\n"
+        "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+        "0\nINSERT\n2\nA\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
+    for (const Cas &c : {Cas{32, kLecturePoints, 32}, Cas{31, kErreurMemoire, 0}}) {
+        PuitsComptant puits;
+        EXPECT_EQ(LireFichierDXF(soiMeme, nullptr, puits, {c.Budget, kBudgetLignesBlocs}),
+                  c.Attendu)
+            << c.Budget;
+        EXPECT_EQ(puits.Nombre, c.Points) << c.Budget;
+    }
+
+    // A few kilobytes standing for 4 x 10^9 points: refused without making any of them.
+    PuitsComptant puits;
+    EXPECT_EQ(LireFichierDXF(DxfBlocsEmboites(9, 10), nullptr, puits), kErreurMemoire);
+    EXPECT_EQ(puits.Nombre, 0);
 }

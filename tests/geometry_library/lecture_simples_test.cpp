@@ -147,6 +147,43 @@ TEST(LectureSortie, PointsOfOneProfileCloserThanAMillionthOfAMillimetreGiveOneRe
     }
 }
 
+// A coordinate a double can hold but a 32-bit record cannot (once moved to 0) would reach the
+// caller as infinity: such points are left out like the ones that are not finite.
+TEST(LectureSortie, PointsBeyondWhatTheRecordsCanHoldAreLeftOut)
+{
+    DossierTemporaire dossier;
+    struct Cas
+    {
+        const char *Nom;
+        std::string Contenu;
+        size_t Points; // pen-up copies left out
+        float Largeur, Hauteur;
+    };
+    const Cas cas[] = {
+        {"profil.dat", "0 0\n1e39 1\n1 1\n2 -3e38\n2 -1e38\n", 3, 2.0f, 1e38f + 1.0f},
+        // Two LINEs; the second loses its far end and keeps a single point.
+        {"d.dxf",
+         Dxf(Entite("LINE", {"10", "0", "20", "0", "11", "10", "21", "5"}) +
+             Entite("LINE", {"10", "3", "20", "1", "11", "1e200", "21", "0"})),
+         3, 10.0f, 5.0f},
+        // 72 points an inch: 1e40 points is 3.5e38 mm.
+        {"p.eps",
+         "%!PS-Adobe-3.0 EPSF-3.0\n0 0 moveto 72 0 lineto 1e40 0 lineto 72 -1e40 lineto "
+         "72 72 lineto\n",
+         3, 25.4f, 25.4f},
+    };
+    for (const Cas &c : cas) {
+        const Lecture l = LireContenu(dossier, c.Nom, c.Contenu);
+        ASSERT_GT(l.Resultat, 0) << c.Nom;
+        EXPECT_EQ(Tous(l).size(), c.Points) << c.Nom;
+        EXPECT_FLOAT_EQ(l.Largeur, c.Largeur) << c.Nom;
+        EXPECT_FLOAT_EQ(l.Hauteur, c.Hauteur) << c.Nom;
+        for (const PointFichier &p : l.Points) {
+            EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y)) << c.Nom;
+        }
+    }
+}
+
 TEST(LectureSortie, File2SeqNumbersSequencesAndKeepsTheLowerBound)
 {
     DossierTemporaire dossier;
