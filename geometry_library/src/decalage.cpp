@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -105,24 +103,40 @@ public:
         grilleDebuts_.Construire(boitesDebuts);
     }
 
-    // PointDansPolygone (x, y) against input k, asking only the segments that may meet the ray
-    // from (x, y) in +x: the same edges toggle in the same way.
+    // PointDansPolygone (x, y) against input k, along the shortest ray from (x, y) out of the
+    // input's box (in +x, -x, +y or -y), asking only the segments that may meet it. Another
+    // direction toggles on other edges but gives the same answer away from the outline, which
+    // is where the pieces asked about lie.
     bool DansEntree(std::size_t k, double x, double y)
     {
         const NoeudSequence *s = entrees_[k];
         const NoeudPoint *premier = s->Tete, *dernier = s->Queue;
         if (premier == dernier || premier == nullptr || dernier == nullptr)
             return false;
+        const double longueurs[4] = {s->Xmax - x, x - s->Xmin, s->Ymax - y, y - s->Ymin};
+        const int sens = static_cast<int>(std::min_element(longueurs, longueurs + 4) - longueurs);
+        // Coordinates turned so that the ray runs in +u at v.
+        auto u = [&](const NoeudPoint *p) {
+            return sens == 0 ? p->X : sens == 1 ? -p->X : sens == 2 ? p->Y : -p->Y;
+        };
+        auto v = [&](const NoeudPoint *p) { return sens < 2 ? p->Y : p->X; };
+        const double pu = sens == 0 ? x : sens == 1 ? -x : sens == 2 ? y : -y;
+        const double pv = sens < 2 ? y : x;
         bool dedans = false;
         auto arete = [&](const NoeudPoint *a, const NoeudPoint *b) {
             ++tests_;
-            if ((a->Y <= y && y < b->Y) || (b->Y <= y && y < a->Y)) {
-                if (x < a->X + (y - a->Y) * (b->X - a->X) / (b->Y - a->Y))
+            const double av = v(a), bv = v(b);
+            if ((av <= pv && pv < bv) || (bv <= pv && pv < av)) {
+                if (pu < u(a) + (pv - av) * (u(b) - u(a)) / (bv - av))
                     dedans = !dedans;
             }
         };
         arete(dernier, premier);
-        const Boite rayon{x, y, std::fmax(x, s->Xmax), y};
+        const double l = std::fmax(longueurs[sens], 0.0);
+        const Boite rayon = sens == 0   ? Boite{x, y, x + l, y}
+                            : sens == 1 ? Boite{x - l, y, x, y}
+                            : sens == 2 ? Boite{x, y, x, y + l}
+                                        : Boite{x, y - l, x, y};
         grilleSegments_.Parcourir(rayon.Elargie(0), [&](std::size_t j) {
             if (entreeDe_[j] == k)
                 arete(segments_[j], segments_[j]->Suivant);
@@ -577,6 +591,12 @@ Boite BoiteSegment(const NoeudPoint *a)
 // over the original segments' boxes gives, for each a, the original segments that can hold a
 // crossing; their pieces are visited in chain order, which keeps the result of the plain
 // pairwise walk.
+//
+// Where the raw offset tangles, one original segment may be cut into thousands of pieces, and
+// each of its pieces compared with each piece of its neighbours. The pieces of an original
+// segment lie along it in chain order, so they are kept in an array ordered along its main axis,
+// and only those whose extent on that axis meets the box of a are compared: the others cannot
+// cross it.
 void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
 {
     if (o->Tete == nullptr)
@@ -589,8 +609,15 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     std::vector<Boite> boites(m);
     std::vector<Boite> boitesCherchees; // the segments that take part
     std::vector<std::size_t> numeros;   // their positions in `debuts`
+    // Each original segment: its pieces in chain order (filled when first asked), and its main
+    // axis (0 for x, 1 for y) with the sign of its direction along it.
+    std::vector<std::vector<NoeudPoint *>> morceaux(m);
+    std::vector<int8_t> axe(m), sens(m);
     for (std::size_t i = 0; i < m; ++i) {
-        boites[i] = BoiteSegment(debuts[i]).Elargie(0);
+        const NoeudPoint *p = debuts[i], *q = p->Suivant;
+        boites[i] = BoiteSegment(p).Elargie(0);
+        axe[i] = std::fabs(q->X - p->X) >= std::fabs(q->Y - p->Y) ? 0 : 1;
+        sens[i] = (axe[i] == 0 ? q->X - p->X : q->Y - p->Y) >= 0 ? 1 : -1;
         if (!Marque(debuts[i], MARQUE_SEGMENT_DEDANS)) {
             boitesCherchees.push_back(boites[i]);
             numeros.push_back(i);
@@ -602,37 +629,83 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     CompteurTests compteur(budget);
     // Building the index sorts the segments: charged like a few comparisons per segment.
     compteur.Ajouter(static_cast<uint64_t>(m) + static_cast<uint64_t>(numeros.size()) * 20);
+    auto pieces = [&](std::size_t j) -> std::vector<NoeudPoint *> & {
+        std::vector<NoeudPoint *> &v = morceaux[j];
+        if (v.empty())
+            v.push_back(debuts[j]);
+        return v;
+    };
+    // Position of a node along segment j's main axis, growing in chain order.
+    auto cle = [&](std::size_t j, const NoeudPoint *p) {
+        return sens[j] * (axe[j] == 0 ? p->X : p->Y);
+    };
     std::vector<std::size_t> candidats;
     std::size_t candidatsDe = m;
     std::size_t i = 0;
-    auto croiser = [&](NoeudPoint *a, NoeudPoint *&b) {
-        if (Marque(b, MARQUE_SEGMENT_DEDANS))
-            return false;
-        compteur.Un();
-        double x, y;
-        if (IntersectionSegmentsNoeuds(a, b, &x, &y) != STATUT_CROISEMENT)
-            return false;
-        budget.PrendrePoints(2);
-        NoeudPoint *marqueA = a;
-        InsererNoeudPoint(&marqueA, x, y, -id0, MARQUE_CROISEMENT);
-        NoeudPoint *marqueB = b;
-        InsererNoeudPoint(&marqueB, x, y, -id0, MARQUE_CROISEMENT);
-        // The shortened a goes on with the segments after b's marker.
-        b = marqueB;
-        return true;
+    std::size_t rangA = 0; // position of a among the pieces of segment i
+    NoeudPoint *a = nullptr;
+    // Compares a with the pieces of segment j from position k on, skipping those whose extent
+    // along j's axis misses a's box (with the same rounding margin as the grid).
+    auto parcourir = [&](std::size_t j, std::size_t k) {
+        const Boite ba = BoiteSegment(a).Elargie(0);
+        double lo = axe[j] == 0 ? ba.xmin : ba.ymin, hi = axe[j] == 0 ? ba.xmax : ba.ymax;
+        if (sens[j] < 0) {
+            const double l = lo;
+            lo = -hi;
+            hi = -l;
+        }
+        std::vector<NoeudPoint *> &v = pieces(j);
+        const bool fini = std::isfinite(lo) && std::isfinite(hi);
+        if (fini && v.size() > 8) {
+            // The last piece that starts at or before lo (the pieces before it end there).
+            auto it =
+                std::upper_bound(v.begin() + static_cast<long>(std::min(k, v.size())), v.end(), lo,
+                                 [&](double x, const NoeudPoint *p) { return x < cle(j, p); });
+            const std::size_t r = static_cast<std::size_t>(it - v.begin());
+            k = std::max(k, r > 0 ? r - 1 : 0);
+            compteur.Ajouter(static_cast<uint64_t>(std::log2(static_cast<double>(v.size()))));
+        }
+        for (; k < v.size(); ++k) {
+            NoeudPoint *b = v[k];
+            if (b->Suivant == nullptr)
+                break;
+            if (fini && v.size() > 8 && cle(j, b) > hi) // the next ones start further still
+                break;
+            if (Marque(b, MARQUE_SEGMENT_DEDANS))
+                continue;
+            compteur.Un();
+            double x, y;
+            if (IntersectionSegmentsNoeuds(a, b, &x, &y) != STATUT_CROISEMENT)
+                continue;
+            budget.PrendrePoints(2);
+            NoeudPoint *marqueA = a;
+            InsererNoeudPoint(&marqueA, x, y, -id0, MARQUE_CROISEMENT);
+            std::vector<NoeudPoint *> &va = pieces(i);
+            va.insert(va.begin() + static_cast<long>(rangA) + 1, marqueA);
+            if (j == i && k > rangA)
+                ++k;
+            NoeudPoint *marqueB = b;
+            InsererNoeudPoint(&marqueB, x, y, -id0, MARQUE_CROISEMENT);
+            v.insert(v.begin() + static_cast<long>(k) + 1, marqueB);
+            // The shortened a goes on with the pieces after b's marker.
+            ++k;
+        }
     };
-    for (NoeudPoint *a = o->Tete; a != nullptr && a->Suivant != nullptr; a = a->Suivant) {
-        while (i + 1 < m && a == debuts[i + 1])
+    for (a = o->Tete; a != nullptr && a->Suivant != nullptr; a = a->Suivant) {
+        if (i + 1 < m && a == debuts[i + 1]) {
             ++i;
+            rangA = 0;
+        } else if (a != o->Tete) {
+            ++rangA;
+        }
         if (Marque(a, MARQUE_SEGMENT_DEDANS))
             continue;
-        NoeudPoint *b = a->Suivant->Suivant;
-        // Pieces of this original segment and of the next one are walked in full.
-        NoeudPoint *const limite = i + 2 < m ? debuts[i + 2] : nullptr;
-        while (b != nullptr && b != limite && b->Suivant != nullptr) {
-            croiser(a, b);
-            b = b->Suivant;
-        }
+        // Pieces of this original segment and of the next one are walked in full, from the
+        // one after a's successor.
+        const std::size_t nI = pieces(i).size();
+        parcourir(i, rangA + 2);
+        if (i + 1 < m)
+            parcourir(i + 1, rangA + 2 > nI ? rangA + 2 - nI : 0);
         if (i + 2 >= m)
             continue;
         if (candidatsDe != i) {
@@ -651,10 +724,13 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             compteur.Ajouter(grille.PrendreTravail() +
                              static_cast<uint64_t>(n * (1 + std::log2(n + 1))));
         }
+        // a is often a short piece of segment i: the candidates whose box it misses are passed
+        // over whole.
+        const Boite ba = BoiteSegment(a).Elargie(0);
         for (std::size_t j : candidats) {
-            NoeudPoint *const fin = j + 1 < m ? debuts[j + 1] : nullptr;
-            for (b = debuts[j]; b != nullptr && b != fin && b->Suivant != nullptr; b = b->Suivant)
-                croiser(a, b);
+            compteur.Un();
+            if (!ba.Finie() || !boites[j].Finie() || ba.Rencontre(boites[j]))
+                parcourir(j, 0);
         }
     }
 
@@ -697,7 +773,24 @@ double LimDedans(double d2)
 // whose ends passed, can come nearer an input point only by about the sagitta the arcs are
 // allowed, and needs no check of its own. A corner point kept sharp and its segments may cut
 // nearer, and are held to a looser limit.
-bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, CompteurTests &compteur)
+// Answers of DansBalayage at crossing points: each crossing ends two pieces and starts two
+// others, and its answer is asked for each of them.
+struct CleCroisement
+{
+    double x, y;
+    bool operator==(const CleCroisement &) const = default;
+};
+struct HachageCroisement
+{
+    std::size_t operator()(const CleCroisement &c) const
+    {
+        return std::hash<double>()(c.x) * 31 + std::hash<double>()(c.y);
+    }
+};
+using ReponsesCroisements = std::unordered_map<CleCroisement, bool, HachageCroisement>;
+
+bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, CompteurTests &compteur,
+                ReponsesCroisements &croisements)
 {
     const double d2 = d * d;
     for (const NoeudPoint *p = piece->Tete; p != nullptr; p = p->Suivant) {
@@ -708,21 +801,32 @@ bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, Compt
     const double lim = LimDedans(d2);
     const double corde = 2 * std::sin(PasArc(std::sqrt(d2)) / 2);
     const double court2 = corde * corde * d2;
+    // The points first: most pieces that go are caught by one of them, without the dearer
+    // questions about their segments.
     for (const NoeudPoint *p = piece->Tete; p != nullptr; p = p->Suivant) {
         bool proche = false;
         if (EstCoin(p)) {
             bool lesDeux;
             proche = index.Proche(p->X, p->Y, limCoin, false, 0, 0, lesDeux) >= 0;
+        } else if (Marque(p, MARQUE_CROISEMENT)) {
+            const auto [it, nouveau] = croisements.try_emplace({p->X, p->Y}, false);
+            if (nouveau)
+                it->second = index.DansBalayage(p->X, p->Y, d);
+            compteur.Un();
+            proche = it->second;
         } else {
             proche = index.DansBalayage(p->X, p->Y, d);
         }
-        if (!proche && p->Suivant != nullptr) {
-            const NoeudPoint *q = p->Suivant;
-            const double l2 = (q->X - p->X) * (q->X - p->X) + (q->Y - p->Y) * (q->Y - p->Y);
-            proche =
-                index.Croise(p) || (!(l2 <= court2 && !EstCoin(p) && !EstCoin(q)) &&
-                                    index.DebutProche(p, EstCoin(p) || EstCoin(q) ? limCoin : lim));
-        }
+        compteur.Ajouter(index.PrendreTravail());
+        if (proche)
+            return true;
+    }
+    for (const NoeudPoint *p = piece->Tete; p != nullptr && p->Suivant != nullptr; p = p->Suivant) {
+        const NoeudPoint *q = p->Suivant;
+        const double l2 = (q->X - p->X) * (q->X - p->X) + (q->Y - p->Y) * (q->Y - p->Y);
+        const bool proche =
+            index.Croise(p) || (!(l2 <= court2 && !EstCoin(p) && !EstCoin(q)) &&
+                                index.DebutProche(p, EstCoin(p) || EstCoin(q) ? limCoin : lim));
         compteur.Ajouter(index.PrendreTravail());
         if (proche)
             return true;
@@ -844,24 +948,7 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
             DecalageBrutSequence(entree.sequence, d, t, ajout);
         }
     }
-    {
-        long n = 0, nd = 0;
-        for (auto *z = o->Tete; z; z = z->Suivant) {
-            ++n;
-            nd += Marque(z, MARQUE_SEGMENT_DEDANS);
-        }
-        if (getenv("DBG"))
-            fprintf(stderr, "d=%g raw: tests left %ld, nodes %ld segdedans %ld\n", d,
-                    (long)budget.tests, n, nd);
-    }
     DecouperAuxCroisements(o, budget);
-    {
-        long n = 0;
-        for (auto *z = morceaux.tete; z; z = z->Suivant)
-            ++n;
-        if (getenv("DBG"))
-            fprintf(stderr, "  split: tests left %ld pieces %ld\n", (long)budget.tests, n);
-    }
     for (NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
         CalculEncombrement(s);
 
@@ -872,11 +959,12 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
     else
         g = std::fabs(d) + t;
     CompteurTests compteur(budget);
+    ReponsesCroisements croisements;
     for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
         bool garder = s->Tete != nullptr && s->Xmax <= f->Xmax + g && s->Xmin >= f->Xmin - g &&
                       s->Ymax <= f->Ymax + g && s->Ymin >= f->Ymin - g;
         if (garder)
-            garder = !TropProche(s, index, d, compteur);
+            garder = !TropProche(s, index, d, compteur, croisements);
         // A closed input without area (a lone point, a line drawn there and back) has no
         // inside to keep the pieces out of.
         for (std::size_t k = 0; garder && k < entrees.size(); ++k) {
@@ -896,34 +984,33 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
             SupprimerMorceau(morceaux, s);
         }
     }
-    {
-        long n = 0;
-        for (auto *z = morceaux.tete; z; z = z->Suivant)
+    // Welding end to start looks the pieces up in a sorted array; what is left is welded pair
+    // by pair (below).
+    auto nombre = [&] {
+        double n = 0;
+        for (const NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
             ++n;
-        if (getenv("DBG"))
-            fprintf(stderr, "  filter: tests left %ld (pending) kept %ld\n", (long)budget.tests, n);
-    }
-    // Welding compares the pieces pair by pair.
-    double n = 0;
-    for (const NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)
-        ++n;
-    compteur.Ajouter(static_cast<uint64_t>(n * n));
+        return n;
+    };
+    const double n = nombre();
+    compteur.Ajouter(static_cast<uint64_t>(n * (1 + std::log2(n + 1))));
     if (morceaux.tete == nullptr)
         return;
     const double pont = 4 * std::sin(PasArc(std::fabs(d)) / 2) * std::fabs(d);
     SouderBoutABout(morceaux, pont, budget);
     // The arcs are drawn inside their circles, so where the arcs of neighbouring vertices
     // overlap, small holes open between their chords, and short pieces of their outlines are
-    // left over. Nearer the input than the distance somewhere, the holes no wider than the gaps
-    // bridged above and the pieces a few chords long (an offset of closed outlines is closed),
-    // they are not part of the result.
+    // left over. Nearer the input than the distance somewhere, the holes no wider than four
+    // chords and the open pieces no longer than sixteen (an offset of closed outlines is closed),
+    // they are not part of the result. Where thousands of vertices crowd along a noisy outline,
+    // such leftovers run to about ten chords (a quarter of that for the holes).
     bool toutesFermees = true;
     for (const Entree &entree : entrees)
         toutesFermees = toutesFermees && entree.sequence->Fermee;
     for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
         CalculEncombrement(s);
         const double largeur = std::hypot(s->Xmax - s->Xmin, s->Ymax - s->Ymin);
-        bool trou = s->Fermee ? largeur <= pont : toutesFermees && largeur <= 4 * pont;
+        bool trou = s->Fermee ? largeur <= 2 * pont : toutesFermees && largeur <= 8 * pont;
         if (trou) {
             trou = false;
             bool lesDeux;
@@ -937,8 +1024,11 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
         else
             s = s->Suivant;
     }
-    if (morceaux.tete != nullptr)
+    if (morceaux.tete != nullptr) {
+        const double restants = nombre();
+        compteur.Ajouter(static_cast<uint64_t>(restants * restants));
         JoindreExtremites(morceaux.tete);
+    }
 }
 
 // Whether every point of the sequence coincides with the next one (a lone point).

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 using namespace mordrix_test;
 
@@ -226,20 +227,54 @@ TEST(Decalage, ManyVertexProfileKeepsItsDistance)
 
 namespace {
 
-// Distance from (x, y) to the nearest segment of the closed path, by looking at all of them.
-double DistanceAuChemin(double x, double y, const std::vector<PointFichier> &chemin)
+// Distances from points to the nearest segment of a path, exact up to Portee mm: the segments
+// are filed under the square cells (of that side) their boxes meet, and a point asks its own cell
+// and the eight around it. Farther points get infinity.
+class DistancesAuChemin
 {
-    double meilleure = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i + 1 < chemin.size(); ++i) {
-        const double ax = chemin[i].X, ay = chemin[i].Y;
-        const double ux = chemin[i + 1].X - ax, uy = chemin[i + 1].Y - ay;
-        const double l = ux * ux + uy * uy;
-        const double u = l > 0 ? std::clamp(((x - ax) * ux + (y - ay) * uy) / l, 0.0, 1.0) : 0;
-        const double dx = ax + u * ux - x, dy = ay + u * uy - y;
-        meilleure = std::min(meilleure, dx * dx + dy * dy);
+public:
+    static constexpr double Portee = 2;
+
+    explicit DistancesAuChemin(const std::vector<PointFichier> &chemin) : chemin_(chemin)
+    {
+        for (std::size_t i = 0; i + 1 < chemin.size(); ++i) {
+            const auto [x0, x1] = std::minmax(chemin[i].X, chemin[i + 1].X);
+            const auto [y0, y1] = std::minmax(chemin[i].Y, chemin[i + 1].Y);
+            for (long cx = Cellule(x0); cx <= Cellule(x1); ++cx)
+                for (long cy = Cellule(y0); cy <= Cellule(y1); ++cy)
+                    cellules_[{cx, cy}].push_back(i);
+        }
     }
-    return std::sqrt(meilleure);
-}
+
+    double operator()(double x, double y) const
+    {
+        double meilleure = std::numeric_limits<double>::infinity();
+        for (long cx = Cellule(x) - 1; cx <= Cellule(x) + 1; ++cx) {
+            for (long cy = Cellule(y) - 1; cy <= Cellule(y) + 1; ++cy) {
+                const auto it = cellules_.find({cx, cy});
+                if (it == cellules_.end())
+                    continue;
+                for (std::size_t i : it->second) {
+                    const double ax = chemin_[i].X, ay = chemin_[i].Y;
+                    const double ux = chemin_[i + 1].X - ax, uy = chemin_[i + 1].Y - ay;
+                    const double l = ux * ux + uy * uy;
+                    const double u =
+                        l > 0 ? std::clamp(((x - ax) * ux + (y - ay) * uy) / l, 0.0, 1.0) : 0;
+                    const double dx = ax + u * ux - x, dy = ay + u * uy - y;
+                    meilleure = std::min(meilleure, dx * dx + dy * dy);
+                }
+            }
+        }
+        const double e = std::sqrt(meilleure);
+        return e <= Portee ? e : std::numeric_limits<double>::infinity();
+    }
+
+private:
+    static long Cellule(double v) { return static_cast<long>(std::floor(v / Portee)); }
+
+    const std::vector<PointFichier> &chemin_;
+    std::map<std::pair<long, long>, std::vector<std::size_t>> cellules_;
+};
 
 } // namespace
 
@@ -252,8 +287,8 @@ TEST(Decalage, NoisyCircleGivesOneClosedProfileAtTheDistance)
         int sommets;
         float distance;
     };
-    for (const Cas c :
-         {Cas{5000, 1}, Cas{5000, 0.5f}, Cas{20000, 1}, Cas{20000, 0.5f}, Cas{20000, -1}}) {
+    for (const Cas c : {Cas{5000, 1}, Cas{5000, 0.5f}, Cas{20000, 1}, Cas{20000, 0.5f},
+                        Cas{20000, -1}, Cas{200000, 1}}) {
         SCOPED_TRACE(std::to_string(c.sommets) + " vertices at " + std::to_string(c.distance));
         const std::vector<PointFichier> cercle = CercleBruite(c.sommets);
         Tableau t = Tableau::De(cercle);
@@ -264,8 +299,9 @@ TEST(Decalage, NoisyCircleGivesOneClosedProfileAtTheDistance)
         EXPECT_EQ(r.front().Y, r.back().Y);
         const double d = std::fabs(c.distance);
         int loin = 0;
+        const DistancesAuChemin distance(cercle);
         for (const PointFichier &p : r) {
-            const double e = DistanceAuChemin(p.X, p.Y, cercle);
+            const double e = distance(p.X, p.Y);
             if (std::fabs(e - d) > 0.01 * d && ++loin < 5)
                 ADD_FAILURE() << "at " << p.X << ", " << p.Y << ": " << e << " from the input";
             // Outwards the profile surrounds the circle, inwards it lies within it.
