@@ -8,6 +8,9 @@
 #include "geometry_library/src/organisation.h"
 
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <limits>
 #include <string>
@@ -47,6 +50,7 @@ public:
     void Verser(ChainePoints &chaine)
     {
         NoeudPoint *queue = nullptr;
+        [[maybe_unused]] std::size_t verses = 0;
         for (std::vector<PointLu> &bloc : blocs_) {
             for (const PointLu &p : bloc) {
                 InsererNoeudPoint(&queue, p.X, p.Y, p.Sequence, 0);
@@ -55,6 +59,14 @@ public:
                 }
             }
             std::vector<PointLu>().swap(bloc);
+#if defined(__GLIBC__)
+            // The points come from blocks of their own, not from the heap these blocks leave: on a
+            // large drawing, give those pages back on the way, or both would be held in full.
+            // Not on smaller ones: a page given back costs a page fault when the heap grows again.
+            if (blocs_.size() >= kGrandeLecture && ++verses % kBlocsEntreRestitutions == 0) {
+                malloc_trim(0);
+            }
+#endif
         }
         blocs_.clear();
     }
@@ -66,6 +78,8 @@ private:
         int32_t Sequence;
     };
     static constexpr size_t kTailleBloc = 4096;
+    static constexpr size_t kGrandeLecture = 256;         // blocks, about a million points
+    static constexpr size_t kBlocsEntreRestitutions = 32; // about 3 MB
     std::vector<std::vector<PointLu>> blocs_;
 };
 

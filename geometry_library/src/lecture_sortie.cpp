@@ -10,16 +10,12 @@
 
 namespace {
 
-// Hands every point of the chain (`nombre` of them), front to back, to `ecrire(point,
-// changement)` (changement: its sequence differs from the point before) and frees it once
-// written. A large drawing's list is three times the size of the caller's array, and both would
-// be held in full at the end: freed as the array fills, the list gives its pages back to the
-// system a few times on the way. Only large lists do: every page given back costs a page fault
-// to the allocations that follow, which small lists are not worth.
-template <class Ecrire> void EcrireEtLiberer(ChainePoints &chaine, size_t nombre, Ecrire &&ecrire)
+constexpr size_t kGrandeListe = size_t{1} << 20; // points, 40 MB of list
+
+// Hands every point of the chain, front to back, to `ecrire(point, changement)` (changement: its
+// sequence differs from the point before) and frees it once written.
+template <class Ecrire> void EcrireEtLiberer(ChainePoints &chaine, Ecrire &&ecrire)
 {
-    constexpr size_t kGrandeListe = size_t{1} << 20; // points, about 48 MB of list
-    const size_t entreRestitutions = nombre >= kGrandeListe ? nombre / 5 : SIZE_MAX;
     int32_t avant = 0;
     size_t ecrits = 0;
     while (chaine.tete != nullptr) {
@@ -31,11 +27,7 @@ template <class Ecrire> void EcrireEtLiberer(ChainePoints &chaine, size_t nombre
             chaine.tete->Precedent = nullptr;
         }
         delete p;
-        if (++ecrits % entreRestitutions == 0) {
-#if defined(__GLIBC__)
-            malloc_trim(0);
-#endif
-        }
+        ++ecrits;
     }
 }
 
@@ -84,12 +76,21 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
         }
     }
 
+#if defined(__GLIBC__)
+    // The caller's array comes next, cleared by the allocator wherever it reuses the heap: on a
+    // large drawing, the pages the reading and the organisation freed there would all be touched
+    // again at once, on top of the whole list. Given back first, the array's pages come one by
+    // one as it fills.
+    if (nombre >= kGrandeListe) {
+        malloc_trim(0);
+    }
+#endif
     const double xmin = boite.Xmin, ymin = boite.Ymin;
     int32_t statut = 0;
     if (famille == FamilleEnregistrement::Fichier) {
         statut = ReecrireTableau<PointFichier>(tableau, nombre, [&](PointFichier *r) {
             uint32_t numero = 0;
-            EcrireEtLiberer(chaine, nombre, [&](const NoeudPoint &p, bool changement) {
+            EcrireEtLiberer(chaine, [&](const NoeudPoint &p, bool changement) {
                 numero += changement;
                 r->X = static_cast<float>(p.X - xmin);
                 r->Y = static_cast<float>(p.Y - ymin);
@@ -102,7 +103,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     } else {
         statut = ReecrireTableau<PointSeq>(tableau, nombre, [&](PointSeq *r) {
             uint16_t numero = 0;
-            EcrireEtLiberer(chaine, nombre, [&](const NoeudPoint &p, bool changement) {
+            EcrireEtLiberer(chaine, [&](const NoeudPoint &p, bool changement) {
                 numero = static_cast<uint16_t>(numero + changement);
                 r->X = static_cast<float>(p.X - xmin);
                 r->Y = static_cast<float>(p.Y - ymin);

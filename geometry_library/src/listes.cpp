@@ -2,9 +2,150 @@
 
 #include "geometry_library/src/tableau.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
+
+// Points live in blocks mapped at 2 MiB boundaries, so that a point finds its block by masking
+// its address. A thread's blocks start small (a short call maps 64 KiB) and double up to 2 MiB,
+// which the kernel may back with one huge page: one page fault instead of five hundred.
+constexpr std::uintptr_t kAlignementBloc = std::uintptr_t{2} << 20;
+constexpr std::size_t kPremierBloc = std::size_t{64} << 10;
+
+struct BlocPoints
+{
+    BlocPoints *suivant = nullptr; // among the blocks with a free slot
+    BlocPoints *precedent = nullptr;
+    void *libres = nullptr; // freed slots, each holding the address of the next
+    std::size_t vivants = 0;
+    std::size_t entames = 0; // slots handed out at least once since the block was empty
+    std::size_t capacite = 0;
+    std::size_t longueur = 0; // bytes mapped
+};
+
+constexpr std::size_t kDebutCases =
+    (sizeof(BlocPoints) + alignof(NoeudPoint) - 1) / alignof(NoeudPoint) * alignof(NoeudPoint);
+
+void RendreBloc(BlocPoints *bloc) noexcept
+{
+    munmap(bloc, bloc->longueur);
+}
+
+// Empty blocks a thread keeps for its next points: a page given back costs a page fault when
+// it is needed again, so a drawing read again and again runs on the same pages. Beyond that
+// much, blocks go back to the system as soon as they empty, which lowers the peak while a
+// large list is written out.
+constexpr std::size_t kReserveMax = std::size_t{8} << 20;
+
+struct PointsDuFil
+{
+    BlocPoints *avecPlace = nullptr; // blocks with a free slot, most recently freed into first
+    BlocPoints *reserve = nullptr;   // empty blocks, through `suivant`
+    std::size_t octetsReserve = 0;
+    std::size_t blocsEnService = 0;
+    std::size_t prochaineLongueur = kPremierBloc;
+
+    PointsDuFil() = default;
+    PointsDuFil(const PointsDuFil &) = delete;
+    PointsDuFil &operator=(const PointsDuFil &) = delete;
+    ~PointsDuFil()
+    {
+        while (reserve != nullptr) {
+            BlocPoints *bloc = reserve;
+            reserve = bloc->suivant;
+            RendreBloc(bloc);
+        }
+    }
+
+    void Ajouter(BlocPoints *bloc) noexcept
+    {
+        bloc->precedent = nullptr;
+        bloc->suivant = avecPlace;
+        if (avecPlace != nullptr) {
+            avecPlace->precedent = bloc;
+        }
+        avecPlace = bloc;
+    }
+    void Retirer(BlocPoints *bloc) noexcept
+    {
+        if (bloc->precedent != nullptr) {
+            bloc->precedent->suivant = bloc->suivant;
+        } else {
+            avecPlace = bloc->suivant;
+        }
+        if (bloc->suivant != nullptr) {
+            bloc->suivant->precedent = bloc->precedent;
+        }
+        bloc->suivant = bloc->precedent = nullptr;
+    }
+    // A block for new points: a kept one, else a new mapping.
+    BlocPoints *Prendre()
+    {
+        ++blocsEnService;
+        if (BlocPoints *bloc = reserve) {
+            reserve = bloc->suivant;
+            bloc->suivant = nullptr;
+            octetsReserve -= bloc->longueur;
+            return bloc;
+        }
+        try {
+            return NouveauBloc();
+        } catch (...) {
+            --blocsEnService;
+            throw;
+        }
+    }
+    // Takes back a block whose last point was freed.
+    void Vider(BlocPoints *bloc) noexcept
+    {
+        Retirer(bloc);
+        if (--blocsEnService == 0) {
+            prochaineLongueur = kPremierBloc;
+        }
+        if (octetsReserve + bloc->longueur > kReserveMax) {
+            RendreBloc(bloc);
+            return;
+        }
+        bloc->libres = nullptr;
+        bloc->entames = 0;
+        bloc->suivant = reserve;
+        reserve = bloc;
+        octetsReserve += bloc->longueur;
+    }
+    BlocPoints *NouveauBloc()
+    {
+        const std::size_t longueur = prochaineLongueur;
+        const std::size_t demande = longueur + kAlignementBloc;
+        void *zone =
+            mmap(nullptr, demande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (zone == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        const auto debut = reinterpret_cast<std::uintptr_t>(zone);
+        const std::uintptr_t aligne = (debut + kAlignementBloc - 1) & ~(kAlignementBloc - 1);
+        if (aligne > debut) {
+            munmap(zone, aligne - debut);
+        }
+        if (debut + demande > aligne + longueur) {
+            munmap(reinterpret_cast<void *>(aligne + longueur),
+                   debut + demande - aligne - longueur);
+        }
+        if (longueur == kAlignementBloc) {
+            madvise(reinterpret_cast<void *>(aligne), longueur, MADV_HUGEPAGE);
+        }
+        auto *bloc = new (reinterpret_cast<void *>(aligne)) BlocPoints;
+        bloc->longueur = longueur;
+        bloc->capacite = (longueur - kDebutCases) / sizeof(NoeudPoint);
+        prochaineLongueur = std::min<std::size_t>(longueur * 2, kAlignementBloc);
+        return bloc;
+    }
+};
+
+thread_local PointsDuFil tPoints;
 
 // Both node types link the same way through Suivant and Precedent.
 template <class Noeud> void LierApresCurseur(Noeud **curseur, Noeud *nouveau)
@@ -36,7 +177,62 @@ template <class Noeud> void SupprimerSousCurseur(Noeud **curseur)
     delete noeud;
 }
 
+// Under the address sanitizer points come from the ordinary heap, which it watches.
+#if defined(__SANITIZE_ADDRESS__)
+#define MORDRIX_POINTS_DU_TAS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORDRIX_POINTS_DU_TAS 1
+#endif
+#endif
+
 } // namespace
+
+void *NoeudPoint::operator new([[maybe_unused]] std::size_t taille)
+{
+#ifdef MORDRIX_POINTS_DU_TAS
+    return ::operator new(taille);
+#endif
+    PointsDuFil &fil = tPoints;
+    BlocPoints *bloc = fil.avecPlace;
+    if (bloc == nullptr) {
+        bloc = fil.Prendre();
+        fil.Ajouter(bloc);
+    }
+    void *place = bloc->libres;
+    if (place != nullptr) {
+        bloc->libres = *static_cast<void **>(place);
+    } else {
+        place = reinterpret_cast<char *>(bloc) + kDebutCases + bloc->entames * sizeof(NoeudPoint);
+        ++bloc->entames;
+    }
+    if (++bloc->vivants == bloc->capacite) {
+        fil.Retirer(bloc);
+    }
+    return place;
+}
+
+void NoeudPoint::operator delete(void *noeud) noexcept
+{
+#ifdef MORDRIX_POINTS_DU_TAS
+    ::operator delete(noeud);
+    return;
+#endif
+    if (noeud == nullptr) {
+        return;
+    }
+    PointsDuFil &fil = tPoints;
+    auto *bloc = reinterpret_cast<BlocPoints *>(reinterpret_cast<std::uintptr_t>(noeud) &
+                                                ~(kAlignementBloc - 1));
+    *static_cast<void **>(noeud) = bloc->libres;
+    bloc->libres = noeud;
+    if (bloc->vivants-- == bloc->capacite) {
+        fil.Ajouter(bloc);
+    }
+    if (bloc->vivants == 0) {
+        fil.Vider(bloc);
+    }
+}
 
 void InsererNoeudPoint(NoeudPoint **curseur, double x, double y, int32_t identifiant,
                        int32_t drapeaux)

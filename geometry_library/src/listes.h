@@ -24,7 +24,7 @@
 constexpr int32_t DRAPEAU_COIN = 4;        // corner: never dropped by the cleaning, command 'C'
 constexpr int32_t DRAPEAU_PLUME_LEVEE = 8; // pen-up copy after a one-point sequence (any id, 0 too)
 
-struct NoeudPoint
+struct NoeudPoint final
 {
     double X = 0;            // mm
     double Y = 0;            // mm, upwards
@@ -32,6 +32,12 @@ struct NoeudPoint
     int32_t Drapeaux = 0;    // DRAPEAU_* bits, else 0
     NoeudPoint *Suivant = nullptr;
     NoeudPoint *Precedent = nullptr;
+
+    // Drawings run to millions of points: they come from blocks of the calling thread (no
+    // per-point header, no call to malloc, far fewer page faults). A point is freed by the thread
+    // that allocated it. Throws std::bad_alloc.
+    static void *operator new(std::size_t taille);
+    static void operator delete(void *noeud) noexcept;
 };
 
 struct NoeudSequence

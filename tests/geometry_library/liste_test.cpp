@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <set>
+#include <vector>
+
 using namespace mordrix_test;
 
 TEST(Listes, InsertingLinksAfterTheCursorAndMovesIt)
@@ -143,4 +149,60 @@ TEST(Listes, CornerMarksOfBothLayouts)
     // Only the second command character counts; Flags 5 holds the corner bit.
     EXPECT_EQ(drapeauxA, (std::vector<int32_t>{4, 0, 0, 4}));
     EXPECT_EQ(drapeauxB, (std::vector<int32_t>{4, 4, 0, 0}));
+}
+
+// Points come from blocks of their own: whatever the order they are freed in (blocks emptied,
+// kept or given back, reused), a live point keeps its values and never shares its place.
+TEST(Listes, PointsKeepTheirValuesThroughAnyOrderOfFreeingAndReuse)
+{
+    std::mt19937 alea(7);
+    std::vector<NoeudPoint *> vivants;
+    const auto allouer = [&](std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            auto *p = new NoeudPoint;
+            const auto k = static_cast<int32_t>(vivants.size() + alea() % 1000);
+            p->X = k;
+            p->Y = -k;
+            p->Identifiant = k;
+            p->Drapeaux = k % 13;
+            vivants.push_back(p);
+        }
+    };
+    // In place order (whole pages empty) or at random.
+    const auto liberer = [&](std::size_t n, bool enOrdre) {
+        if (enOrdre) {
+            std::sort(vivants.begin(), vivants.end(), std::greater<>());
+        }
+        for (std::size_t i = 0; i < n && !vivants.empty(); ++i) {
+            if (!enOrdre) {
+                std::swap(vivants[alea() % vivants.size()], vivants.back());
+            }
+            delete vivants.back();
+            vivants.pop_back();
+        }
+    };
+    const auto verifier = [&](const char *etape) {
+        std::set<const void *> places;
+        for (const NoeudPoint *p : vivants) {
+            ASSERT_TRUE(places.insert(p).second) << etape;
+            ASSERT_EQ(p->X, p->Identifiant) << etape;
+            ASSERT_EQ(p->Y, -p->Identifiant) << etape;
+            ASSERT_EQ(p->Drapeaux, p->Identifiant % 13) << etape;
+        }
+    };
+    // Several blocks of every size.
+    allouer(400000);
+    liberer(250000, false);
+    allouer(100000);
+    verifier("random frees, then reuse");
+    liberer(200000, true);
+    allouer(50000);
+    liberer(50000, false);
+    verifier("whole blocks emptied in order, then reuse");
+    allouer(150000);
+    verifier("new blocks again");
+    liberer(vivants.size(), false);
+    allouer(10);
+    verifier("everything freed, then a few again");
+    liberer(vivants.size(), true);
 }
