@@ -2,7 +2,7 @@
 // the board library checks, and the first view of the main window.
 #include "core/windows/informations.h"
 #include "machine_parameters/windows/parametres_tables.h"
-#include "main_window/gui/fenetre_test.h"
+#include "main_window/gui/demarrage_fixture.h"
 #include "main_window/windows/demarrage_programme.h"
 #include "platform/core/single_instance.h"
 
@@ -15,26 +15,9 @@
 
 namespace {
 
-class DemarrageTest : public FenetreTest
+class DemarrageTest : public DemarrageFenetresTest
 {
 public:
-    void SetUp() override
-    {
-        CarteEnMemoireTest::SetUp();
-        ZoneTravailProgramme() = ZoneTravail{};
-        CrochetsFenetre() = CrochetsFenetrePrincipale{};
-        DefinirFinProgramme([this] { ++finsProgramme; });
-        DetruireFenetrePrincipale();
-        DetruireEcranAccueil();
-        TableMachineCourante = TableMachine{};
-    }
-
-    void TearDown() override
-    {
-        DefinirCrochetTextesFenetres({}); // the start-up installed the window texts
-        FenetreTest::TearDown();
-    }
-
     bool Demarrer() { return DemarrerProgramme(instance); }
 
     platform::SingleInstance instance{QStringLiteral("tarvelo-test.lock"), maison.path()};

@@ -5,6 +5,7 @@
 #include "core/windows/ecran_accueil.h"
 #include "core/windows/informations.h"
 #include "machine_parameters/windows/parametres_tables.h"
+#include "main_window/gui/demarrage_fixture.h"
 #include "main_window/gui/fenetre_test.h"
 #include "main_window/windows/demarrage_programme.h"
 #include "platform/core/single_instance.h"
@@ -471,27 +472,17 @@ TEST_F(LanguesTest, ScreenshotsOfEachLanguage)
 
 // The whole start-up with the settings value written before it: the value read from the settings
 // file chooses the language of every window, the vectoriser opened afterwards included.
-class LanguesDemarrageTest : public FenetreTest
+class LanguesDemarrageTest : public DemarrageFenetresTest
 {
 public:
-    void SetUp() override
-    {
-        CarteEnMemoireTest::SetUp();
-        ZoneTravailProgramme() = ZoneTravail{};
-        CrochetsFenetre() = CrochetsFenetrePrincipale{};
-        DefinirFinProgramme([this] { ++finsProgramme; });
-        DetruireFenetrePrincipale();
-        DetruireEcranAccueil();
-        TableMachineCourante = TableMachine{};
-    }
     void TearDown() override
     {
-        DefinirCrochetTextesFenetres({}); // the start-up installed the window texts
+        DefinirCrochetTextesFenetres({}); // before the French texts go back into the tables
         ChargerLangueFrancais();
         InstallerTraductionsQt(LangueInterface::English);
         RetenirLangueLegendes(LangueInterface::Francais);
         DetruireFenetreInformations();
-        FenetreTest::TearDown();
+        DemarrageFenetresTest::TearDown();
     }
 };
 
