@@ -63,8 +63,10 @@ public:
         return Marcher(
             !q.Finie(),
             [&](const Boite &b) {
-                const double dx = std::fmax(0.0, std::fmax(b.xmin - x, x - b.xmax));
-                const double dy = std::fmax(0.0, std::fmax(b.ymin - y, y - b.ymax));
+                // Boxes and point are finite here (else the walk visits everything), so no
+                // NaN can appear and the plain maximum, which the compiler inlines, will do.
+                const double dx = std::max({0.0, b.xmin - x, x - b.xmax});
+                const double dy = std::max({0.0, b.ymin - y, y - b.ymax});
                 return dx * dx + dy * dy <= m2;
             },
             f);
