@@ -38,6 +38,7 @@ constexpr int32_t MARQUE_CROISEMENT = 16;      // a crossing of the raw offset w
 constexpr int32_t MARQUE_DEDANS = 32;          // nearer an input segment than the distance
 constexpr int32_t MARQUE_DEHORS = 64;          // checked: no input segment nearer than the distance
 constexpr int32_t MARQUE_SEGMENT_DEDANS = 128; // the segment to the successor is all "dedans"
+constexpr int32_t MARQUE_LOIN = 256;           // checked: no input segment as near as the distance
 
 bool Marque(const NoeudPoint *p, int32_t marque)
 {
@@ -81,6 +82,15 @@ double PointsArc(double balayage, double r)
     return n > 0 ? n : 0;
 }
 
+// Squared distance under which a point of the raw offset is "dedans": nearer an input segment
+// than any chord of an arc about its end comes, less a margin for rounding. A point of the
+// result may lie that near, where the chords of two arcs cross.
+double LimDedans(double d2)
+{
+    const double c = std::cos(PasArc(std::sqrt(d2)) / 2);
+    return d2 * c * c * (1 - 1e-6);
+}
+
 // The segments of every input, indexed, with the questions the offset asks about them.
 class IndexEntrees
 {
@@ -91,7 +101,6 @@ public:
         for (const NoeudSequence *s : entrees) {
             for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
                  p = p->Suivant) {
-                rangs_[p] = segments_.size();
                 segments_.push_back(p);
                 entreeDe_.push_back(static_cast<uint32_t>(entrees_.size()));
                 boitesSegments.push_back(Boite::Segment(p->X, p->Y, p->Suivant->X, p->Suivant->Y));
@@ -147,10 +156,30 @@ public:
 
     std::size_t Nombre() const { return segments_.size(); }
     // The segment that starts at the input point p, or -1.
-    long Rang(const NoeudPoint *p) const
+    long Rang(const NoeudPoint *p)
     {
-        const auto it = rangs_.find(p);
-        return it == rangs_.end() ? -1 : static_cast<long>(it->second);
+        // Asked vertex after vertex along the inputs: mostly one of the next few segments.
+        for (std::size_t k = rangSuivant_; k < segments_.size() && k < rangSuivant_ + 4; ++k) {
+            if (segments_[k] == p) {
+                rangSuivant_ = k + 1;
+                return static_cast<long>(k);
+            }
+        }
+        if (rangs_.empty()) {
+            for (std::size_t k = 0; k < segments_.size(); ++k)
+                rangs_.emplace_back(segments_[k], k);
+            std::sort(rangs_.begin(), rangs_.end(), [](const auto &a, const auto &b) {
+                return std::less<const NoeudPoint *>()(a.first, b.first);
+            });
+        }
+        const auto it = std::lower_bound(rangs_.begin(), rangs_.end(), p,
+                                         [](const auto &e, const NoeudPoint *q) {
+                                             return std::less<const NoeudPoint *>()(e.first, q);
+                                         });
+        if (it == rangs_.end() || it->first != p)
+            return -1;
+        rangSuivant_ = it->second + 1;
+        return static_cast<long>(it->second);
     }
 
     // The segment k: squared distance from a point.
@@ -162,12 +191,46 @@ public:
     // An input segment nearer (x, y) than sqrt(lim), preferring one also nearer (ax, ay) when
     // `avec` is set (among the first few found); -1 when none. `lesDeux` tells whether the
     // answer holds both points.
-    long Proche(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux)
+    //
+    // With `loin`, also tells (when it can tell cheaply, and the answer is -1) whether no input
+    // segment comes within |d| in the sense of DansBalayage, so that the point needs no
+    // DansBalayage later (false when it cannot tell).
+    long Proche(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux,
+                bool *loin = nullptr, double d = 0)
     {
+        lesDeux = false;
+        if (loin != nullptr)
+            *loin = false;
+        if (!grilleSegments_.EnOrdre()) {
+            // Which segment answers depends on the order of the walk only when several are
+            // near: mostly none or one is, and any walk finds it.
+            long premier = -1;
+            bool atteint = false;
+            const double limBalayage = d * d * (1 - 1e-9);
+            const bool plusieurs = grilleSegments_.ParcourirDisque(
+                x, y, loin != nullptr ? std::fmax(std::sqrt(lim), std::fabs(d)) : std::sqrt(lim),
+                [&](std::size_t k) {
+                    ++tests_;
+                    if (!(Distance2(k, x, y) < lim)) {
+                        atteint = atteint || (loin != nullptr && Atteint(k, x, y, limBalayage));
+                        return false;
+                    }
+                    if (premier >= 0)
+                        return true;
+                    premier = static_cast<long>(k);
+                    return false;
+                });
+            if (!plusieurs) {
+                lesDeux = premier >= 0 && avec &&
+                          Distance2(static_cast<std::size_t>(premier), ax, ay) < lim;
+                if (loin != nullptr)
+                    *loin = premier < 0 && !atteint;
+                return premier;
+            }
+        }
         long trouve = -1;
         int reste = 16;
-        lesDeux = false;
-        grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), [&](std::size_t k) {
+        grilleSegments_.ParcourirDisqueEnOrdre(x, y, std::sqrt(lim), [&](std::size_t k) {
             ++tests_;
             if (!(Distance2(k, x, y) < lim))
                 return false;
@@ -185,10 +248,15 @@ public:
 
     // The arcs of this pass: about (qx, qy) from angle a1 by steps of `pas` (signed), n + 1
     // chords at radius |d| (the points are q + d (cos, sin) of those angles).
-    void NouvellePasse() { arcs_.clear(); }
+    void NouvellePasse()
+    {
+        arcs_.clear();
+        rangSuivant_ = 0;
+    }
     void AjouterArc(const NoeudPoint *q, double a1, double pas, double chordes)
     {
-        arcs_[{q->X, q->Y}].push_back({a1, pas, chordes});
+        arcs_.push_back({{q->X, q->Y}, {a1, pas, chordes}});
+        arcsTries_ = false;
     }
 
     // Whether (x, y) lies inside the area the raw offset at distance d sweeps about the inputs:
@@ -241,27 +309,51 @@ public:
     }
 
 private:
-    // Whether segment k's part of the area of DansBalayage holds (x, y).
-    bool Couvre(std::size_t k, double x, double y, double d, double lim)
+    // Whether (x, y) is nearer segment k than sqrt(lim), measured from the foot of the
+    // perpendicular when it falls inside the segment (`sommet` null), else from the end
+    // beyond which it falls (`sommet`).
+    bool Atteint(std::size_t k, double x, double y, double lim,
+                 const NoeudPoint **sommet = nullptr) const
     {
-        ++tests_;
         const NoeudPoint *a = segments_[k], *b = a->Suivant;
         const double ux = b->X - a->X, uy = b->Y - a->Y;
         const double l = ux * ux + uy * uy;
         const double u = l > 0 ? ((x - a->X) * ux + (y - a->Y) * uy) / l : 0;
+        if (sommet != nullptr)
+            *sommet = nullptr;
         if (u > 0 && u < 1) {
             const double dx = a->X + u * ux - x, dy = a->Y + u * uy - y;
             return dx * dx + dy * dy < lim;
         }
         const NoeudPoint *v = u <= 0 ? a : b;
+        if (sommet != nullptr)
+            *sommet = v;
         const double dx = x - v->X, dy = y - v->Y;
-        if (!(dx * dx + dy * dy < lim))
+        return dx * dx + dy * dy < lim;
+    }
+
+    // Whether segment k's part of the area of DansBalayage holds (x, y).
+    bool Couvre(std::size_t k, double x, double y, double d, double lim)
+    {
+        ++tests_;
+        const NoeudPoint *v;
+        if (!Atteint(k, x, y, lim, &v))
             return false;
-        const auto it = arcs_.find({v->X, v->Y});
-        if (it == arcs_.end())
+        if (v == nullptr)
             return true;
-        for (const ArcBalaye &arc : it->second) {
-            if (arc.Couvre(dx, dy, d))
+        const double dx = x - v->X, dy = y - v->Y;
+        if (!arcsTries_) {
+            std::sort(arcs_.begin(), arcs_.end(),
+                      [](const ArcSommet &a, const ArcSommet &b) { return a.sommet < b.sommet; });
+            arcsTries_ = true;
+        }
+        const auto [debut, fin] = std::equal_range(
+            arcs_.begin(), arcs_.end(), ArcSommet{{v->X, v->Y}, {}},
+            [](const ArcSommet &a, const ArcSommet &b) { return a.sommet < b.sommet; });
+        if (debut == fin)
+            return true;
+        for (auto it = debut; it != fin; ++it) {
+            if (it->arc.Couvre(dx, dy, d))
                 return true;
         }
         return false;
@@ -285,10 +377,19 @@ private:
         }
     };
 
-    std::map<std::pair<double, double>, std::vector<ArcBalaye>> arcs_;
+    // The arcs of the pass by the coordinates of their vertex (sorted before the first query),
+    // so that every input point at those coordinates finds them.
+    struct ArcSommet
+    {
+        std::pair<double, double> sommet;
+        ArcBalaye arc;
+    };
+    std::vector<ArcSommet> arcs_;
+    bool arcsTries_ = true;
     std::size_t dernier_ = SIZE_MAX; // the segment that answered the last DansBalayage
     std::vector<const NoeudPoint *> segments_;
-    std::unordered_map<const NoeudPoint *, std::size_t> rangs_;
+    std::vector<std::pair<const NoeudPoint *, std::size_t>> rangs_; // by address, when asked
+    std::size_t rangSuivant_ = 0;
     std::vector<uint32_t> entreeDe_; // the input each segment belongs to
     std::vector<const NoeudSequence *> entrees_;
     GrilleBoites grilleSegments_;
@@ -351,10 +452,10 @@ private:
 class Ajout
 {
 public:
-    Ajout(NoeudSequence *destination, int32_t id, double limDedans, IndexEntrees &index,
+    Ajout(NoeudSequence *destination, int32_t id, double d, IndexEntrees &index,
           BudgetDecalage &budget, CompteurTests &compteur)
-        : dest_(destination), queue_(destination->Queue), id_(id), lim_(limDedans), index_(index),
-          budget_(budget), compteur_(compteur)
+        : dest_(destination), queue_(destination->Queue), id_(id), d_(d), lim_(LimDedans(d * d)),
+          index_(index), budget_(budget), compteur_(compteur)
     {
     }
     // Appends p; a `fixe` point (or a corner) is kept as it is, takes no part in the runs and is
@@ -399,15 +500,16 @@ public:
                 }
             }
         }
+        bool loin = false;
         if (k < 0) {
             k = index_.Proche(p.x, p.y, lim_, avec, avec ? queue_->X : 0, avec ? queue_->Y : 0,
-                              lesDeux);
+                              lesDeux, &loin, d_);
             compteur_.Ajouter(index_.PrendreTravail());
         }
         segment_ = k;
         tentatif_ = lesDeux;
         if (k < 0)
-            return Nouveau(p, MARQUE_DEHORS);
+            return Nouveau(p, loin ? MARQUE_DEHORS | MARQUE_LOIN : MARQUE_DEHORS);
         if (lesDeux)
             queue_->Drapeaux |= MARQUE_SEGMENT_DEDANS;
         return Nouveau(p, MARQUE_DEDANS);
@@ -466,6 +568,7 @@ private:
     NoeudSequence *dest_;
     NoeudPoint *queue_;
     int32_t id_;
+    double d_;
     double lim_;
     IndexEntrees &index_;
     BudgetDecalage &budget_;
@@ -629,11 +732,16 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     CompteurTests compteur(budget);
     // Building the index sorts the segments: charged like a few comparisons per segment.
     compteur.Ajouter(static_cast<uint64_t>(m) + static_cast<uint64_t>(numeros.size()) * 20);
+    // An original segment not yet cut is its own one piece, and keeps no array.
     auto pieces = [&](std::size_t j) -> std::vector<NoeudPoint *> & {
         std::vector<NoeudPoint *> &v = morceaux[j];
         if (v.empty())
             v.push_back(debuts[j]);
         return v;
+    };
+    auto nombrePieces = [&](std::size_t j) { return std::max<std::size_t>(morceaux[j].size(), 1); };
+    auto piece = [&](std::size_t j, std::size_t k) {
+        return morceaux[j].empty() ? debuts[j] : morceaux[j][k];
     };
     // Position of a node along segment j's main axis, growing in chain order.
     auto cle = [&](std::size_t j, const NoeudPoint *p) {
@@ -654,7 +762,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             lo = -hi;
             hi = -l;
         }
-        std::vector<NoeudPoint *> &v = pieces(j);
+        std::vector<NoeudPoint *> &v = morceaux[j];
         const bool fini = std::isfinite(lo) && std::isfinite(hi);
         if (fini && v.size() > 8) {
             // The last piece that starts at or before lo (the pieces before it end there).
@@ -665,8 +773,8 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             k = std::max(k, r > 0 ? r - 1 : 0);
             compteur.Ajouter(static_cast<uint64_t>(std::log2(static_cast<double>(v.size()))));
         }
-        for (; k < v.size(); ++k) {
-            NoeudPoint *b = v[k];
+        for (; k < nombrePieces(j); ++k) {
+            NoeudPoint *b = piece(j, k);
             if (b->Suivant == nullptr)
                 break;
             if (fini && v.size() > 8 && cle(j, b) > hi) // the next ones start further still
@@ -680,6 +788,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             budget.PrendrePoints(2);
             NoeudPoint *marqueA = a;
             InsererNoeudPoint(&marqueA, x, y, -id0, MARQUE_CROISEMENT);
+            pieces(j);
             std::vector<NoeudPoint *> &va = pieces(i);
             va.insert(va.begin() + static_cast<long>(rangA) + 1, marqueA);
             if (j == i && k > rangA)
@@ -702,7 +811,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             continue;
         // Pieces of this original segment and of the next one are walked in full, from the
         // one after a's successor.
-        const std::size_t nI = pieces(i).size();
+        const std::size_t nI = nombrePieces(i);
         parcourir(i, rangA + 2);
         if (i + 1 < m)
             parcourir(i + 1, rangA + 2 > nI ? rangA + 2 - nI : 0);
@@ -759,15 +868,6 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     }
 }
 
-// Squared distance under which a point of the raw offset is "dedans": nearer an input segment
-// than any chord of an arc about its end comes, less a margin for rounding. A point of the
-// result may lie that near, where the chords of two arcs cross.
-double LimDedans(double d2)
-{
-    const double c = std::cos(PasArc(std::sqrt(d2)) / 2);
-    return d2 * c * c * (1 - 1e-6);
-}
-
 // Whether the piece comes nearer the inputs than the offset allows or crosses one. Points that
 // the raw offset already sorted need no new query. A segment no longer than a chord of an arc,
 // whose ends passed, can come nearer an input point only by about the sagitta the arcs are
@@ -814,7 +914,7 @@ bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, Compt
                 it->second = index.DansBalayage(p->X, p->Y, d);
             compteur.Un();
             proche = it->second;
-        } else {
+        } else if (!Marque(p, MARQUE_LOIN)) {
             proche = index.DansBalayage(p->X, p->Y, d);
         }
         compteur.Ajouter(index.PrendreTravail());
@@ -944,7 +1044,7 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
     {
         CompteurTests compteur(budget);
         for (const Entree &entree : entrees) {
-            Ajout ajout(o, id, LimDedans(d2), index, budget, compteur);
+            Ajout ajout(o, id, d, index, budget, compteur);
             DecalageBrutSequence(entree.sequence, d, t, ajout);
         }
     }
@@ -977,8 +1077,8 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
         }
         if (garder) {
             for (NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant)
-                p->Drapeaux &=
-                    ~(MARQUE_CROISEMENT | MARQUE_DEDANS | MARQUE_DEHORS | MARQUE_SEGMENT_DEDANS);
+                p->Drapeaux &= ~(MARQUE_CROISEMENT | MARQUE_DEDANS | MARQUE_DEHORS |
+                                 MARQUE_SEGMENT_DEDANS | MARQUE_LOIN);
             s = s->Suivant;
         } else {
             SupprimerMorceau(morceaux, s);
