@@ -75,10 +75,11 @@ double PasArc(double r)
     return pas;
 }
 
-// Points strictly between the ends of an arc of radius r turning by `balayage` (radians).
-double PointsArc(double balayage, double r)
+// Points strictly between the ends of an arc turning by `balayage` (radians) whose largest step
+// is `pas` (PasArc of its radius).
+double PointsArc(double balayage, double pas)
 {
-    const double n = std::ceil(balayage / PasArc(r) - 1e-9) - 1;
+    const double n = std::ceil(balayage / pas - 1e-9) - 1;
     return n > 0 ? n : 0;
 }
 
@@ -455,7 +456,7 @@ public:
     Ajout(NoeudSequence *destination, int32_t id, double d, IndexEntrees &index,
           BudgetDecalage &budget, CompteurTests &compteur)
         : dest_(destination), queue_(destination->Queue), id_(id), d_(d), lim_(LimDedans(d * d)),
-          index_(index), budget_(budget), compteur_(compteur)
+          pasArc_(PasArc(std::fabs(d))), index_(index), budget_(budget), compteur_(compteur)
     {
     }
     // Appends p; a `fixe` point (or a corner) is kept as it is, takes no part in the runs and is
@@ -518,8 +519,9 @@ public:
     void Pres(const NoeudPoint *q) { pres_ = index_.Rang(q); }
     // Arc about q from u to v (end points not repeated), counter-clockwise for d > 0 and
     // clockwise otherwise, at radius |d|, for a corner that turns away from the offset side.
-    void Arc(const NoeudPoint *q, Point2 u, Point2 v, double d)
+    void Arc(const NoeudPoint *q, Point2 u, Point2 v)
     {
+        const double d = d_;
         constexpr double DeuxPi = 2 * std::numbers::pi;
         double a1, a2;
         if (d > 0) {
@@ -542,7 +544,7 @@ public:
         double balayage = std::fabs(a2 - a1);
         if (!(balayage <= std::numbers::pi * (1 + 1e-9)))
             balayage = 0;
-        const double n = PointsArc(balayage, std::fabs(d));
+        const double n = PointsArc(balayage, pasArc_);
         budget_.Verifier(n);
         const long points = static_cast<long>(n);
         const double pas = (a2 - a1) / (n + 1);
@@ -570,6 +572,7 @@ private:
     int32_t id_;
     double d_;
     double lim_;
+    double pasArc_;
     IndexEntrees &index_;
     BudgetDecalage &budget_;
     long segment_ = -1;     // an input segment near the last point, or -1
@@ -638,7 +641,7 @@ void DecalageBrutSequence(const NoeudSequence *source, double d, double t, Ajout
     auto contourner = [&](const NoeudPoint *sommet, Point2 s2, const NoeudPoint *r) {
         ajout(e1);
         if (CoinExterieur(avant, sommet, r, d))
-            ajout.Arc(sommet, e1, s2, d);
+            ajout.Arc(sommet, e1, s2);
         else
             ajout(Position(sommet));
         ajout(s2);
@@ -681,6 +684,108 @@ void DecalageBrutSequence(const NoeudSequence *source, double d, double t, Ajout
 Boite BoiteSegment(const NoeudPoint *a)
 {
     return Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
+}
+
+// Whether no two segments of the chain that take part in the crossing search (not marked
+// "dedans"), other than consecutive ones, have meeting boxes and cross: then the walk below has
+// nothing to cut. Most offsets have no crossing at all, and this tells so in a pass over the
+// chain: it is cut into runs of segments that all go the same way in x, along which the boxes
+// follow one another in x, so that each segment is compared only with the few of its own run
+// and of the other runs whose boxes come near it in x. False also when the chain has too many
+// runs for that pass to pay, or a box that is not finite.
+bool SansCroisement(const std::vector<NoeudPoint *> &debuts, const std::vector<Boite> &boites,
+                    CompteurTests &compteur)
+{
+    constexpr std::size_t SuitesMax = 48;
+    const std::size_t m = debuts.size();
+    struct Suite
+    {
+        std::size_t debut, fin; // segments debut .. fin - 1
+        bool inverse;           // x decreases along the chain
+        Boite boite;
+        double marge; // at least twice the widening of any of its boxes
+    };
+    std::vector<Suite> suites;
+    auto sens = [&](std::size_t i) {
+        const double dx = debuts[i]->Suivant->X - debuts[i]->X;
+        return dx > 0 ? 1 : dx < 0 ? -1 : 0;
+    };
+    auto marge = [&](std::size_t i) {
+        return 2 * std::max(std::min(debuts[i]->X, debuts[i]->Suivant->X) - boites[i].xmin,
+                            boites[i].xmax - std::max(debuts[i]->X, debuts[i]->Suivant->X));
+    };
+    for (std::size_t i = 0; i < m;) {
+        if (Marque(debuts[i], MARQUE_SEGMENT_DEDANS)) {
+            ++i;
+            continue;
+        }
+        if (!boites[i].Finie() || suites.size() == SuitesMax)
+            return false;
+        const int s = sens(i);
+        Suite suite{i, i + 1, s < 0, boites[i], marge(i)};
+        while (s != 0 && suite.fin < m && !Marque(debuts[suite.fin], MARQUE_SEGMENT_DEDANS) &&
+               boites[suite.fin].Finie() && sens(suite.fin) == s) {
+            const Boite &b = boites[suite.fin];
+            suite.boite = {std::min(suite.boite.xmin, b.xmin), std::min(suite.boite.ymin, b.ymin),
+                           std::max(suite.boite.xmax, b.xmax), std::max(suite.boite.ymax, b.ymax)};
+            suite.marge = std::max(suite.marge, marge(suite.fin));
+            ++suite.fin;
+        }
+        suites.push_back(suite);
+        i = suite.fin;
+    }
+    compteur.Ajouter(m + suites.size() * suites.size());
+    // The k-th segment of a run in increasing x, and the bounds of its x extent.
+    auto segment = [](const Suite &s, std::size_t k) {
+        return s.inverse ? s.fin - 1 - k : s.debut + k;
+    };
+    // (A coordinate that is not a number makes these comparisons false: nothing is passed over.)
+    auto xmin = [&](std::size_t i) { return std::min(debuts[i]->X, debuts[i]->Suivant->X); };
+    auto xmax = [&](std::size_t i) { return std::max(debuts[i]->X, debuts[i]->Suivant->X); };
+    // Whether i and j are compared by the walk and cross (i before j in the chain).
+    auto croisent = [&](std::size_t i, std::size_t j) {
+        if (i > j)
+            std::swap(i, j);
+        compteur.Un();
+        double x, y;
+        return j >= i + 2 && boites[i].Rencontre(boites[j]) &&
+               IntersectionSegmentsNoeuds(debuts[i], debuts[j], &x, &y) == STATUT_CROISEMENT;
+    };
+    for (std::size_t u = 0; u < suites.size(); ++u) {
+        const Suite &a = suites[u];
+        const std::size_t na = a.fin - a.debut;
+        // Within the run: the boxes of k and k + 2 onwards lie apart in x beyond a few.
+        for (std::size_t k = 0; k < na; ++k) {
+            const std::size_t i = segment(a, k);
+            for (std::size_t l = k + 2; l < na; ++l) {
+                const std::size_t j = segment(a, l);
+                if (xmin(j) - a.marge > boites[i].xmax)
+                    break;
+                if (croisent(i, j))
+                    return false;
+            }
+        }
+        for (std::size_t v = u + 1; v < suites.size(); ++v) {
+            const Suite &b = suites[v];
+            if (!a.boite.Rencontre(b.boite))
+                continue;
+            const std::size_t nb = b.fin - b.debut;
+            std::size_t premier = 0; // the first segment of b that may meet the current one of a
+            for (std::size_t k = 0; k < na; ++k) {
+                const std::size_t i = segment(a, k);
+                while (premier < nb && xmax(segment(b, premier)) + b.marge < xmin(i) - a.marge)
+                    ++premier;
+                for (std::size_t l = premier; l < nb; ++l) {
+                    const std::size_t j = segment(b, l);
+                    if (xmin(j) - b.marge > boites[i].xmax)
+                        break;
+                    if (croisent(i, j))
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 // Splits the sequence at every crossing of two of its segments into a list of sequences with
@@ -726,10 +831,12 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             numeros.push_back(i);
         }
     }
+    CompteurTests compteur(budget);
+    if (SansCroisement(debuts, boites, compteur))
+        return;
     GrilleBoites grille;
     grille.Construire(boitesCherchees);
 
-    CompteurTests compteur(budget);
     // Building the index sorts the segments: charged like a few comparisons per segment.
     compteur.Ajouter(static_cast<uint64_t>(m) + static_cast<uint64_t>(numeros.size()) * 20);
     // An original segment not yet cut is its own one piece, and keeps no array.
