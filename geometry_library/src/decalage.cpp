@@ -92,6 +92,39 @@ double LimDedans(double d2)
     return d2 * c * c * (1 - 1e-6);
 }
 
+// The arc about (qx, qy) from u to v at radius |d|, counter-clockwise for d > 0 and clockwise
+// otherwise: the angles of its ends and its sweep (0 for none).
+struct AnglesArc
+{
+    double a1, a2, balayage;
+};
+AnglesArc Angles(double qx, double qy, Point2 u, Point2 v, double d)
+{
+    constexpr double DeuxPi = 2 * std::numbers::pi;
+    double a1, a2;
+    if (d > 0) {
+        a1 = std::atan2(u.y - qy, u.x - qx);
+        a2 = std::atan2(v.y - qy, v.x - qx);
+        if (a1 > a2)
+            a2 += DeuxPi;
+    } else {
+        a1 = std::atan2(qy - u.y, qx - u.x);
+        a2 = std::atan2(qy - v.y, qx - v.x);
+        if (a1 <= a2) {
+            a1 += DeuxPi;
+        } else {
+            a1 += DeuxPi;
+            a2 += DeuxPi;
+        }
+    }
+    // Such a corner turns by at most a half turn; more is the rounding of a straight run (ends
+    // a hair apart on the wrong side).
+    double balayage = std::fabs(a2 - a1);
+    if (!(balayage <= std::numbers::pi * (1 + 1e-9)))
+        balayage = 0;
+    return {a1, a2, balayage};
+}
+
 // The segments of every input, indexed, with the questions the offset asks about them.
 class IndexEntrees
 {
@@ -249,14 +282,21 @@ public:
 
     // The arcs of this pass: about (qx, qy) from angle a1 by steps of `pas` (signed), n + 1
     // chords at radius |d| (the points are q + d (cos, sin) of those angles).
-    void NouvellePasse()
+    void NouvellePasse(double d)
     {
         arcs_.clear();
         rangSuivant_ = 0;
+        pasArc_ = PasArc(std::fabs(d));
     }
     void AjouterArc(const NoeudPoint *q, double a1, double pas, double chordes)
     {
-        arcs_.push_back({{q->X, q->Y}, {a1, pas, chordes}});
+        arcs_.push_back({{q->X, q->Y}, {a1, pas, chordes}, {}, {}, false});
+        arcsTries_ = false;
+    }
+    // An arc that turns by less than one step: its angles are worked out when first asked.
+    void AjouterArc(const NoeudPoint *q, Point2 u, Point2 v)
+    {
+        arcs_.push_back({{q->X, q->Y}, {}, u, v, true});
         arcsTries_ = false;
     }
 
@@ -349,15 +389,19 @@ private:
             arcsTries_ = true;
         }
         const auto [debut, fin] = std::equal_range(
-            arcs_.begin(), arcs_.end(), ArcSommet{{v->X, v->Y}, {}},
+            arcs_.begin(), arcs_.end(), ArcSommet{{v->X, v->Y}, {}, {}, {}, false},
             [](const ArcSommet &a, const ArcSommet &b) { return a.sommet < b.sommet; });
-        if (debut == fin)
-            return true;
+        bool arc = false; // whether the vertex is rounded at all
         for (auto it = debut; it != fin; ++it) {
+            if (it->differe)
+                Resoudre(*it, d);
+            if (it->arc.chordes == 0)
+                continue;
+            arc = true;
             if (it->arc.Couvre(dx, dy, d))
                 return true;
         }
-        return false;
+        return !arc;
     }
 
     struct ArcBalaye
@@ -383,10 +427,24 @@ private:
     struct ArcSommet
     {
         std::pair<double, double> sommet;
-        ArcBalaye arc;
+        ArcBalaye arc; // no chord: no arc (a corner that turns the other way)
+        Point2 u, v;   // the ends of an arc whose angles are
+        bool differe;  // not yet worked out
     };
+    // Works out a deferred arc as Ajout::Arc would have.
+    void Resoudre(ArcSommet &e, double d) const
+    {
+        const AnglesArc angles = Angles(e.sommet.first, e.sommet.second, e.u, e.v, d);
+        const double n = PointsArc(angles.balayage, pasArc_);
+        e.arc = {0, 0, 0};
+        if (angles.balayage > 0)
+            e.arc = {angles.a1, (angles.a2 - angles.a1) / (n + 1), n + 1};
+        e.differe = false;
+    }
+
     std::vector<ArcSommet> arcs_;
     bool arcsTries_ = true;
+    double pasArc_ = 0;              // PasArc of the pass's distance
     std::size_t dernier_ = SIZE_MAX; // the segment that answered the last DansBalayage
     std::vector<const NoeudPoint *> segments_;
     std::vector<std::pair<const NoeudPoint *, std::size_t>> rangs_; // by address, when asked
@@ -456,7 +514,8 @@ public:
     Ajout(NoeudSequence *destination, int32_t id, double d, IndexEntrees &index,
           BudgetDecalage &budget, CompteurTests &compteur)
         : dest_(destination), queue_(destination->Queue), id_(id), d_(d), lim_(LimDedans(d * d)),
-          pasArc_(PasArc(std::fabs(d))), index_(index), budget_(budget), compteur_(compteur)
+          pasArc_(PasArc(std::fabs(d))), tangentePas_(std::tan(0.99 * pasArc_)), index_(index),
+          budget_(budget), compteur_(compteur)
     {
     }
     // Appends p; a `fixe` point (or a corner) is kept as it is, takes no part in the runs and is
@@ -522,33 +581,22 @@ public:
     void Arc(const NoeudPoint *q, Point2 u, Point2 v)
     {
         const double d = d_;
-        constexpr double DeuxPi = 2 * std::numbers::pi;
-        double a1, a2;
-        if (d > 0) {
-            a1 = std::atan2(u.y - q->Y, u.x - q->X);
-            a2 = std::atan2(v.y - q->Y, v.x - q->X);
-            if (a1 > a2)
-                a2 += DeuxPi;
-        } else {
-            a1 = std::atan2(q->Y - u.y, q->X - u.x);
-            a2 = std::atan2(q->Y - v.y, q->X - v.x);
-            if (a1 <= a2) {
-                a1 += DeuxPi;
-            } else {
-                a1 += DeuxPi;
-                a2 += DeuxPi;
-            }
+        // Most corners of a dense profile turn by less than one step and get no point: told
+        // from the products of the two radii, without their angles, which the index works out
+        // only if a query about the vertex needs them.
+        const double ux = u.x - q->X, uy = u.y - q->Y, vx = v.x - q->X, vy = v.y - q->Y;
+        const double scalaire = ux * vx + uy * vy;
+        if (scalaire > 0 && std::fabs(ux * vy - uy * vx) < scalaire * tangentePas_) {
+            index_.AjouterArc(q, u, v);
+            return;
         }
-        // Such a corner turns by at most a half turn; more is the rounding of a straight run
-        // (ends a hair apart on the wrong side).
-        double balayage = std::fabs(a2 - a1);
-        if (!(balayage <= std::numbers::pi * (1 + 1e-9)))
-            balayage = 0;
-        const double n = PointsArc(balayage, pasArc_);
+        const AnglesArc angles = Angles(q->X, q->Y, u, v, d);
+        const double a1 = angles.a1;
+        const double n = PointsArc(angles.balayage, pasArc_);
         budget_.Verifier(n);
         const long points = static_cast<long>(n);
-        const double pas = (a2 - a1) / (n + 1);
-        if (balayage > 0)
+        const double pas = (angles.a2 - a1) / (n + 1);
+        if (angles.balayage > 0)
             index_.AjouterArc(q, a1, pas, n + 1);
         for (long k = 1; k <= points; ++k) {
             const double theta = a1 + static_cast<double>(k) * pas;
@@ -573,6 +621,7 @@ private:
     double d_;
     double lim_;
     double pasArc_;
+    double tangentePas_; // of a little less than the step: a corner that turns less gets no point
     IndexEntrees &index_;
     BudgetDecalage &budget_;
     long segment_ = -1;     // an input segment near the last point, or -1
@@ -1147,7 +1196,7 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
     InsererNoeudSequence(&morceaux.tete, nullptr);
     NoeudSequence *o = morceaux.tete;
     const double d2 = d * d;
-    index.NouvellePasse();
+    index.NouvellePasse(d);
     {
         CompteurTests compteur(budget);
         for (const Entree &entree : entrees) {
