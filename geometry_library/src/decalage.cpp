@@ -864,6 +864,11 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         debuts.push_back(p);
     const std::size_t m = debuts.size();
     std::vector<Boite> boites(m);
+    for (std::size_t i = 0; i < m; ++i)
+        boites[i] = BoiteSegment(debuts[i]).Elargie(0);
+    CompteurTests compteur(budget);
+    if (SansCroisement(debuts, boites, compteur))
+        return;
     std::vector<Boite> boitesCherchees; // the segments that take part
     std::vector<std::size_t> numeros;   // their positions in `debuts`
     // Each original segment: its pieces in chain order (filled when first asked), and its main
@@ -872,7 +877,6 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     std::vector<int8_t> axe(m), sens(m);
     for (std::size_t i = 0; i < m; ++i) {
         const NoeudPoint *p = debuts[i], *q = p->Suivant;
-        boites[i] = BoiteSegment(p).Elargie(0);
         axe[i] = std::fabs(q->X - p->X) >= std::fabs(q->Y - p->Y) ? 0 : 1;
         sens[i] = (axe[i] == 0 ? q->X - p->X : q->Y - p->Y) >= 0 ? 1 : -1;
         if (!Marque(debuts[i], MARQUE_SEGMENT_DEDANS)) {
@@ -880,9 +884,6 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             numeros.push_back(i);
         }
     }
-    CompteurTests compteur(budget);
-    if (SansCroisement(debuts, boites, compteur))
-        return;
     GrilleBoites grille;
     grille.Construire(boitesCherchees);
 
@@ -1080,9 +1081,14 @@ bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, Compt
     for (const NoeudPoint *p = piece->Tete; p != nullptr && p->Suivant != nullptr; p = p->Suivant) {
         const NoeudPoint *q = p->Suivant;
         const double l2 = (q->X - p->X) * (q->X - p->X) + (q->Y - p->Y) * (q->Y - p->Y);
-        const bool proche =
-            index.Croise(p) || (!(l2 <= court2 && !EstCoin(p) && !EstCoin(q)) &&
-                                index.DebutProche(p, EstCoin(p) || EstCoin(q) ? limCoin : lim));
+        // A segment no longer than d / 2 whose ends lie d or more from every input stays 3d / 4
+        // away from them all, and crosses none (unless d is down at the rounding of the
+        // coordinates, where the test of the crossing itself could err).
+        const bool loin = Marque(p, MARQUE_LOIN) && Marque(q, MARQUE_LOIN) && 4 * l2 <= d2 &&
+                          std::fabs(d) > 1e-6 * (std::fabs(p->X) + std::fabs(p->Y));
+        const bool proche = (!loin && index.Croise(p)) ||
+                            (!(l2 <= court2 && !EstCoin(p) && !EstCoin(q)) &&
+                             index.DebutProche(p, EstCoin(p) || EstCoin(q) ? limCoin : lim));
         compteur.Ajouter(index.PrendreTravail());
         if (proche)
             return true;
