@@ -241,19 +241,41 @@ public:
             long premier = -1;
             bool atteint = false;
             const double limBalayage = d * d * (1 - 1e-9);
-            const bool plusieurs = grilleSegments_.ParcourirDisque(
-                x, y, loin != nullptr ? std::fmax(std::sqrt(lim), std::fabs(d)) : std::sqrt(lim),
-                [&](std::size_t k) {
-                    ++tests_;
-                    if (!(Distance2(k, x, y) < lim)) {
-                        atteint = atteint || (loin != nullptr && Atteint(k, x, y, limBalayage));
-                        return false;
-                    }
-                    if (premier >= 0)
-                        return true;
-                    premier = static_cast<long>(k);
+            auto question = [&](std::size_t k) {
+                ++tests_;
+                if (!(Distance2(k, x, y) < lim)) {
+                    atteint = atteint || (loin != nullptr && Atteint(k, x, y, limBalayage));
                     return false;
-                });
+                }
+                if (premier >= 0)
+                    return true;
+                premier = static_cast<long>(k);
+                return false;
+            };
+            bool plusieurs = false;
+            if (loin == nullptr) {
+                plusieurs = grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), question);
+            } else {
+                // The raw offset asks about point after point along the inputs: the segments
+                // near one are kept for the next ones within a quarter of the reach of it.
+                const double rayon = std::fmax(std::sqrt(lim), std::fabs(d));
+                const double ex = x - proches_.x, ey = y - proches_.y;
+                if (!(rayon == proches_.rayon &&
+                      ex * ex + ey * ey <= 0.0625 * proches_.rayon * proches_.rayon)) {
+                    proches_.x = x;
+                    proches_.y = y;
+                    proches_.rayon = rayon;
+                    proches_.segments.clear();
+                    grilleSegments_.ParcourirDisque(x, y, 1.5 * rayon, [&](std::size_t k) {
+                        proches_.segments.push_back(static_cast<uint32_t>(k));
+                        return false;
+                    });
+                }
+                for (uint32_t k : proches_.segments) {
+                    if ((plusieurs = question(k)))
+                        break;
+                }
+            }
             if (!plusieurs) {
                 lesDeux = premier >= 0 && avec &&
                           Distance2(static_cast<std::size_t>(premier), ax, ay) < lim;
@@ -442,6 +464,13 @@ private:
         e.differe = false;
     }
 
+    // The segments whose boxes come within 1.5 rayon of (x, y) (rayon 0: none known).
+    struct Proches
+    {
+        double x, y, rayon;
+        std::vector<uint32_t> segments;
+    };
+    Proches proches_{0, 0, 0, {}};
     std::vector<ArcSommet> arcs_;
     bool arcsTries_ = true;
     double pasArc_ = 0;              // PasArc of the pass's distance
