@@ -143,7 +143,10 @@ public:
             entrees_.push_back(s);
         }
         grilleSegments_.Construire(boitesSegments);
-        grilleDebuts_.Construire(boitesDebuts);
+        // Few segments lie in a grid, which finds the points that start them as well (a point
+        // lies in its segment's box); many get a tree of their own for those points.
+        if (grilleSegments_.EnOrdre())
+            grilleDebuts_.Construire(boitesDebuts);
     }
 
     // PointDansPolygone (x, y) against input k, along the shortest ray from (x, y) out of the
@@ -243,8 +246,9 @@ public:
             const double limBalayage = d * d * (1 - 1e-9);
             auto question = [&](std::size_t k) {
                 ++tests_;
-                if (!(Distance2(k, x, y) < lim)) {
-                    atteint = atteint || (loin != nullptr && Atteint(k, x, y, limBalayage));
+                const Distances e = Mesurer(k, x, y);
+                if (!(e.segment < lim)) {
+                    atteint = atteint || (loin != nullptr && e.atteinte < limBalayage);
                     return false;
                 }
                 if (premier >= 0)
@@ -356,9 +360,18 @@ public:
     bool DebutProche(const NoeudPoint *a, double lim)
     {
         const Boite b = Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
-        return grilleDebuts_.Parcourir(b.Elargie(std::sqrt(lim)), [&](std::size_t k) {
+        const Boite q = b.Elargie(std::sqrt(lim));
+        auto question = [&](std::size_t k) {
             ++tests_;
             return DistanceCarreeSegment(segments_[k]->X, segments_[k]->Y, a) < lim;
+        };
+        if (grilleSegments_.EnOrdre())
+            return grilleDebuts_.Parcourir(q, question);
+        const bool finie = q.Finie();
+        return grilleSegments_.Parcourir(q, [&](std::size_t k) {
+            const NoeudPoint *debut = segments_[k];
+            return (!finie || Boite{debut->X, debut->Y, debut->X, debut->Y}.Rencontre(q)) &&
+                   question(k);
         });
     }
 
@@ -372,6 +385,27 @@ public:
     }
 
 private:
+    // Squared distances from (x, y) to segment k: as Distance2 and as Atteint measure them.
+    struct Distances
+    {
+        double segment, atteinte;
+    };
+    Distances Mesurer(std::size_t k, double x, double y) const
+    {
+        const NoeudPoint *a = segments_[k], *b = a->Suivant;
+        const double ux = b->X - a->X, uy = b->Y - a->Y;
+        const double l = ux * ux + uy * uy;
+        const double u = l > 0 ? ((x - a->X) * ux + (y - a->Y) * uy) / l : 0;
+        const double uc = std::clamp(u, 0.0, 1.0);
+        const double dx = a->X + uc * ux - x, dy = a->Y + uc * uy - y;
+        const double segment = dx * dx + dy * dy;
+        if (u > 0 && u < 1)
+            return {segment, segment};
+        const NoeudPoint *v = u <= 0 ? a : b;
+        const double vx = x - v->X, vy = y - v->Y;
+        return {segment, vx * vx + vy * vy};
+    }
+
     // Whether (x, y) is nearer segment k than sqrt(lim), measured from the foot of the
     // perpendicular when it falls inside the segment (`sommet` null), else from the end
     // beyond which it falls (`sommet`).

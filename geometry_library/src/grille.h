@@ -19,8 +19,11 @@ struct Boite
 
     static Boite Segment(double x1, double y1, double x2, double y2)
     {
-        return {std::fmin(x1, x2), std::fmin(y1, y2), std::fmax(x1, x2), std::fmax(y1, y2)};
+        return {Min(x1, x2), Min(y1, y2), Max(x1, x2), Max(y1, y2)};
     }
+    // std::fmin and std::fmax (a number wins over NaN), which the compiler does not inline.
+    static double Min(double a, double b) { return std::isnan(a) ? b : b < a ? b : a; }
+    static double Max(double a, double b) { return std::isnan(a) ? b : a < b ? b : a; }
     // Widened by r plus a relative margin that absorbs rounding on the boundary.
     Boite Elargie(double r) const
     {
