@@ -131,22 +131,36 @@ class IndexEntrees
 public:
     explicit IndexEntrees(const std::vector<NoeudSequence *> &entrees)
     {
-        std::vector<Boite> boitesSegments, boitesDebuts;
+        std::vector<Boite> boitesSegments;
         for (const NoeudSequence *s : entrees) {
             for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
                  p = p->Suivant) {
                 segments_.push_back(p);
                 entreeDe_.push_back(static_cast<uint32_t>(entrees_.size()));
                 boitesSegments.push_back(Boite::Segment(p->X, p->Y, p->Suivant->X, p->Suivant->Y));
-                boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
             }
             entrees_.push_back(s);
         }
         grilleSegments_.Construire(boitesSegments);
-        // Few segments lie in a grid, which finds the points that start them as well (a point
-        // lies in its segment's box); many get a tree of their own for those points.
-        if (grilleSegments_.EnOrdre())
+        // Many segments get a tree for the points that start them too; the few of a grid have
+        // those points sorted by x, which answers a box at the cost of a binary search and of
+        // the points in its width.
+        if (grilleSegments_.EnOrdre()) {
+            std::vector<Boite> boitesDebuts;
+            for (const NoeudPoint *p : segments_)
+                boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
             grilleDebuts_.Construire(boitesDebuts);
+        } else {
+            for (std::size_t k = 0; k < segments_.size(); ++k) {
+                const NoeudPoint *p = segments_[k];
+                if (std::isfinite(p->X) && std::isfinite(p->Y))
+                    debutsParX_.push_back({p->X, p->Y, static_cast<uint32_t>(k)});
+                else
+                    debutsPartout_.push_back(static_cast<uint32_t>(k));
+            }
+            std::sort(debutsParX_.begin(), debutsParX_.end(),
+                      [](const Debut &a, const Debut &b) { return a.x < b.x; });
+        }
     }
 
     // PointDansPolygone (x, y) against input k, along the shortest ray from (x, y) out of the
@@ -367,12 +381,23 @@ public:
         };
         if (grilleSegments_.EnOrdre())
             return grilleDebuts_.Parcourir(q, question);
+        // The same points as the tree would give: those not finite, then those in q (all
+        // when q is not finite).
+        for (uint32_t k : debutsPartout_) {
+            if (question(k))
+                return true;
+        }
         const bool finie = q.Finie();
-        return grilleSegments_.Parcourir(q, [&](std::size_t k) {
-            const NoeudPoint *debut = segments_[k];
-            return (!finie || Boite{debut->X, debut->Y, debut->X, debut->Y}.Rencontre(q)) &&
-                   question(k);
-        });
+        auto it = debutsParX_.begin();
+        if (finie)
+            it = std::lower_bound(debutsParX_.begin(), debutsParX_.end(), q.xmin,
+                                  [](const Debut &e, double x) { return e.x < x; });
+        for (; it != debutsParX_.end() && (!finie || it->x <= q.xmax); ++it) {
+            ++tests_;
+            if ((!finie || (q.ymin <= it->y && it->y <= q.ymax)) && question(it->k))
+                return true;
+        }
+        return false;
     }
 
     // Comparisons and index steps since the last call, for the budget.
@@ -515,7 +540,14 @@ private:
     std::vector<uint32_t> entreeDe_; // the input each segment belongs to
     std::vector<const NoeudSequence *> entrees_;
     GrilleBoites grilleSegments_;
-    GrilleBoites grilleDebuts_;
+    GrilleBoites grilleDebuts_; // for many segments
+    struct Debut
+    {
+        double x, y;
+        uint32_t k;
+    };
+    std::vector<Debut> debutsParX_;       // for few: the finite ones by x
+    std::vector<uint32_t> debutsPartout_; // and the others
     uint64_t tests_ = 0;
 };
 
