@@ -42,10 +42,12 @@ void OrdreStr(std::vector<uint32_t> &ordre, const std::vector<Boite> &boites)
 
 } // namespace
 
-// At most this many items go into a grid, and a grid holds at most this many entries per item
-// (a long diagonal box spans many cells); beyond either, the tree serves better.
-constexpr std::size_t ItemsGrilleMax = 2048;
+// At most this many items go into a grid, a grid holds at most this many entries per item (a
+// long diagonal box spans many cells) and this many in one cell; beyond any, the tree serves
+// better.
+constexpr std::size_t ItemsGrilleMax = 16384;
 constexpr std::size_t EntreesParItemMax = 16;
+constexpr uint32_t ParCelluleMax = 64;
 
 void GrilleBoites::Construire(const std::vector<Boite> &boites, double portee)
 {
@@ -112,6 +114,10 @@ bool GrilleBoites::PreparerGrille(double portee)
             for (std::size_t c = c0; c <= c1; ++c)
                 ++debuts_[r * colonnes_ + c + 1];
     }
+    // Items crowding into a few cells (a dense spot in a wide drawing) would make every query
+    // there look at all of them.
+    if (*std::max_element(debuts_.begin(), debuts_.end()) > ParCelluleMax)
+        return false;
     for (std::size_t c = 1; c < debuts_.size(); ++c)
         debuts_[c] += debuts_[c - 1];
     contenu_.resize(entrees);
