@@ -842,10 +842,18 @@ bool SansCroisement(const std::vector<NoeudPoint *> &debuts, const std::vector<B
 {
     constexpr std::size_t SuitesMax = 48;
     const std::size_t m = debuts.size();
+    // Each segment's x extent (a coordinate that is not a number makes the comparisons below
+    // false: nothing is then passed over) and, run after run, the segments in increasing x.
+    struct Etendue
+    {
+        double xmin, xmax;
+        std::size_t i;
+    };
+    std::vector<Etendue> ordre;
+    ordre.reserve(m);
     struct Suite
     {
-        std::size_t debut, fin; // segments debut .. fin - 1
-        bool inverse;           // x decreases along the chain
+        std::size_t debut, fin; // in `ordre`
         Boite boite;
         double marge; // at least twice the widening of any of its boxes
     };
@@ -853,10 +861,6 @@ bool SansCroisement(const std::vector<NoeudPoint *> &debuts, const std::vector<B
     auto sens = [&](std::size_t i) {
         const double dx = debuts[i]->Suivant->X - debuts[i]->X;
         return dx > 0 ? 1 : dx < 0 ? -1 : 0;
-    };
-    auto marge = [&](std::size_t i) {
-        return 2 * std::max(std::min(debuts[i]->X, debuts[i]->Suivant->X) - boites[i].xmin,
-                            boites[i].xmax - std::max(debuts[i]->X, debuts[i]->Suivant->X));
     };
     for (std::size_t i = 0; i < m;) {
         if (Marque(debuts[i], MARQUE_SEGMENT_DEDANS)) {
@@ -866,26 +870,25 @@ bool SansCroisement(const std::vector<NoeudPoint *> &debuts, const std::vector<B
         if (!boites[i].Finie() || suites.size() == SuitesMax)
             return false;
         const int s = sens(i);
-        Suite suite{i, i + 1, s < 0, boites[i], marge(i)};
-        while (s != 0 && suite.fin < m && !Marque(debuts[suite.fin], MARQUE_SEGMENT_DEDANS) &&
-               boites[suite.fin].Finie() && sens(suite.fin) == s) {
-            const Boite &b = boites[suite.fin];
+        std::size_t fin = i + 1;
+        while (s != 0 && fin < m && !Marque(debuts[fin], MARQUE_SEGMENT_DEDANS) &&
+               boites[fin].Finie() && sens(fin) == s)
+            ++fin;
+        Suite suite{ordre.size(), ordre.size() + (fin - i), boites[i], 0};
+        for (std::size_t k = 0; k < fin - i; ++k) {
+            const std::size_t j = s < 0 ? fin - 1 - k : i + k;
+            const double x0 = debuts[j]->X, x1 = debuts[j]->Suivant->X;
+            const Etendue e{std::min(x0, x1), std::max(x0, x1), j};
+            ordre.push_back(e);
+            const Boite &b = boites[j];
             suite.boite = {std::min(suite.boite.xmin, b.xmin), std::min(suite.boite.ymin, b.ymin),
                            std::max(suite.boite.xmax, b.xmax), std::max(suite.boite.ymax, b.ymax)};
-            suite.marge = std::max(suite.marge, marge(suite.fin));
-            ++suite.fin;
+            suite.marge = std::max({suite.marge, 2 * (e.xmin - b.xmin), 2 * (b.xmax - e.xmax)});
         }
         suites.push_back(suite);
-        i = suite.fin;
+        i = fin;
     }
     compteur.Ajouter(m + suites.size() * suites.size());
-    // The k-th segment of a run in increasing x, and the bounds of its x extent.
-    auto segment = [](const Suite &s, std::size_t k) {
-        return s.inverse ? s.fin - 1 - k : s.debut + k;
-    };
-    // (A coordinate that is not a number makes these comparisons false: nothing is passed over.)
-    auto xmin = [&](std::size_t i) { return std::min(debuts[i]->X, debuts[i]->Suivant->X); };
-    auto xmax = [&](std::size_t i) { return std::max(debuts[i]->X, debuts[i]->Suivant->X); };
     // Whether i and j are compared by the walk and cross (i before j in the chain).
     auto croisent = [&](std::size_t i, std::size_t j) {
         if (i > j)
@@ -897,15 +900,11 @@ bool SansCroisement(const std::vector<NoeudPoint *> &debuts, const std::vector<B
     };
     for (std::size_t u = 0; u < suites.size(); ++u) {
         const Suite &a = suites[u];
-        const std::size_t na = a.fin - a.debut;
         // Within the run: the boxes of k and k + 2 onwards lie apart in x beyond a few.
-        for (std::size_t k = 0; k < na; ++k) {
-            const std::size_t i = segment(a, k);
-            for (std::size_t l = k + 2; l < na; ++l) {
-                const std::size_t j = segment(a, l);
-                if (xmin(j) - a.marge > boites[i].xmax)
-                    break;
-                if (croisent(i, j))
+        for (std::size_t k = a.debut; k < a.fin; ++k) {
+            const double borne = boites[ordre[k].i].xmax + a.marge;
+            for (std::size_t l = k + 2; l < a.fin && ordre[l].xmin <= borne; ++l) {
+                if (croisent(ordre[k].i, ordre[l].i))
                     return false;
             }
         }
@@ -913,17 +912,14 @@ bool SansCroisement(const std::vector<NoeudPoint *> &debuts, const std::vector<B
             const Suite &b = suites[v];
             if (!a.boite.Rencontre(b.boite))
                 continue;
-            const std::size_t nb = b.fin - b.debut;
-            std::size_t premier = 0; // the first segment of b that may meet the current one of a
-            for (std::size_t k = 0; k < na; ++k) {
-                const std::size_t i = segment(a, k);
-                while (premier < nb && xmax(segment(b, premier)) + b.marge < xmin(i) - a.marge)
+            std::size_t premier = b.debut; // the first of b that may meet the current one of a
+            for (std::size_t k = a.debut; k < a.fin; ++k) {
+                const Etendue &e = ordre[k];
+                while (premier < b.fin && ordre[premier].xmax + b.marge < e.xmin - a.marge)
                     ++premier;
-                for (std::size_t l = premier; l < nb; ++l) {
-                    const std::size_t j = segment(b, l);
-                    if (xmin(j) - b.marge > boites[i].xmax)
-                        break;
-                    if (croisent(i, j))
+                const double borne = boites[e.i].xmax + b.marge;
+                for (std::size_t l = premier; l < b.fin && ordre[l].xmin <= borne; ++l) {
+                    if (croisent(e.i, ordre[l].i))
                         return false;
                 }
             }
