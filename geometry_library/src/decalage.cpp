@@ -276,7 +276,7 @@ public:
             } else {
                 // The raw offset asks about point after point along the inputs: the segments
                 // near one are kept for the next ones within a quarter of the reach of it.
-                const double rayon = std::fmax(std::sqrt(lim), std::fabs(d));
+                const double rayon = std::max(std::sqrt(lim), std::fabs(d));
                 const double ex = x - proches_.x, ey = y - proches_.y;
                 if (!(rayon == proches_.rayon &&
                       ex * ex + ey * ey <= 0.0625 * proches_.rayon * proches_.rayon)) {
@@ -410,10 +410,13 @@ public:
     }
 
 private:
-    // Squared distances from (x, y) to segment k: as Distance2 and as Atteint measure them.
+    // Squared distances from (x, y) to segment k: as Distance2 measures it (`segment`), and
+    // from the foot of the perpendicular when it falls inside the segment (`sommet` null), else
+    // from the end beyond which it falls (`sommet`), as the area of DansBalayage is bounded.
     struct Distances
     {
         double segment, atteinte;
+        const NoeudPoint *sommet;
     };
     Distances Mesurer(std::size_t k, double x, double y) const
     {
@@ -425,42 +428,20 @@ private:
         const double dx = a->X + uc * ux - x, dy = a->Y + uc * uy - y;
         const double segment = dx * dx + dy * dy;
         if (u > 0 && u < 1)
-            return {segment, segment};
+            return {segment, segment, nullptr};
         const NoeudPoint *v = u <= 0 ? a : b;
         const double vx = x - v->X, vy = y - v->Y;
-        return {segment, vx * vx + vy * vy};
-    }
-
-    // Whether (x, y) is nearer segment k than sqrt(lim), measured from the foot of the
-    // perpendicular when it falls inside the segment (`sommet` null), else from the end
-    // beyond which it falls (`sommet`).
-    bool Atteint(std::size_t k, double x, double y, double lim,
-                 const NoeudPoint **sommet = nullptr) const
-    {
-        const NoeudPoint *a = segments_[k], *b = a->Suivant;
-        const double ux = b->X - a->X, uy = b->Y - a->Y;
-        const double l = ux * ux + uy * uy;
-        const double u = l > 0 ? ((x - a->X) * ux + (y - a->Y) * uy) / l : 0;
-        if (sommet != nullptr)
-            *sommet = nullptr;
-        if (u > 0 && u < 1) {
-            const double dx = a->X + u * ux - x, dy = a->Y + u * uy - y;
-            return dx * dx + dy * dy < lim;
-        }
-        const NoeudPoint *v = u <= 0 ? a : b;
-        if (sommet != nullptr)
-            *sommet = v;
-        const double dx = x - v->X, dy = y - v->Y;
-        return dx * dx + dy * dy < lim;
+        return {segment, vx * vx + vy * vy, v};
     }
 
     // Whether segment k's part of the area of DansBalayage holds (x, y).
     bool Couvre(std::size_t k, double x, double y, double d, double lim)
     {
         ++tests_;
-        const NoeudPoint *v;
-        if (!Atteint(k, x, y, lim, &v))
+        const Distances e = Mesurer(k, x, y);
+        if (!(e.atteinte < lim))
             return false;
+        const NoeudPoint *v = e.sommet;
         if (v == nullptr)
             return true;
         const double dx = x - v->X, dy = y - v->Y;
