@@ -152,6 +152,16 @@ private:
         }
         const std::size_t c0 = Colonne(q.xmin), c1 = Colonne(q.xmax);
         const std::size_t r0 = Rangee(q.ymin), r1 = Rangee(q.ymax);
+        if ((c1 - c0 + 1) * (r1 - r0 + 1) > elements_.size()) {
+            // A query wider than most of the grid: the items themselves are fewer than its
+            // cells.
+            for (uint32_t i : elements_) {
+                ++travail_;
+                if (rencontre(boites_[i]) && f(static_cast<std::size_t>(i)))
+                    return true;
+            }
+            return false;
+        }
         for (std::size_t r = r0; r <= r1; ++r) {
             for (std::size_t c = c0; c <= c1; ++c) {
                 const std::size_t cellule = r * colonnes_ + c;
