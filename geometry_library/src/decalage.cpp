@@ -1095,7 +1095,14 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
         toutesFermees = toutesFermees && entree.sequence->Fermee;
     for (int passe = 1;; ++passe) {
         ListeSequences morceaux;
+        budget.OuvrirPasse();
         DecalageListeSequences(id, actives, index, e, t, morceaux, budget);
+        int64_t gardes = 0;
+        for (const NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant) {
+            for (const NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant)
+                ++gardes;
+        }
+        budget.FermerPasse(gardes);
         if (morceaux.tete == nullptr)
             break;
         // The area left to clear lies within this pass's closed profiles; when each of them is
