@@ -1,6 +1,7 @@
 // Offset and pocketing through the C interface.
 #include "geometry_library/formes_decalage.h"
 #include "geometry_library/mordrix_loader.h"
+#include "geometry_library/src/decalage.h"
 
 #include <gtest/gtest.h>
 
@@ -432,4 +433,36 @@ TEST(Decalage, AbsurdRequestsAreRefusedUntouched)
         EXPECT_EQ(t->pvData, avant);
         EXPECT_EQ(t.Nombre(), c.dessin.size());
     }
+}
+
+// A pass may spend its own share of the work and no more; what the passes spend and keep comes
+// off the call's balance, so that passes go on only while the call has some left.
+TEST(Decalage, BudgetSharesTheCallAmongPasses)
+{
+    const LimitesDecalage limites = LimitesDecalage::Pour(1000);
+    ASSERT_LT(limites.testsPasse, limites.testsAppel);
+    BudgetDecalage budget(limites);
+    budget.OuvrirPasse();
+    EXPECT_EQ(budget.tests, limites.testsPasse);
+    EXPECT_THROW(budget.PrendreTests(limites.testsPasse + 1), BudgetDecalageEpuise);
+    budget.PrendreTests(limites.testsPasse);
+    budget.PrendrePoints(25);
+    budget.FermerPasse(10);
+    EXPECT_EQ(budget.tests, limites.testsAppel - limites.testsPasse);
+    EXPECT_EQ(budget.points, limites.points - 10) << "only the points kept stay held";
+    int64_t passes = 1;
+    try {
+        for (;;) {
+            budget.OuvrirPasse();
+            budget.PrendreTests(limites.testsPasse);
+            budget.FermerPasse(0);
+            ++passes;
+        }
+    } catch (const BudgetDecalageEpuise &) {
+    }
+    EXPECT_EQ(passes, limites.testsAppel / limites.testsPasse);
+
+    BudgetDecalage plein(limites);
+    plein.OuvrirPasse();
+    EXPECT_THROW(plein.FermerPasse(limites.points + 1), BudgetDecalageEpuise);
 }
