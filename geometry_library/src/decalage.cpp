@@ -443,6 +443,9 @@ public:
         const double n = PointsArc(balayage, std::fabs(d));
         budget_.Verifier(n);
         const long points = static_cast<long>(n);
+        // An arc point costs a sine, a cosine and a distance besides its own comparison: some
+        // four comparisons' time.
+        compteur_.Ajouter(static_cast<uint64_t>(3 * points));
         const double pas = (a2 - a1) / (n + 1);
         if (balayage > 0)
             index_.AjouterArc(q, a1, pas, n + 1);

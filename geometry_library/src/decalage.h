@@ -31,7 +31,7 @@ struct LimitesDecalage
     static constexpr double TestsPasseParNLogN = 1'000;
     static constexpr double TestsPasseParCarre = 2;
     static constexpr double TestsBaseAppel = 10'000'000;
-    static constexpr double TestsAppelParNLogN = 8'000;
+    static constexpr double TestsAppelParNLogN = 12'000;
     static constexpr double TestsMax = 2e9;
 
     int64_t points;     // held at once, over the call
