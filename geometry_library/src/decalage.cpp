@@ -257,12 +257,13 @@ public:
             // near: mostly none or one is, and any walk finds it.
             long premier = -1;
             bool atteint = false;
+            bool mesurerLoin = loin != nullptr;
             const double limBalayage = d * d * (1 - 1e-9);
             auto question = [&](std::size_t k) {
                 ++tests_;
                 const Distances e = Mesurer(k, x, y);
                 if (!(e.segment < lim)) {
-                    atteint = atteint || (loin != nullptr && e.atteinte < limBalayage);
+                    atteint = atteint || (mesurerLoin && e.atteinte < limBalayage);
                     return false;
                 }
                 if (premier >= 0)
@@ -271,34 +272,46 @@ public:
                 return false;
             };
             bool plusieurs = false;
-            if (loin == nullptr) {
+            // The raw offset asks about point after point along the inputs: the segments near
+            // one are kept for the next ones within a quarter of the reach of it. Where that
+            // reach holds many segments (a late pass of a pocket), a walk that stops at the
+            // second one near serves better, and `loin` is not told.
+            const double rayon = std::max(std::sqrt(lim), std::fabs(d));
+            if (loin != nullptr && rayon != proches_.rayon) {
+                proches_.rayon = rayon;
+                proches_.nombreux = false;
+                proches_.segments.clear();
+            }
+            if (loin == nullptr || proches_.nombreux) {
+                mesurerLoin = false;
                 plusieurs = grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), question);
             } else {
-                // The raw offset asks about point after point along the inputs: the segments
-                // near one are kept for the next ones within a quarter of the reach of it.
-                const double rayon = std::max(std::sqrt(lim), std::fabs(d));
                 const double ex = x - proches_.x, ey = y - proches_.y;
-                if (!(rayon == proches_.rayon &&
-                      ex * ex + ey * ey <= 0.0625 * proches_.rayon * proches_.rayon)) {
+                if (proches_.segments.empty() || ex * ex + ey * ey > 0.0625 * rayon * rayon) {
                     proches_.x = x;
                     proches_.y = y;
-                    proches_.rayon = rayon;
                     proches_.segments.clear();
-                    grilleSegments_.ParcourirDisque(x, y, 1.5 * rayon, [&](std::size_t k) {
-                        proches_.segments.push_back(static_cast<uint32_t>(k));
-                        return false;
-                    });
+                    proches_.nombreux =
+                        grilleSegments_.ParcourirDisque(x, y, 1.5 * rayon, [&](std::size_t k) {
+                            proches_.segments.push_back(static_cast<uint32_t>(k));
+                            return proches_.segments.size() > ProchesMax;
+                        });
                 }
-                for (uint32_t k : proches_.segments) {
-                    if ((plusieurs = question(k)))
-                        break;
+                if (proches_.nombreux) {
+                    mesurerLoin = false;
+                    plusieurs = grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), question);
+                } else {
+                    for (uint32_t k : proches_.segments) {
+                        if ((plusieurs = question(k)))
+                            break;
+                    }
                 }
             }
             if (!plusieurs) {
                 lesDeux = premier >= 0 && avec &&
                           Distance2(static_cast<std::size_t>(premier), ax, ay) < lim;
                 if (loin != nullptr)
-                    *loin = premier < 0 && !atteint;
+                    *loin = mesurerLoin && premier < 0 && !atteint;
                 return premier;
             }
         }
@@ -504,13 +517,16 @@ private:
         e.differe = false;
     }
 
-    // The segments whose boxes come within 1.5 rayon of (x, y) (rayon 0: none known).
+    // The segments whose boxes come within 1.5 rayon of (x, y) (none: none known), unless
+    // there are more than ProchesMax (`nombreux`, then kept for no point at that reach).
+    static constexpr std::size_t ProchesMax = 64;
     struct Proches
     {
         double x, y, rayon;
+        bool nombreux;
         std::vector<uint32_t> segments;
     };
-    Proches proches_{0, 0, 0, {}};
+    Proches proches_{0, 0, 0, false, {}};
     std::vector<ArcSommet> arcs_;
     bool arcsTries_ = true;
     double pasArc_ = 0;              // PasArc of the pass's distance
