@@ -291,7 +291,7 @@ void BM_LecteurDxf(benchmark::State &state, Dessin dessin)
     const Fichiers &f = LesFichiers();
     int64_t points = 0;
     gSecondesLecteur[dessin] = Chronometrer(state, dessin, [&] {
-        std::string texte;
+        mordrix::TexteFichier texte;
         mordrix::ChargerFichier(f.Chemins[dessin].c_str(), texte);
         PuitsComptant puits;
         mordrix::LireFichierDXF(texte, nullptr, puits);

@@ -3,6 +3,7 @@
 // between calls and never throw; they report through the library's status codes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,9 +62,25 @@ private:
     int64_t reste_;
 };
 
+// Memory of a file's text: a large text gets pages of its own, given back to the system the
+// moment it is freed. From the common heap, the hole it leaves would be kept there and handed
+// to the next large block asked for (the caller's array), which the allocator then clears page
+// by page: the whole array in memory at once, beside the whole point list.
+template <class T> struct AllocateurTexte
+{
+    using value_type = T;
+    AllocateurTexte() = default;
+    template <class U> AllocateurTexte(const AllocateurTexte<U> &) noexcept {}
+    T *allocate(std::size_t n);
+    void deallocate(T *p, std::size_t n) noexcept;
+    template <class U> bool operator==(const AllocateurTexte<U> &) const noexcept { return true; }
+};
+extern template struct AllocateurTexte<char>;
+using TexteFichier = std::basic_string<char, std::char_traits<char>, AllocateurTexte<char>>;
+
 // Loads a whole file: kErreurOuverture when it cannot be opened, kErreurTaille when it has no
 // size (a folder, a pipe, a device), kErreurMemoire, kErreurLecture; 1 on success.
-int32_t ChargerFichier(const char *chemin, std::string &texte);
+int32_t ChargerFichier(const char *chemin, TexteFichier &texte);
 
 // The readers. `nom` is the caller's name buffer (may be null): the .dat and DXF readers may
 // write a name into it when it starts with 255 spaces, and never beyond those 255 characters.

@@ -1,16 +1,52 @@
 #include "geometry_library/src/lecture.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace mordrix {
+
+namespace {
+
+// From this size on, a text has pages of its own.
+constexpr std::size_t kTexteProjete = std::size_t{8} << 20;
+
+} // namespace
+
+template <class T> T *AllocateurTexte<T>::allocate(std::size_t n)
+{
+    if (n > SIZE_MAX / sizeof(T)) {
+        throw std::bad_alloc();
+    }
+    if (n * sizeof(T) < kTexteProjete) {
+        return static_cast<T *>(::operator new(n * sizeof(T)));
+    }
+    void *zone =
+        mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (zone == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    return static_cast<T *>(zone);
+}
+
+template <class T> void AllocateurTexte<T>::deallocate(T *p, std::size_t n) noexcept
+{
+    if (n * sizeof(T) < kTexteProjete) {
+        ::operator delete(p);
+    } else {
+        munmap(p, n * sizeof(T));
+    }
+}
+
+template struct AllocateurTexte<char>;
 
 namespace {
 
@@ -27,7 +63,7 @@ struct Descripteur
 
 } // namespace
 
-int32_t ChargerFichier(const char *chemin, std::string &texte)
+int32_t ChargerFichier(const char *chemin, TexteFichier &texte)
 {
     if (!chemin || !*chemin) {
         return kErreurOuverture;
@@ -52,12 +88,7 @@ int32_t ChargerFichier(const char *chemin, std::string &texte)
     }
     try {
         texte.clear();
-        // Claimed before touching it: an allocation the machine cannot give fails here.
-        void *essai = std::malloc(static_cast<size_t>(annonce) + 1);
-        if (!essai) {
-            return kErreurMemoire;
-        }
-        std::free(essai);
+        // An allocation the machine cannot give fails here, before any reading.
         texte.reserve(static_cast<size_t>(annonce) + 1);
         char bloc[65536];
         for (;;) {

@@ -40,6 +40,28 @@ struct NoeudPoint final
     static void operator delete(void *noeud) noexcept;
 };
 
+// While an object of this class lives, a slice of the calling thread's points left empty goes
+// back to the system at once (neighbouring slices together), instead of waiting for its whole
+// block to empty: for writing a list of millions of points out while it is freed, so that the
+// list's memory shrinks as the output grows. Each page given back costs a page fault when it is
+// used again: not for small lists.
+class RestitutionPagesPoints
+{
+public:
+    RestitutionPagesPoints();
+    ~RestitutionPagesPoints();
+    RestitutionPagesPoints(const RestitutionPagesPoints &) = delete;
+    RestitutionPagesPoints &operator=(const RestitutionPagesPoints &) = delete;
+};
+
+// Blocks of the points' own memory for data that becomes points later (a reader's points
+// waiting for the text to go): given back, a block holds points at once, on pages already in
+// memory. A block is given back by the thread that took it. PrendreBlocBrut throws
+// std::bad_alloc.
+constexpr std::size_t kTailleBlocBrut = std::size_t{2} << 20;
+void *PrendreBlocBrut();
+void RendreBlocBrut(void *bloc) noexcept;
+
 struct NoeudSequence
 {
     NoeudSequence *Suivant = nullptr;
