@@ -62,10 +62,11 @@ private:
     int64_t reste_;
 };
 
-// Memory of a file's text: a large text gets pages of its own, given back to the system the
-// moment it is freed. From the common heap, the hole it leaves would be kept there and handed
-// to the next large block asked for (the caller's array), which the allocator then clears page
-// by page: the whole array in memory at once, beside the whole point list.
+// Memory of a file's text. A large text lies on blocks of the points' memory: on pages that
+// earlier points left, and handed to the points of the reading once it is released. From the
+// common heap, it would leave a hole there that the next large block asked for (the caller's
+// array) would fill, cleared page by page at once, beside the whole point list. Allocated and
+// freed by one thread.
 template <class T> struct AllocateurTexte
 {
     using value_type = T;

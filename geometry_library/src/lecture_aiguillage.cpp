@@ -36,7 +36,7 @@ public:
     ~PuitsBlocs()
     {
         for (PointLu *bloc : blocs_) {
-            RendreBlocBrut(bloc);
+            RendreBlocsBruts(bloc, 1);
         }
     }
 
@@ -47,7 +47,7 @@ public:
         }
         if (dansDernier_ == kTailleBloc || blocs_.empty()) {
             blocs_.push_back(nullptr); // first, so that a block taken is never lost
-            blocs_.back() = static_cast<PointLu *>(PrendreBlocBrut());
+            blocs_.back() = static_cast<PointLu *>(PrendreBlocsBruts(1));
             dansDernier_ = 0;
         }
         blocs_.back()[dansDernier_++] = {x, y, sequence};
@@ -68,7 +68,7 @@ public:
                     chaine.tete = queue;
                 }
             }
-            RendreBlocBrut(blocs_[b]);
+            RendreBlocsBruts(blocs_[b], 1);
             blocs_[b] = nullptr;
         }
         blocs_.clear();

@@ -1,5 +1,7 @@
 #include "geometry_library/src/lecture.h"
 
+#include "geometry_library/src/listes.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +17,13 @@ namespace mordrix {
 
 namespace {
 
-// From this size on, a text has pages of its own.
+// From this size on, a text lies on blocks of the points' memory.
 constexpr std::size_t kTexteProjete = std::size_t{8} << 20;
+
+std::size_t BlocsDuTexte(std::size_t octets)
+{
+    return octets / kTailleBlocBrut + (octets % kTailleBlocBrut != 0);
+}
 
 } // namespace
 
@@ -29,12 +35,7 @@ template <class T> T *AllocateurTexte<T>::allocate(std::size_t n)
     if (n * sizeof(T) < kTexteProjete) {
         return static_cast<T *>(::operator new(n * sizeof(T)));
     }
-    void *zone =
-        mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (zone == MAP_FAILED) {
-        throw std::bad_alloc();
-    }
-    return static_cast<T *>(zone);
+    return static_cast<T *>(PrendreBlocsBruts(BlocsDuTexte(n * sizeof(T))));
 }
 
 template <class T> void AllocateurTexte<T>::deallocate(T *p, std::size_t n) noexcept
@@ -42,7 +43,7 @@ template <class T> void AllocateurTexte<T>::deallocate(T *p, std::size_t n) noex
     if (n * sizeof(T) < kTexteProjete) {
         ::operator delete(p);
     } else {
-        munmap(p, n * sizeof(T));
+        RendreBlocsBruts(p, BlocsDuTexte(n * sizeof(T)));
     }
 }
 

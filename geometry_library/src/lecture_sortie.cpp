@@ -14,12 +14,19 @@ namespace {
 constexpr size_t kGrandeListe = size_t{1} << 20; // points, 40 MB of list
 
 // Hands every point of the chain, front to back, to `ecrire(point, changement)` (changement: its
-// sequence differs from the point before) and frees it once written.
-template <class Ecrire> void EcrireEtLiberer(ChainePoints &chaine, Ecrire &&ecrire)
+// sequence differs from the point before) and frees it once written. With `restitution`, the
+// list may give back as many bytes as the records of `taille` written take.
+template <class Ecrire>
+void EcrireEtLiberer(ChainePoints &chaine, RestitutionPagesPoints *restitution, size_t taille,
+                     Ecrire &&ecrire)
 {
+    constexpr size_t kPas = 256;
     int32_t avant = 0;
     size_t ecrits = 0;
     while (chaine.tete != nullptr) {
+        if (restitution != nullptr && ecrits % kPas == 0) {
+            restitution->Permettre(kPas * taille);
+        }
         NoeudPoint *p = chaine.tete;
         ecrire(*p, ecrits > 0 && p->Identifiant != avant);
         avant = p->Identifiant;
@@ -97,30 +104,33 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     if (nombre >= kGrandeListe) {
         restitution.emplace();
     }
+    RestitutionPagesPoints *rendre = restitution ? &*restitution : nullptr;
     if (famille == FamilleEnregistrement::Fichier) {
         statut = ReecrireTableau<PointFichier>(tableau, nombre, [&](PointFichier *r) {
             uint32_t numero = 0;
-            EcrireEtLiberer(chaine, [&](const NoeudPoint &p, bool changement) {
-                numero += changement;
-                r->X = static_cast<float>(p.X - xmin);
-                r->Y = static_cast<float>(p.Y - ymin);
-                EcrireCommande(*r, (p.Drapeaux & DRAPEAU_PLUME_LEVEE) ? MORDRIX_PLUME_LEVEE
-                                                                      : MORDRIX_PLUME_BAS);
-                CodeSequencePourNumero(numero, r->CodeSequence);
-                ++r;
-            });
+            EcrireEtLiberer(
+                chaine, rendre, sizeof(PointFichier), [&](const NoeudPoint &p, bool changement) {
+                    numero += changement;
+                    r->X = static_cast<float>(p.X - xmin);
+                    r->Y = static_cast<float>(p.Y - ymin);
+                    EcrireCommande(*r, (p.Drapeaux & DRAPEAU_PLUME_LEVEE) ? MORDRIX_PLUME_LEVEE
+                                                                          : MORDRIX_PLUME_BAS);
+                    CodeSequencePourNumero(numero, r->CodeSequence);
+                    ++r;
+                });
         });
     } else {
         statut = ReecrireTableau<PointSeq>(tableau, nombre, [&](PointSeq *r) {
             uint16_t numero = 0;
-            EcrireEtLiberer(chaine, [&](const NoeudPoint &p, bool changement) {
-                numero = static_cast<uint16_t>(numero + changement);
-                r->X = static_cast<float>(p.X - xmin);
-                r->Y = static_cast<float>(p.Y - ymin);
-                r->Flags = 0;
-                r->SeqNumber = static_cast<int16_t>(numero);
-                ++r;
-            });
+            EcrireEtLiberer(chaine, rendre, sizeof(PointSeq),
+                            [&](const NoeudPoint &p, bool changement) {
+                                numero = static_cast<uint16_t>(numero + changement);
+                                r->X = static_cast<float>(p.X - xmin);
+                                r->Y = static_cast<float>(p.Y - ymin);
+                                r->Flags = 0;
+                                r->SeqNumber = static_cast<int16_t>(numero);
+                                ++r;
+                            });
         });
     }
     LibererChaine(&chaine.tete);

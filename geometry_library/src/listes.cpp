@@ -55,7 +55,7 @@ void RendreBloc(BlocPoints *bloc) noexcept
 // it is needed again, so a drawing read again and again runs on the same pages. Beyond that
 // much, blocks go back to the system as soon as they empty, which lowers the peak while a
 // large list is written out.
-constexpr std::size_t kReserveMax = std::size_t{16} << 20;
+constexpr std::size_t kReserveMax = std::size_t{64} << 20;
 
 struct PointsDuFil
 {
@@ -68,6 +68,7 @@ struct PointsDuFil
     // given back (neighbours as one range), and this process's descriptor for giving them back
     // together.
     int restitution = 0;
+    std::size_t permis = 0; // bytes that may still go back
     static constexpr std::size_t kLot = 256;
     iovec vides[kLot] = {};
     std::size_t nombreVides = 0;
@@ -132,7 +133,7 @@ struct PointsDuFil
     }
     // A whole block of the largest size, for other data: a kept one of that size, else a new
     // mapping.
-    void *PrendreBrut()
+    BlocPoints *PrendreBrut() noexcept
     {
         for (BlocPoints **lien = &reserve; *lien != nullptr; lien = &(*lien)->suivant) {
             BlocPoints *bloc = *lien;
@@ -142,7 +143,33 @@ struct PointsDuFil
                 return bloc;
             }
         }
-        return Projeter(kAlignementBloc);
+        return nullptr;
+    }
+    // `nombre` whole blocks in a row. Kept blocks are moved into place with their pages (no copy,
+    // no page fault); the rest is new.
+    void *PrendreBruts(std::size_t nombre)
+    {
+        if (nombre == 1) {
+            if (BlocPoints *bloc = PrendreBrut()) {
+                return bloc;
+            }
+        }
+        if (nombre > SIZE_MAX / kAlignementBloc - 1) {
+            throw std::bad_alloc();
+        }
+        auto *zone = static_cast<char *>(Projeter(nombre * kAlignementBloc));
+        for (std::size_t i = 0; i < nombre && nombre > 1; ++i) {
+            BlocPoints *bloc = PrendreBrut();
+            if (bloc == nullptr) {
+                break;
+            }
+            if (mremap(bloc, kAlignementBloc, kAlignementBloc, MREMAP_MAYMOVE | MREMAP_FIXED,
+                       zone + i * kAlignementBloc) == MAP_FAILED) {
+                RendreBloc(bloc);
+                break;
+            }
+        }
+        return zone;
     }
     // Takes back a block of PrendreBrut as an empty block for points.
     void RendreBrut(void *zone) noexcept
@@ -176,10 +203,11 @@ struct PointsDuFil
     // Slice `tranche` of `bloc` holds no live point any more.
     void TrancheVide(BlocPoints *bloc, std::size_t tranche) noexcept
     {
-        // The first slice holds the block's own header.
-        if (restitution == 0 || tranche == 0) {
+        // The first slice holds the block's own header. A slice kept stays for the next points.
+        if (restitution == 0 || tranche == 0 || permis < kTranche) {
             return;
         }
+        permis -= kTranche;
         char *debut = reinterpret_cast<char *>(bloc) + tranche * kTranche;
         if (nombreVides > 0) {
             iovec &derniere = vides[nombreVides - 1];
@@ -403,22 +431,28 @@ void NoeudPoint::operator delete(void *noeud) noexcept
     }
 }
 
-void *PrendreBlocBrut()
+void *PrendreBlocsBruts(std::size_t nombre)
 {
 #ifdef MORDRIX_POINTS_DU_TAS
-    return ::operator new(kTailleBlocBrut);
+    if (nombre > SIZE_MAX / kTailleBlocBrut) {
+        throw std::bad_alloc();
+    }
+    return ::operator new(nombre *kTailleBlocBrut);
 #endif
-    return tPoints.PrendreBrut();
+    return tPoints.PrendreBruts(nombre);
 }
 
-void RendreBlocBrut(void *bloc) noexcept
+void RendreBlocsBruts(void *zone, std::size_t nombre) noexcept
 {
 #ifdef MORDRIX_POINTS_DU_TAS
-    ::operator delete(bloc);
+    ::operator delete(zone);
     return;
 #endif
-    if (bloc != nullptr) {
-        tPoints.RendreBrut(bloc);
+    if (zone == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < nombre; ++i) {
+        tPoints.RendreBrut(static_cast<char *>(zone) + i * kTailleBlocBrut);
     }
 }
 
@@ -432,7 +466,13 @@ RestitutionPagesPoints::~RestitutionPagesPoints()
     PointsDuFil &fil = tPoints;
     if (--fil.restitution == 0) {
         fil.RendreTranchesVides();
+        fil.permis = 0;
     }
+}
+
+void RestitutionPagesPoints::Permettre(std::size_t octets) noexcept
+{
+    tPoints.permis += octets;
 }
 
 void InsererNoeudPoint(NoeudPoint **curseur, double x, double y, int32_t identifiant,

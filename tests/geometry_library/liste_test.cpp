@@ -219,11 +219,11 @@ TEST(Listes, PointsKeepTheirValuesThroughAnyOrderOfFreeingAndReuse)
     // Blocks lent for other data come back as room for points.
     std::vector<void *> blocs;
     for (int i = 0; i < 3; ++i) {
-        blocs.push_back(PrendreBlocBrut());
-        std::memset(blocs.back(), 0xA5, kTailleBlocBrut);
+        blocs.push_back(PrendreBlocsBruts(1 + i));
+        std::memset(blocs.back(), 0xA5, (1 + i) * kTailleBlocBrut);
     }
-    for (void *bloc : blocs) {
-        RendreBlocBrut(bloc);
+    for (size_t i = 0; i < blocs.size(); ++i) {
+        RendreBlocsBruts(blocs[i], 1 + i);
     }
     allouer(200000);
     verifier("blocks lent and given back");
