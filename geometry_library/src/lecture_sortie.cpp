@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -88,15 +85,6 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     }
     finirDernier(nullptr);
 
-#if defined(__GLIBC__)
-    // The caller's array comes next, cleared by the allocator wherever it reuses the heap: on a
-    // large drawing, the pages the reading and the organisation freed there would all be touched
-    // again at once, on top of the whole list. Given back first, the array's pages come one by
-    // one as it fills.
-    if (nombre >= kGrandeListe) {
-        malloc_trim(0);
-    }
-#endif
     const double xmin = boite.Xmin, ymin = boite.Ymin;
     int32_t statut = 0;
     // The list shrinks page by page as the array fills, so that both are never whole at once.
