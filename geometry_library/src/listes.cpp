@@ -14,8 +14,9 @@
 namespace {
 
 // Points live in blocks mapped at 2 MiB boundaries, so that a point finds its block by masking
-// its address. A thread's blocks start small (a short call maps 64 KiB) and double up to 2 MiB,
-// which the kernel may back with one huge page: one page fault instead of five hundred.
+// its address. A thread's blocks start small (a short call maps 64 KiB) and double up to 2 MiB.
+// They are not offered to huge pages: a large list gives its pages back one by one while it is
+// written out, which would split them, and faulting one in was measured no cheaper per byte.
 constexpr std::uintptr_t kAlignementBloc = kTailleBlocBrut;
 constexpr std::size_t kPremierBloc = std::size_t{64} << 10;
 
