@@ -1,10 +1,16 @@
-// Pieces of the readers checked on their own: the number grammar and the B-spline basis.
+// Pieces of the readers checked on their own: the number grammar, the B-spline basis, and the
+// output of a point list to the caller's records.
+#include "geometry_library/mordrix_loader.h"
 #include "geometry_library/src/lecture.h"
 #include "geometry_library/src/lecture_dxf.h"
+#include "geometry_library/src/lecture_sortie.h"
 #include "geometry_library/src/lecture_texte.h"
+#include "geometry_library/src/tableau.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -194,4 +200,107 @@ TEST(LectureDxfBudget, InsertionsAreMeasuredAgainstThePointBudgetBeforeTheyAreRe
     PuitsComptant puits;
     EXPECT_EQ(LireFichierDXF(DxfBlocsEmboites(9, 10), nullptr, puits), kErreurMemoire);
     EXPECT_EQ(puits.Nombre, 0);
+}
+
+namespace {
+
+struct PointLu
+{
+    double X, Y;
+    int32_t Id;
+};
+
+// The records of SortirPointsLus as they are defined, computed on a plain array: the box of every
+// point; a point of the same sequence as the point kept before it and within 1e-6 of it dropped;
+// the French-named family follows a point alone in its sequence with a pen-up copy; numbers go
+// up by one at each change of sequence between records.
+std::vector<PointFichier> SortieAttendue(const std::vector<PointLu> &points, EtenduePoints &boite)
+{
+    boite = {points[0].X, points[0].X, points[0].Y, points[0].Y};
+    std::vector<PointLu> gardes;
+    for (const PointLu &p : points) {
+        boite.Xmin = std::min(boite.Xmin, p.X), boite.Xmax = std::max(boite.Xmax, p.X);
+        boite.Ymin = std::min(boite.Ymin, p.Y), boite.Ymax = std::max(boite.Ymax, p.Y);
+        if (!gardes.empty() && gardes.back().Id == p.Id &&
+            std::fabs(p.X - gardes.back().X) < 1e-6 && std::fabs(p.Y - gardes.back().Y) < 1e-6) {
+            continue;
+        }
+        gardes.push_back(p);
+    }
+    std::vector<PointFichier> r;
+    uint32_t numero = 0;
+    for (size_t i = 0; i < gardes.size(); ++i) {
+        const PointLu &p = gardes[i];
+        numero += i > 0 && p.Id != gardes[i - 1].Id;
+        const bool seul = (i == 0 || gardes[i - 1].Id != p.Id) &&
+                          (i + 1 == gardes.size() || gardes[i + 1].Id != p.Id);
+        for (int copie = 0; copie <= static_cast<int>(seul); ++copie) {
+            PointFichier e{};
+            e.X = static_cast<float>(p.X - boite.Xmin);
+            e.Y = static_cast<float>(p.Y - boite.Ymin);
+            EcrireCommande(e, copie ? MORDRIX_PLUME_LEVEE : MORDRIX_PLUME_BAS);
+            CodeSequencePourNumero(numero, e.CodeSequence);
+            r.push_back(e);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// The output is one walk over the list (a list of a million points or more also gives its pages
+// back as it is written): it must give exactly the records the rules above define, whatever the
+// runs of twins, near-duplicates and single points.
+TEST(LectureSortieListe, RecordsFollowTheRulesOnListsOfEverySize)
+{
+    std::mt19937 alea(31);
+    for (const size_t taille : {size_t{1}, size_t{2}, size_t{7}, size_t{5000}, size_t{1300000}}) {
+        std::vector<PointLu> points;
+        int32_t id = 0;
+        double x = 0, y = 0;
+        while (points.size() < taille) {
+            const uint32_t tirage = alea() % 16;
+            // Runs of 1 to 4 points; a run may carry on the sequence before it.
+            if (tirage < 5) {
+                id += 1 + static_cast<int32_t>(tirage % 2);
+            }
+            if (tirage < 10) {
+                x = static_cast<double>(alea() % 1000) / 8,
+                y = static_cast<double>(alea() % 1000) / 8;
+            } else if (tirage < 13) {
+                x += 4e-7, y -= 3e-7; // a near-duplicate
+            } else if (tirage < 14) {
+                x += 2e-6; // just far enough
+            }
+            points.push_back({x, y, id});
+        }
+        EtenduePoints attendue;
+        const std::vector<PointFichier> attendus = SortieAttendue(points, attendue);
+
+        ChainePoints chaine;
+        NoeudPoint *queue = nullptr;
+        for (const PointLu &p : points) {
+            InsererNoeudPoint(&queue, p.X, p.Y, p.Id, 0);
+            if (chaine.tete == nullptr) {
+                chaine.tete = queue;
+            }
+        }
+        mordrix_test::Tableau tableau(sizeof(PointFichier), 2);
+        EtenduePoints boite;
+        ASSERT_EQ(
+            SortirPointsLus(chaine, *tableau.Adresse(), FamilleEnregistrement::Fichier, &boite),
+            static_cast<int32_t>(attendus.size()))
+            << taille;
+        EXPECT_EQ(chaine.tete, nullptr);
+        EXPECT_EQ(boite.Xmin, attendue.Xmin);
+        EXPECT_EQ(boite.Xmax, attendue.Xmax);
+        EXPECT_EQ(boite.Ymin, attendue.Ymin);
+        EXPECT_EQ(boite.Ymax, attendue.Ymax);
+        const auto lus = tableau.Enregistrements<PointFichier>();
+        ASSERT_EQ(lus.size(), attendus.size());
+        for (size_t i = 0; i < lus.size(); ++i) {
+            ASSERT_EQ(std::memcmp(&lus[i], &attendus[i], sizeof(PointFichier)), 0)
+                << taille << " points, record " << i;
+        }
+    }
 }
