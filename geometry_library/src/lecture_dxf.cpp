@@ -30,7 +30,7 @@ constexpr int32_t kPointsControleMax = 100'000;
 // the section is measured (which reads its text once more).
 constexpr int64_t kPartAvantMesureReste = 16;
 // Points kept to replay blocks, all blocks of a reading together (24 bytes each).
-constexpr size_t kPointsEnregistresMax = size_t{1} << 20;
+constexpr size_t kPointsEnregistresMax = size_t{1} << 18;
 
 struct DefinitionBloc
 {

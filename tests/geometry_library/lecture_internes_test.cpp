@@ -249,7 +249,7 @@ TEST(LectureDxfBlocs, EveryInsertionGivesWhatReadingTheBlockGives)
 {
     // P holds one entity of each kind, a mirrored circle, a name and an insertion of Q, which
     // inserts itself down to the deepest level.
-    const std::string blocs =
+    std::string blocs =
         "0\nSECTION\n2\nBLOCKS\n"
         "0\nBLOCK\n2\nP\n10\n0.5\n20\n-1\n"
         "0\nLINE\n10\n0\n20\n0\n11\n3\n21\n1\n"
@@ -266,13 +266,22 @@ TEST(LectureDxfBlocs, EveryInsertionGivesWhatReadingTheBlockGives)
         "0\nBLOCK\n2\nQ\n10\n0\n20\n0\n"
         "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0.25\n"
         "0\nINSERT\n2\nQ\n10\n0.1\n20\n1\n50\n7\n"
-        "0\nENDBLK\n0\nENDSEC\n";
+        "0\nENDBLK\n";
+    // G gives more points than are ever kept to replay a block: it is read from its text each
+    // time.
+    std::string grand = "0\nBLOCK\n2\nG\n10\n0\n20\n0\n0\nLWPOLYLINE\n";
+    for (int i = 0; i < 2600; ++i) {
+        grand += "10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 7) + "\n42\n0.5\n";
+    }
+    blocs += grand + "0\nENDBLK\n0\nENDSEC\n";
     const std::string insertions[] = {
+        "0\nINSERT\n2\nG\n10\n1\n20\n2\n",
         "0\nINSERT\n2\nP\n10\n10\n20\n20\n",
         "0\nINSERT\n2\nP\n10\n-5\n20\n7\n41\n2\n42\n-1\n50\n45\n",
         "0\nINSERT\n2\nQ\n10\n0\n20\n0\n",
         "0\nINSERT\n2\nP\n10\n0\n20\n0\n50\n90\n230\n-1\n",
         "0\nINSERT\n2\nP\n10\n1e6\n20\n-3\n41\n1e-3\n",
+        "0\nINSERT\n2\nG\n10\n0\n20\n0\n50\n3\n",
     };
     auto dessin = [&](const std::string &entites) {
         return blocs + "0\nSECTION\n2\nENTITIES\n" + entites + "0\nENDSEC\n0\nEOF\n";
