@@ -57,12 +57,26 @@ void BM_DecalageUnePasse(benchmark::State &state)
 }
 BENCHMARK(BM_DecalageUnePasse)->Apply(Formes);
 
-// Pocketing at 1 mm with 50 % overlap (passes every mm until nothing is left).
+// Pocketing at 1 mm with 50 % overlap (passes every mm until nothing is left). The noisy circle
+// of 200,000 vertices is refused once the call's work is spent (its innermost passes alone would
+// take minutes).
 void BM_DecalagePoche(benchmark::State &state)
 {
     Decaler(state, Forme(state.range(0)), 1, 50);
 }
 BENCHMARK(BM_DecalagePoche)->Apply(Formes);
+
+// What refusing absurd requests (-107) costs: 0 a 10 mm square moved by 25 m, 1 the pocket of a
+// block 10 m wide about a 1 mm island at a 1.2 mm step.
+void BM_DecalageRefus(benchmark::State &state)
+{
+    const std::vector<PointFichier> carre = {Pf(0, 0), Pf(10, 0), Pf(10, 10), Pf(0, 10), Pf(0, 0)};
+    if (state.range(0) == 0)
+        Decaler(state, carre, 25000, -1);
+    else
+        Decaler(state, BlocAvecIlot(), 1.2f, 50);
+}
+BENCHMARK(BM_DecalageRefus)->DenseRange(0, 1)->ArgNames({"request"})->Unit(benchmark::kMillisecond);
 
 #ifdef TARVELO_AVEC_CLIPPER
 // Clipper works on integers: micrometres here. The arc tolerance gives as many points per

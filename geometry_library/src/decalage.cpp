@@ -443,6 +443,9 @@ public:
         const double n = PointsArc(balayage, std::fabs(d));
         budget_.Verifier(n);
         const long points = static_cast<long>(n);
+        // An arc point costs a sine, a cosine and a distance besides its own comparison: some
+        // four comparisons' time.
+        compteur_.Ajouter(static_cast<uint64_t>(3 * points));
         const double pas = (a2 - a1) / (n + 1);
         if (balayage > 0)
             index_.AjouterArc(q, a1, pas, n + 1);
@@ -1095,7 +1098,14 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
         toutesFermees = toutesFermees && entree.sequence->Fermee;
     for (int passe = 1;; ++passe) {
         ListeSequences morceaux;
+        budget.OuvrirPasse();
         DecalageListeSequences(id, actives, index, e, t, morceaux, budget);
+        int64_t gardes = 0;
+        for (const NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant) {
+            for (const NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant)
+                ++gardes;
+        }
+        budget.FermerPasse(gardes);
         if (morceaux.tete == nullptr)
             break;
         // The area left to clear lies within this pass's closed profiles; when each of them is

@@ -6,25 +6,71 @@
 // are equal or when |dx| and |dy| are both below the tolerance.
 #include "geometry_library/src/listes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
-// Most points and segment comparisons one offset call may spend; beyond them the call fails
-// with MORDRIX_ERR_MEMOIRE rather than exhausting the machine on absurd input (a distance of
-// kilometres on a millimetre drawing, thousands of passes of a tiny tool).
-constexpr int64_t BudgetPointsDecalage = 1'000'000;
-constexpr int64_t BudgetTestsDecalage = 50'000'000;
+// Work one offset call may spend: points held and segment comparisons, for each pass and for
+// the whole call; beyond them the call fails with MORDRIX_ERR_MEMOIRE rather than exhausting the
+// machine on absurd input (a distance of kilometres on a millimetre drawing, thousands of passes
+// of a tiny tool over a drawing kilometres wide).
+//
+// A pass over an input of n points costs about n log n comparisons: tens per point on smooth
+// outlines, some hundreds on noisy ones. The innermost passes of a pocket, where the moved sides
+// of the whole shape meet, cost up to about n^2 / 2, and a pocket takes tens of passes, a hundred
+// or two with a fine step. The limits follow the input's size with a wide margin over that, so
+// that real profiles never reach them, while their fixed parts are small enough that an absurd
+// small input is refused within a fraction of a second. Whatever the input, a call stops after
+// TestsMax comparisons (half a minute or so) and holds at most PointsMax points at once.
+struct LimitesDecalage
+{
+    static constexpr double PointsBase = 100'000;
+    static constexpr double PointsParPoint = 200;
+    static constexpr double PointsMax = 10'000'000;
+    static constexpr double TestsBasePasse = 4'000'000;
+    static constexpr double TestsPasseParNLogN = 1'000;
+    static constexpr double TestsPasseParCarre = 2;
+    static constexpr double TestsBaseAppel = 10'000'000;
+    static constexpr double TestsAppelParNLogN = 12'000;
+    static constexpr double TestsMax = 2e9;
+
+    int64_t points;     // held at once, over the call
+    int64_t testsPasse; // one pass
+    int64_t testsAppel; // the whole call
+
+    // For an input of n points (all sequences together).
+    static LimitesDecalage Pour(double n)
+    {
+        n = std::max(n, 0.0);
+        const double nLogN = n * std::log2(n + 2);
+        const double appel = std::min(TestsBaseAppel + TestsAppelParNLogN * nLogN, TestsMax);
+        const double passe =
+            TestsBasePasse + TestsPasseParNLogN * nLogN + TestsPasseParCarre * n * n;
+        return {static_cast<int64_t>(std::min(PointsBase + PointsParPoint * n, PointsMax)),
+                static_cast<int64_t>(std::min(passe, appel)), static_cast<int64_t>(appel)};
+    }
+};
+
 // Most pocketing passes of one call.
 constexpr int PassesMaxDecalage = 10'000;
 
-// Thrown when the call's budget is spent; the export turns it into MORDRIX_ERR_MEMOIRE.
+// Thrown when the budget is spent; the export turns it into MORDRIX_ERR_MEMOIRE.
 struct BudgetDecalageEpuise
 {
 };
 
+// What is left of the limits. The offset charges `points` and `tests`, which hold what the pass
+// under way may still spend; the call's own balance is settled between passes.
 struct BudgetDecalage
 {
-    int64_t points = BudgetPointsDecalage;
-    int64_t tests = BudgetTestsDecalage;
+    int64_t points;
+    int64_t tests;
+
+    explicit BudgetDecalage(const LimitesDecalage &limites = LimitesDecalage::Pour(0))
+        : points(limites.points), tests(limites.testsAppel), limites_(limites),
+          pointsAppel_(limites.points), testsAppel_(limites.testsAppel)
+    {
+    }
     // Throws unless n more points fit in the budget (without taking them).
     void Verifier(double n) const
     {
@@ -43,6 +89,31 @@ struct BudgetDecalage
             throw BudgetDecalageEpuise{};
         tests -= n;
     }
+    // A pass begins: it may spend its own share, within what the call has left.
+    void OuvrirPasse()
+    {
+        points = pointsAppel_;
+        tests = std::min(limites_.testsPasse, testsAppel_);
+        testsOuverture_ = tests;
+    }
+    // The pass is over and keeps `gardes` of its points: the comparisons it made and the points
+    // it keeps come off the call's balance, and what follows the passes may spend the rest.
+    void FermerPasse(int64_t gardes)
+    {
+        testsAppel_ -= testsOuverture_ - tests;
+        if (gardes > pointsAppel_)
+            throw BudgetDecalageEpuise{};
+        pointsAppel_ -= gardes;
+        points = pointsAppel_;
+        tests = testsAppel_;
+        testsOuverture_ = tests;
+    }
+
+private:
+    LimitesDecalage limites_;
+    int64_t pointsAppel_;
+    int64_t testsAppel_;
+    int64_t testsOuverture_ = 0;
 };
 
 // The offset of every input sequence, with pocketing passes when 0 <= recouvrement < 100, as one

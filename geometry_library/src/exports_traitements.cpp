@@ -235,9 +235,10 @@ int32_t Decaler(MxSafeArray **points, const float *tolerance, const float *dista
         return MORDRIX_OK;
     ListeSequences entrees;
     entrees.tete = Famille::Construire(acces.template Enregistrements<E>(), acces.Nombre());
+    // The work allowed follows the drawing's size.
+    BudgetDecalage budget(LimitesDecalage::Pour(static_cast<double>(acces.Nombre())));
     acces.Liberer();
     ChainePoints chaine;
-    BudgetDecalage budget;
     try {
         DecalerSequences(entrees, t, d, *recouvrement, chaine, budget);
     } catch (const BudgetDecalageEpuise &) {

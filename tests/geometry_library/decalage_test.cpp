@@ -1,6 +1,7 @@
 // Offset and pocketing through the C interface.
 #include "geometry_library/formes_decalage.h"
 #include "geometry_library/mordrix_loader.h"
+#include "geometry_library/src/decalage.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,20 @@ double DistanceAuCarre(double x, double y, double c)
     if (dx > 0 || dy > 0)
         return std::hypot(dx, dy);
     return std::min({x, c - x, y, c - y});
+}
+
+// Distance from a point to the nearest segment of a path, every segment asked.
+double DistanceBrute(const std::vector<PointFichier> &chemin, double x, double y)
+{
+    double meilleure = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i + 1 < chemin.size(); ++i) {
+        const double ax = chemin[i].X, ay = chemin[i].Y;
+        const double ux = chemin[i + 1].X - ax, uy = chemin[i + 1].Y - ay;
+        const double l = ux * ux + uy * uy;
+        const double u = l > 0 ? std::clamp(((x - ax) * ux + (y - ay) * uy) / l, 0.0, 1.0) : 0;
+        meilleure = std::min(meilleure, std::hypot(ax + u * ux - x, ay + u * uy - y));
+    }
+    return meilleure;
 }
 
 int32_t Decaler(Tableau &t, float tolerance, float distance, int32_t recouvrement)
@@ -210,17 +225,8 @@ TEST(Decalage, ManyVertexProfileKeepsItsDistance)
         Tableau t = Tableau::De(cercle);
         ASSERT_EQ(Decaler(t, 0.0001f, d, -1), 1) << d;
         for (const PointFichier &p : t.Enregistrements<PointFichier>()) {
-            double best = 1e9;
-            for (int i = 0; i < n; ++i) {
-                const double ax = cercle[i].X, ay = cercle[i].Y;
-                const double bx = cercle[i + 1].X, by = cercle[i + 1].Y;
-                const double l = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
-                double u = ((p.X - ax) * (bx - ax) + (p.Y - ay) * (by - ay)) / l;
-                u = std::clamp(u, 0.0, 1.0);
-                best =
-                    std::min(best, std::hypot(ax + u * (bx - ax) - p.X, ay + u * (by - ay) - p.Y));
-            }
-            EXPECT_GT(best, std::fabs(d) * 0.98 - 0.001) << "at " << p.X << ", " << p.Y;
+            EXPECT_GT(DistanceBrute(cercle, p.X, p.Y), std::fabs(d) * 0.98 - 0.001)
+                << "at " << p.X << ", " << p.Y;
         }
     }
 }
@@ -370,4 +376,93 @@ TEST(Decalage, StrayPointChangesNothing)
             EXPECT_EQ(r[i].Y, attendu[i].Y) << i;
         }
     }
+}
+
+// A traced outline of thousands of noisy vertices used to run out of work budget part way down
+// its pocket: every pass is made, each a closed profile at its own depth, innermost first.
+TEST(Decalage, PocketingNoisyCircleRunsToTheEnd)
+{
+    const std::vector<PointFichier> cercle = CercleBruite(5000);
+    Tableau t = Tableau::De(cercle);
+    // Passes every millimetre down to the middle of the radius of 50.
+    ASSERT_GE(Decaler(t, 0.001f, 1, 50), 48);
+    const auto s = Sequences(t.Enregistrements<PointFichier>());
+    std::vector<int> profondeurs;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        SCOPED_TRACE("profile " + std::to_string(k));
+        const std::vector<PointFichier> &profil = s[k];
+        ASSERT_GT(profil.size(), 3u);
+        EXPECT_EQ(profil.front().X, profil.back().X);
+        EXPECT_EQ(profil.front().Y, profil.back().Y);
+        const double e = std::round(DistanceBrute(cercle, profil.front().X, profil.front().Y));
+        profondeurs.push_back(static_cast<int>(e));
+        int loin = 0;
+        for (const PointFichier &p : profil) {
+            const double ecart = DistanceBrute(cercle, p.X, p.Y) - e;
+            if (std::fabs(ecart) > 0.01 && ++loin < 5)
+                ADD_FAILURE() << "at " << p.X << ", " << p.Y << ": " << ecart << " off depth " << e;
+        }
+        EXPECT_EQ(loin, 0);
+    }
+    // One profile a pass, from the deepest to 1 mm.
+    ASSERT_FALSE(profondeurs.empty());
+    EXPECT_GE(profondeurs.front(), 48);
+    for (std::size_t k = 0; k < profondeurs.size(); ++k)
+        EXPECT_EQ(profondeurs[k], profondeurs.front() - static_cast<int>(k)) << k;
+}
+
+// Absurd requests, such as fuzzing found, are refused (-107) with the array untouched, after
+// little work: a millimetre drawing moved by 25 m (arcs of hundreds of thousands of points), and
+// the pocket of a block 10 m wide about a small island at a 1.2 mm step (thousands of passes,
+// each longer than the one before).
+TEST(Decalage, AbsurdRequestsAreRefusedUntouched)
+{
+    struct Cas
+    {
+        const char *quoi;
+        std::vector<PointFichier> dessin;
+        float distance;
+        int32_t recouvrement;
+    };
+    for (const Cas &c :
+         {Cas{"25 m", CarreAntihoraire(), 25000, -1}, Cas{"island", BlocAvecIlot(), 1.2f, 50}}) {
+        SCOPED_TRACE(c.quoi);
+        Tableau t = Tableau::De(c.dessin);
+        void *avant = t->pvData;
+        EXPECT_EQ(Decaler(t, 0.001f, c.distance, c.recouvrement), MORDRIX_ERR_MEMOIRE);
+        EXPECT_EQ(t->pvData, avant);
+        EXPECT_EQ(t.Nombre(), c.dessin.size());
+    }
+}
+
+// A pass may spend its own share of the work and no more; what the passes spend and keep comes
+// off the call's balance, so that passes go on only while the call has some left.
+TEST(Decalage, BudgetSharesTheCallAmongPasses)
+{
+    const LimitesDecalage limites = LimitesDecalage::Pour(1000);
+    ASSERT_LT(limites.testsPasse, limites.testsAppel);
+    BudgetDecalage budget(limites);
+    budget.OuvrirPasse();
+    EXPECT_EQ(budget.tests, limites.testsPasse);
+    EXPECT_THROW(budget.PrendreTests(limites.testsPasse + 1), BudgetDecalageEpuise);
+    budget.PrendreTests(limites.testsPasse);
+    budget.PrendrePoints(25);
+    budget.FermerPasse(10);
+    EXPECT_EQ(budget.tests, limites.testsAppel - limites.testsPasse);
+    EXPECT_EQ(budget.points, limites.points - 10) << "only the points kept stay held";
+    int64_t passes = 1;
+    try {
+        for (;;) {
+            budget.OuvrirPasse();
+            budget.PrendreTests(limites.testsPasse);
+            budget.FermerPasse(0);
+            ++passes;
+        }
+    } catch (const BudgetDecalageEpuise &) {
+    }
+    EXPECT_EQ(passes, limites.testsAppel / limites.testsPasse);
+
+    BudgetDecalage plein(limites);
+    plein.OuvrirPasse();
+    EXPECT_THROW(plein.FermerPasse(limites.points + 1), BudgetDecalageEpuise);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace mordrix_test {
@@ -71,6 +72,19 @@ inline std::vector<PointFichier> ProfilAile()
         points.push_back(point(x, false));
     }
     points.back() = points.front();
+    return points;
+}
+
+// The pocket no one means: a block 10 m wide (" A") about an island of 1 mm (" B"), which
+// a small tool step turns into thousands of passes, each longer than the one before.
+inline std::vector<PointFichier> BlocAvecIlot()
+{
+    std::vector<PointFichier> points;
+    for (const auto &[x, y] : {std::pair{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}, {0, 0}})
+        points.push_back(Pf(static_cast<float>(x), static_cast<float>(y), " A"));
+    for (const auto &[x, y] :
+         {std::pair{5000, 5000}, {5001, 5000}, {5001, 5001}, {5000, 5001}, {5000, 5000}})
+        points.push_back(Pf(static_cast<float>(x), static_cast<float>(y), " B"));
     return points;
 }
 
