@@ -174,12 +174,31 @@ TEST(LectureDxfBudget, InsertionsAreMeasuredAgainstThePointBudgetBeforeTheyAreRe
         int32_t Attendu;
         int64_t Points;
     };
-    for (const Cas &c : {Cas{36, kLecturePoints, 36}, Cas{35, kErreurMemoire, 18}}) {
+    // The first insertion fits on its own, but asks for so much of the budget that the rest of
+    // the section is measured with it: the second would not fit.
+    for (const Cas &c : {Cas{36, kLecturePoints, 36}, Cas{35, kErreurMemoire, 0}}) {
         PuitsComptant puits;
         EXPECT_EQ(LireFichierDXF(petit, nullptr, puits, {c.Budget, kBudgetLignesBlocs}), c.Attendu)
             << c.Budget;
-        EXPECT_EQ(puits.Nombre, c.Points)
-            << c.Budget << ": the first insertion fits, not the second";
+        EXPECT_EQ(puits.Nombre, c.Points) << c.Budget;
+    }
+
+    // A hundred insertions of one LINE, then a LINE: 202 points, each insertion a small share of
+    // the budget. Once they have asked for a sixteenth of what is left (the sixth), the rest of
+    // the section is measured, entities of its own included, and a budget one point short fails
+    // there instead of at the last entity.
+    std::string cent = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nL\n10\n0\n20\n0\n"
+                       "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 100; ++i) {
+        cent += "0\nINSERT\n2\nL\n10\n0\n20\n" + std::to_string(i) + "\n";
+    }
+    cent += "0\nLINE\n10\n0\n20\n-1\n11\n1\n21\n-1\n0\nENDSEC\n0\nEOF\n";
+    for (const Cas &c : {Cas{202, kLecturePoints, 202}, Cas{201, kErreurMemoire, 10}}) {
+        PuitsComptant puits;
+        EXPECT_EQ(LireFichierDXF(cent, nullptr, puits, {c.Budget, kBudgetLignesBlocs}), c.Attendu)
+            << c.Budget;
+        EXPECT_EQ(puits.Nombre, c.Points) << c.Budget;
     }
 
     // A block that inserts itself is read down to the sixteenth level: 16 lines of 2 points.
@@ -246,6 +265,29 @@ std::vector<PointFichier> SortieAttendue(const std::vector<PointLu> &points, Ete
     return r;
 }
 
+struct PointDxf
+{
+    double X, Y;
+    int32_t Sequence;
+};
+
+class PuitsGardant : public PuitsPoints
+{
+public:
+    void Point(double x, double y, int32_t sequence) override
+    {
+        Points.push_back({x, y, sequence});
+    }
+    std::vector<PointDxf> Points;
+};
+
+std::vector<PointDxf> LireDxf(const std::string &texte)
+{
+    PuitsGardant puits;
+    EXPECT_EQ(LireFichierDXF(texte, nullptr, puits), kLecturePoints);
+    return puits.Points;
+}
+
 } // namespace
 
 // The output is one walk over the list (a list of a million points or more also gives its pages
@@ -303,4 +345,70 @@ TEST(LectureSortieListe, RecordsFollowTheRulesOnListsOfEverySize)
                 << taille << " points, record " << i;
         }
     }
+}
+
+// A block is read from its text once; its next insertions do again what that reading did. Each
+// insertion must give exactly the points (to the last bit) and the run of sequences that the
+// same insertion gives when it is the drawing's only one and the block is read from its text.
+TEST(LectureDxfBlocs, EveryInsertionGivesWhatReadingTheBlockGives)
+{
+    // P holds one entity of each kind, a mirrored circle, a name and an insertion of Q, which
+    // inserts itself down to the deepest level.
+    std::string blocs =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n2\nP\n10\n0.5\n20\n-1\n"
+        "0\nLINE\n10\n0\n20\n0\n11\n3\n21\n1\n"
+        "0\nARC\n10\n1\n20\n1\n40\n2\n50\n30\n51\n200\n"
+        "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n"
+        "0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n42\n0.5\n0\nVERTEX\n10\n4\n20\n0\n"
+        "0\nVERTEX\n10\n4\n20\n3\n0\nSEQEND\n"
+        "0\nCIRCLE\n10\n2\n20\n3\n40\n1.5\n230\n-1\n"
+        "0\nTEXT\n1\nnom\n"
+        "0\nINSERT\n2\nQ\n10\n7\n20\n1\n41\n0.5\n42\n3\n50\n30\n"
+        "0\nELLIPSE\n10\n0\n20\n0\n11\n2\n21\n1\n40\n0.5\n41\n0\n42\n3\n"
+        "0\nPOINT\n10\n9\n20\n9\n"
+        "0\nENDBLK\n"
+        "0\nBLOCK\n2\nQ\n10\n0\n20\n0\n"
+        "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0.25\n"
+        "0\nINSERT\n2\nQ\n10\n0.1\n20\n1\n50\n7\n"
+        "0\nENDBLK\n";
+    // G gives more points than are ever kept to replay a block: it is read from its text each
+    // time.
+    std::string grand = "0\nBLOCK\n2\nG\n10\n0\n20\n0\n0\nLWPOLYLINE\n";
+    for (int i = 0; i < 2600; ++i) {
+        grand += "10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 7) + "\n42\n0.5\n";
+    }
+    blocs += grand + "0\nENDBLK\n0\nENDSEC\n";
+    const std::string insertions[] = {
+        "0\nINSERT\n2\nG\n10\n1\n20\n2\n",
+        "0\nINSERT\n2\nP\n10\n10\n20\n20\n",
+        "0\nINSERT\n2\nP\n10\n-5\n20\n7\n41\n2\n42\n-1\n50\n45\n",
+        "0\nINSERT\n2\nQ\n10\n0\n20\n0\n",
+        "0\nINSERT\n2\nP\n10\n0\n20\n0\n50\n90\n230\n-1\n",
+        "0\nINSERT\n2\nP\n10\n1e6\n20\n-3\n41\n1e-3\n",
+        "0\nINSERT\n2\nG\n10\n0\n20\n0\n50\n3\n",
+    };
+    auto dessin = [&](const std::string &entites) {
+        return blocs + "0\nSECTION\n2\nENTITIES\n" + entites + "0\nENDSEC\n0\nEOF\n";
+    };
+    std::string toutes;
+    for (const std::string &i : insertions) {
+        toutes += i;
+    }
+    const std::vector<PointDxf> ensemble = LireDxf(dessin(toutes));
+    size_t debut = 0;
+    for (const std::string &i : insertions) {
+        const std::vector<PointDxf> seule = LireDxf(dessin(i));
+        ASSERT_LE(debut + seule.size(), ensemble.size()) << i;
+        ASSERT_FALSE(seule.empty()) << i;
+        const int32_t decalage = ensemble[debut].Sequence - seule[0].Sequence;
+        for (size_t k = 0; k < seule.size(); ++k) {
+            const PointDxf &a = ensemble[debut + k], &b = seule[k];
+            ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.Sequence - decalage == b.Sequence)
+                << i << " point " << k << ": " << a.X << ", " << a.Y << " (" << a.Sequence
+                << ") against " << b.X << ", " << b.Y << " (" << b.Sequence << ")";
+        }
+        debut += seule.size();
+    }
+    EXPECT_EQ(debut, ensemble.size());
 }
