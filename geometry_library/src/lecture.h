@@ -25,11 +25,19 @@ constexpr int64_t kBudgetPoints = 10'000'000;
 // over nested levels cannot make a small file take hours.
 constexpr int64_t kBudgetLignesBlocs = 16'000'000;
 
+// Most points the block insertions of a DXF drawing may make, beyond the points written out in
+// it. A file of a few hundred bytes whose blocks insert one another many times over would
+// otherwise ask for millions of points and seconds of work; a larger drawing may make more, in
+// proportion to its size (its whole point budget still applies).
+constexpr int64_t kBudgetPointsInsertions = 1'000'000;
+constexpr int64_t kPointsInsertionsParOctet = 64;
+
 // What one reading may spend. The defaults are the library's; tests and fuzzers may lower them.
 struct LimitesLecture
 {
     int64_t Points = kBudgetPoints;
     int64_t LignesBlocs = kBudgetLignesBlocs;
+    int64_t PointsInsertions = kBudgetPointsInsertions;
 };
 
 // Receives the points of a file. x and y in mm, y up; equal sequence numbers on consecutive

@@ -59,7 +59,8 @@ struct ContexteDXF
     char *Nom = nullptr;
     BudgetPoints Budget;
     int64_t LignesBlocs;
-    int32_t Statut = 0; // kErreurMemoire once a budget is spent
+    int64_t PointsInsertions = 0; // left for the drawing's top-level insertions
+    int32_t Statut = 0;           // kErreurMemoire once a budget is spent
     bool PointLu = false;
     int64_t PrisAuBudget = 0; // points asked of the budget so far
     // Measuring a block (see BesoinInsertion): INSERTs are noted in Inserts, not read.
@@ -1046,6 +1047,7 @@ void LecteurEntites::LireInsert()
     // An insertion that cannot fit what is left of the budgets fails now, as reading it
     // would, only without making millions of points first.
     Besoin besoin = mesures_.Calculer(ctx_, indice, profondeur_ + 1);
+    const int64_t pointsInsertion = besoin.Points;
     if (profondeur_ == 0 && !resteMesure_) {
         // Many insertions that each fit can still spend the budgets together: once those of
         // this section ask for a fair share of what is left, the rest of the section is
@@ -1057,9 +1059,13 @@ void LecteurEntites::LireInsert()
             besoin += MesurerEntites(ctx_, static_cast<size_t>(curseur_.Position()), 0, mesures_);
         }
     }
-    if (besoin.Points > ctx_.Reste() || besoin.Lignes > ctx_.LignesBlocs) {
+    if (besoin.Points > ctx_.Reste() || besoin.Lignes > ctx_.LignesBlocs ||
+        (profondeur_ == 0 && pointsInsertion > ctx_.PointsInsertions)) {
         ctx_.Statut = kErreurMemoire;
         return;
+    }
+    if (profondeur_ == 0) {
+        ctx_.PointsInsertions -= pointsInsertion;
     }
     InsererBloc(ctx_, mesures_, insertion, puits_, insertion_, profondeur_ + 1);
 }
@@ -1413,6 +1419,10 @@ int32_t LireFichierDXF(std::string_view texte, char *nom, PuitsPoints &puits,
 {
     ContexteDXF ctx(limites);
     ctx.Texte = texte;
+    ctx.PointsInsertions = std::max(limites.PointsInsertions,
+                                    kPointsInsertionsParOctet *
+                                        static_cast<int64_t>(std::min<size_t>(
+                                            texte.size(), INT64_MAX / kPointsInsertionsParOctet)));
     ctx.Nom = nom;
     try {
         LecteurEntetes lecteur(ctx);

@@ -162,6 +162,37 @@ std::string DxfBlocsEmboites(int niveaux, int fois)
 
 } // namespace
 
+// A small drawing whose blocks insert one another may make only so many points through its
+// insertions, a larger one in proportion to its size, whatever is left of the point budget: the
+// insertion that would pass that limit is refused before it makes any point.
+TEST(LectureDxfBudget, InsertionsOfASmallDrawingMakeABoundedNumberOfPoints)
+{
+    // Two insertions of 2 x 8^5 = 65,536 points each from about 1.3 KB of text.
+    const std::string dessin = DxfBlocsEmboites(5, 8);
+    const int64_t points = 131'072;
+    ASSERT_LT(kPointsInsertionsParOctet * static_cast<int64_t>(dessin.size()), points);
+    // Text after the end of the file only makes it larger.
+    const std::string grand =
+        dessin + std::string(static_cast<size_t>(points / kPointsInsertionsParOctet), ' ');
+    struct Cas
+    {
+        const std::string *Texte;
+        int64_t PointsInsertions;
+        int32_t Attendu;
+        int64_t Points;
+    };
+    for (const Cas &c : {Cas{&dessin, points, kLecturePoints, points},
+                         Cas{&dessin, points - 1, kErreurMemoire, points / 2},
+                         Cas{&grand, 1000, kLecturePoints, points}}) {
+        PuitsComptant puits;
+        EXPECT_EQ(LireFichierDXF(*c.Texte, nullptr, puits,
+                                 {kBudgetPoints, kBudgetLignesBlocs, c.PointsInsertions}),
+                  c.Attendu)
+            << c.PointsInsertions << " " << c.Texte->size();
+        EXPECT_EQ(puits.Nombre, c.Points) << c.PointsInsertions << " " << c.Texte->size();
+    }
+}
+
 // What an insertion will give is measured before it is read: one that cannot fit the budget
 // fails at once, before handing on a single point, and one that fits to the last point is read.
 TEST(LectureDxfBudget, InsertionsAreMeasuredAgainstThePointBudgetBeforeTheyAreRead)
