@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
     EtenduePoints boite;
     int32_t r = 0;
     try {
-        std::string texte(mordrix_fuzz::Texte(donnees + 1, taille - 1));
+        const std::string_view brut = mordrix_fuzz::Texte(donnees + 1, taille - 1);
+        mordrix::TexteFichier texte(brut.begin(), brut.end());
         r = LireTexteDessin(texte, format, t,
                             fichier ? FamilleEnregistrement::Fichier : FamilleEnregistrement::Seq,
                             boite, nom.Octets, mordrix_fuzz::kLimites);

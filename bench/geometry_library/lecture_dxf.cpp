@@ -199,10 +199,16 @@ int32_t Lire(const std::string &chemin, Tableau &tableau)
 }
 
 // Runs `lire` once per iteration and returns the mean seconds of one run; sets the counters
-// of the drawing's size and time per megabyte.
+// of the drawing's size and time per megabyte. One run first, timed on its own (first_ms): the
+// first reading of a size in a process maps its memory afresh, and with 3 iterations against 10
+// it would weigh more on the large drawings than on the small one.
 template <class Lire> double Chronometrer(benchmark::State &state, Dessin dessin, Lire &&lire)
 {
     const double mo = LesFichiers().Mo[dessin];
+    const auto premiere = std::chrono::steady_clock::now();
+    lire();
+    state.counters["first_ms"] =
+        1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - premiere).count();
     double total = 0;
     for (auto _ : state) {
         const auto debut = std::chrono::steady_clock::now();
@@ -291,7 +297,7 @@ void BM_LecteurDxf(benchmark::State &state, Dessin dessin)
     const Fichiers &f = LesFichiers();
     int64_t points = 0;
     gSecondesLecteur[dessin] = Chronometrer(state, dessin, [&] {
-        std::string texte;
+        mordrix::TexteFichier texte;
         mordrix::ChargerFichier(f.Chemins[dessin].c_str(), texte);
         PuitsComptant puits;
         mordrix::LireFichierDXF(texte, nullptr, puits);

@@ -1,19 +1,14 @@
 // Putting drawings into cutting order, through the exported C interface:
 //  - SeqOrganize (nesting and nearest order) from 100 to 100,000 profiles;
 //  - LireFichier on a small DXF whose nested INSERTs expand to 40,000 LINEs, each a piece of
-//    its own that the welding joins into 10,000 squares before they are nested and ordered;
-//  - every file of the committed reader fuzz corpora through the whole LireFichier path (the
-//    slowest files are printed, with their times).
+//    its own that the welding joins into 10,000 squares before they are nested and ordered.
+// (The fuzz corpora through the whole LireFichier path: corpus_lecture.cpp.)
 #include "tests/geometry_library/mordrix_loader.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <map>
 
 using namespace mordrix_test;
 
@@ -117,56 +112,5 @@ void BM_LireFichier_Insertions40000Lignes(benchmark::State &state)
     state.counters["bytes"] = static_cast<double>(texte.size());
 }
 BENCHMARK(BM_LireFichier_Insertions40000Lignes)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Every file of the reader corpora, read once through LireFichier under a name that sends it
-// to its reader. Counters: the slowest file's time and the total.
-void BM_LireFichier_CorpusFuzz(benchmark::State &state)
-{
-    const std::map<std::string, std::string> extensions = {{"lecture_dat", ".dat"},
-                                                           {"lecture_dxf", ".dxf"},
-                                                           {"lecture_eps", ".eps"},
-                                                           {"lecture_hpgl", ".plt"},
-                                                           {"lecture_percage", ".drd"}};
-    const std::filesystem::path corpus =
-        std::filesystem::path(TARVELO_FIXTURES_DIR).parent_path().parent_path() / "fuzz" / "corpus";
-    DossierTemporaire dossier;
-    struct Mesure
-    {
-        double secondes;
-        std::string fichier;
-    };
-    std::vector<Mesure> mesures;
-    for (auto _ : state) {
-        mesures.clear();
-        for (const auto &[sousDossier, extension] : extensions) {
-            std::error_code erreur;
-            for (const auto &entree :
-                 std::filesystem::directory_iterator(corpus / sousDossier, erreur)) {
-                const std::string chemin = dossier.Chemin("entree" + extension);
-                EcrireOctets(chemin, LireOctets(entree.path().string()));
-                const auto debut = std::chrono::steady_clock::now();
-                benchmark::DoNotOptimize(Lire(chemin));
-                mesures.push_back(
-                    {std::chrono::duration<double>(std::chrono::steady_clock::now() - debut)
-                         .count(),
-                     sousDossier + "/" + entree.path().filename().string()});
-            }
-        }
-    }
-    std::sort(mesures.begin(), mesures.end(),
-              [](const Mesure &a, const Mesure &b) { return a.secondes > b.secondes; });
-    double total = 0;
-    for (const Mesure &m : mesures) {
-        total += m.secondes;
-    }
-    for (std::size_t i = 0; i < std::min<std::size_t>(8, mesures.size()); ++i) {
-        std::fprintf(stderr, "  %9.3f ms  %s\n", 1e3 * mesures[i].secondes,
-                     mesures[i].fichier.c_str());
-    }
-    state.counters["files"] = static_cast<double>(mesures.size());
-    state.counters["slowest_ms"] = mesures.empty() ? 0.0 : 1e3 * mesures.front().secondes;
-    state.counters["total_ms"] = 1e3 * total;
-}
-BENCHMARK(BM_LireFichier_CorpusFuzz)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

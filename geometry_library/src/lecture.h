@@ -3,6 +3,7 @@
 // between calls and never throw; they report through the library's status codes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,11 +25,19 @@ constexpr int64_t kBudgetPoints = 10'000'000;
 // over nested levels cannot make a small file take hours.
 constexpr int64_t kBudgetLignesBlocs = 16'000'000;
 
+// Most points the block insertions of a DXF drawing may make, beyond the points written out in
+// it. A file of a few hundred bytes whose blocks insert one another many times over would
+// otherwise ask for millions of points and seconds of work; a larger drawing may make more, in
+// proportion to its size (its whole point budget still applies).
+constexpr int64_t kBudgetPointsInsertions = 1'000'000;
+constexpr int64_t kPointsInsertionsParOctet = 64;
+
 // What one reading may spend. The defaults are the library's; tests and fuzzers may lower them.
 struct LimitesLecture
 {
     int64_t Points = kBudgetPoints;
     int64_t LignesBlocs = kBudgetLignesBlocs;
+    int64_t PointsInsertions = kBudgetPointsInsertions;
 };
 
 // Receives the points of a file. x and y in mm, y up; equal sequence numbers on consecutive
@@ -61,9 +70,26 @@ private:
     int64_t reste_;
 };
 
+// Memory of a file's text. A large text lies on blocks of the points' memory: on pages that
+// earlier points left, and handed to the points of the reading once it is released. From the
+// common heap, it would leave a hole there that the next large block asked for (the caller's
+// array) would fill, cleared page by page at once, beside the whole point list. Allocated and
+// freed by one thread.
+template <class T> struct AllocateurTexte
+{
+    using value_type = T;
+    AllocateurTexte() = default;
+    template <class U> AllocateurTexte(const AllocateurTexte<U> &) noexcept {}
+    T *allocate(std::size_t n);
+    void deallocate(T *p, std::size_t n) noexcept;
+    template <class U> bool operator==(const AllocateurTexte<U> &) const noexcept { return true; }
+};
+extern template struct AllocateurTexte<char>;
+using TexteFichier = std::basic_string<char, std::char_traits<char>, AllocateurTexte<char>>;
+
 // Loads a whole file: kErreurOuverture when it cannot be opened, kErreurTaille when it has no
 // size (a folder, a pipe, a device), kErreurMemoire, kErreurLecture; 1 on success.
-int32_t ChargerFichier(const char *chemin, std::string &texte);
+int32_t ChargerFichier(const char *chemin, TexteFichier &texte);
 
 // The readers. `nom` is the caller's name buffer (may be null): the .dat and DXF readers may
 // write a name into it when it starts with 255 spaces, and never beyond those 255 characters.

@@ -8,9 +8,6 @@
 #include "geometry_library/src/organisation.h"
 
 #include <cmath>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <cstring>
 #include <limits>
 #include <string>
@@ -26,47 +23,53 @@ constexpr double kCoordonneeMax = std::numeric_limits<float>::max() / 2;
 // Keeps the points it receives, in order, until the reading is over. A point that is not finite
 // or beyond kCoordonneeMax (a curve of absurd size, a number out of any drawing's range) is left
 // out: it has no place on a foam block, and the records could only hold it as infinity.
-// The points wait in compact blocks, not in list nodes twice their size: a large file's text
-// and its points are then held together in far less memory, and the nodes are made once the
-// text is gone, each block freed as soon as it is moved.
+// The points wait in compact records, not in list nodes twice their size: a large file's text
+// and its points are then held together in far less memory. The records fill blocks of the
+// points' own memory, and the nodes are made once the text is gone, each block handed over to
+// them as soon as it is moved: they land on the same pages.
 class PuitsBlocs : public mordrix::PuitsPoints
 {
 public:
+    PuitsBlocs() = default;
+    PuitsBlocs(const PuitsBlocs &) = delete;
+    PuitsBlocs &operator=(const PuitsBlocs &) = delete;
+    ~PuitsBlocs()
+    {
+        for (PointLu *bloc : blocs_) {
+            RendreBlocsBruts(bloc, 1);
+        }
+    }
+
     void Point(double x, double y, int32_t sequence) override
     {
         if (!(std::fabs(x) <= kCoordonneeMax && std::fabs(y) <= kCoordonneeMax)) {
             return;
         }
-        if (blocs_.empty() || blocs_.back().size() == kTailleBloc) {
-            blocs_.emplace_back();
-            blocs_.back().reserve(kTailleBloc);
+        if (dansDernier_ == kTailleBloc || blocs_.empty()) {
+            blocs_.push_back(nullptr); // first, so that a block taken is never lost
+            blocs_.back() = static_cast<PointLu *>(PrendreBlocsBruts(1));
+            dansDernier_ = 0;
         }
-        blocs_.back().push_back({x, y, sequence});
+        blocs_.back()[dansDernier_++] = {x, y, sequence};
     }
 
     bool Vide() const { return blocs_.empty(); }
 
-    // Appends the points kept to the end of `chaine` (empty), freeing the blocks as it goes.
+    // Appends the points kept to the end of `chaine` (empty), handing each block over to the
+    // points as soon as it is moved.
     void Verser(ChainePoints &chaine)
     {
         NoeudPoint *queue = nullptr;
-        [[maybe_unused]] std::size_t verses = 0;
-        for (std::vector<PointLu> &bloc : blocs_) {
-            for (const PointLu &p : bloc) {
-                InsererNoeudPoint(&queue, p.X, p.Y, p.Sequence, 0);
+        for (size_t b = 0; b < blocs_.size(); ++b) {
+            const size_t n = b + 1 == blocs_.size() ? dansDernier_ : kTailleBloc;
+            for (const PointLu *p = blocs_[b], *fin = p + n; p != fin; ++p) {
+                InsererNoeudPoint(&queue, p->X, p->Y, p->Sequence, 0);
                 if (chaine.tete == nullptr) {
                     chaine.tete = queue;
                 }
             }
-            std::vector<PointLu>().swap(bloc);
-#if defined(__GLIBC__)
-            // The points come from blocks of their own, not from the heap these blocks leave: on a
-            // large drawing, give those pages back on the way, or both would be held in full.
-            // Not on smaller ones: a page given back costs a page fault when the heap grows again.
-            if (blocs_.size() >= kGrandeLecture && ++verses % kBlocsEntreRestitutions == 0) {
-                malloc_trim(0);
-            }
-#endif
+            RendreBlocsBruts(blocs_[b], 1);
+            blocs_[b] = nullptr;
         }
         blocs_.clear();
     }
@@ -77,10 +80,9 @@ private:
         double X, Y;
         int32_t Sequence;
     };
-    static constexpr size_t kTailleBloc = 4096;
-    static constexpr size_t kGrandeLecture = 256;         // blocks, about a million points
-    static constexpr size_t kBlocsEntreRestitutions = 32; // about 3 MB
-    std::vector<std::vector<PointLu>> blocs_;
+    static constexpr size_t kTailleBloc = kTailleBlocBrut / sizeof(PointLu);
+    std::vector<PointLu *> blocs_;
+    size_t dansDernier_ = 0; // points in the last block
 };
 
 bool FinitPar(std::string_view extension, std::string_view attendue)
@@ -128,7 +130,7 @@ FormatDessin FormatDuChemin(std::string_view chemin)
     return FormatDessin::Inconnu;
 }
 
-int32_t LireTexteDessin(std::string &texte, FormatDessin format, MxSafeArray *tableau,
+int32_t LireTexteDessin(mordrix::TexteFichier &texte, FormatDessin format, MxSafeArray *tableau,
                         FamilleEnregistrement famille, EtenduePoints &boite, char *nom,
                         const mordrix::LimitesLecture &limites)
 {
@@ -163,7 +165,7 @@ int32_t LireTexteDessin(std::string &texte, FormatDessin format, MxSafeArray *ta
         return MORDRIX_ERR_RIEN_LU;
     }
     // The text is no longer needed: give its memory back before the lists grow.
-    std::string().swap(texte);
+    mordrix::TexteFichier().swap(texte);
     ChainePoints chaine;
     puits.Verser(chaine);
     if (format != Format::Dat) {
@@ -182,7 +184,7 @@ int32_t LireDessin(MxSafeArray *tableau, FamilleEnregistrement famille, const ch
     if (format == FormatDessin::Inconnu) {
         return MORDRIX_ERR_EXTENSION;
     }
-    std::string texte;
+    mordrix::TexteFichier texte;
     const int32_t charge = mordrix::ChargerFichier(chemin, texte);
     if (charge < 0) {
         return charge;

@@ -26,6 +26,11 @@ constexpr size_t kTableMax = 99;         // layers and blocks noted per drawing
 constexpr int kProfondeurInsertion = 16; // nested INSERT levels read; deeper ones add nothing
 constexpr int32_t kDegreMax = 25;
 constexpr int32_t kPointsControleMax = 100'000;
+// A section's insertions may ask up to this fraction of what is left before the whole rest of
+// the section is measured (which reads its text once more).
+constexpr int64_t kPartAvantMesureReste = 16;
+// Points kept to replay blocks, all blocks of a reading together (24 bytes each).
+constexpr size_t kPointsEnregistresMax = size_t{1} << 18;
 
 struct DefinitionBloc
 {
@@ -54,7 +59,8 @@ struct ContexteDXF
     char *Nom = nullptr;
     BudgetPoints Budget;
     int64_t LignesBlocs;
-    int32_t Statut = 0; // kErreurMemoire once a budget is spent
+    int64_t PointsInsertions = 0; // left for the drawing's top-level insertions
+    int32_t Statut = 0;           // kErreurMemoire once a budget is spent
     bool PointLu = false;
     int64_t PrisAuBudget = 0; // points asked of the budget so far
     // Measuring a block (see BesoinInsertion): INSERTs are noted in Inserts, not read.
@@ -85,14 +91,17 @@ struct ContexteDXF
     }
 };
 
-// Applies an INSERT's placement to the points its block gives, then hands them on.
+// Applies an INSERT's placement to the points its block gives, then hands them on. Nested
+// insertions chain these; a whole run of points goes down the chain one placement at a time
+// (the same operations on each point as one by one, so the same results).
 class PuitsInsertion : public PuitsPoints
 {
 public:
-    PuitsInsertion(PuitsPoints &suite, double baseX, double baseY, double sx, double sy, double ix,
-                   double iy, double rotation)
-        : suite_(suite), baseX_(baseX), baseY_(baseY), sx_(sx), sy_(sy), ix_(ix), iy_(iy),
-          cos_(std::cos(rotation)), sin_(std::sin(rotation))
+    // `suiteInsertion`: `suite` itself when it is the placement of an enclosing insertion.
+    PuitsInsertion(PuitsPoints &suite, PuitsInsertion *suiteInsertion, double baseX, double baseY,
+                   double sx, double sy, double ix, double iy, double rotation)
+        : suite_(suite), suiteInsertion_(suiteInsertion), baseX_(baseX), baseY_(baseY), sx_(sx),
+          sy_(sy), ix_(ix), iy_(iy), cos_(std::cos(rotation)), sin_(std::sin(rotation))
     {
     }
     void Point(double x, double y, int32_t sequence) override
@@ -101,9 +110,27 @@ public:
         const double yb = (y - baseY_) * sy_;
         suite_.Point(ix_ + xb * cos_ - yb * sin_, iy_ + xb * sin_ + yb * cos_, sequence);
     }
+    // Places the points in place, then hands them on.
+    void Points(Point2 *points, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) {
+            const double xb = (points[i].X - baseX_) * sx_;
+            const double yb = (points[i].Y - baseY_) * sy_;
+            points[i].X = ix_ + xb * cos_ - yb * sin_;
+            points[i].Y = iy_ + xb * sin_ + yb * cos_;
+        }
+        if (suiteInsertion_ != nullptr) {
+            suiteInsertion_->Points(points, n);
+            return;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            suite_.Point(points[i].X, points[i].Y, points[i].Sequence);
+        }
+    }
 
 private:
     PuitsPoints &suite_;
+    PuitsInsertion *suiteInsertion_;
     double baseX_, baseY_, sx_, sy_, ix_, iy_, cos_, sin_;
 };
 
@@ -113,12 +140,13 @@ struct TraceEntite
     std::vector<Point2> Points;
     int Signe = 1; // extrusion z: -1 mirrors
 
-    void Emettre(PuitsPoints &puits)
+    void Mirroir()
     {
-        for (const Point2 &p : Points) {
-            puits.Point(Signe < 0 ? -p.X : p.X, p.Y, p.Sequence);
+        if (Signe < 0) {
+            for (Point2 &p : Points) {
+                p.X = -p.X;
+            }
         }
-        Points.clear();
     }
 };
 
@@ -253,6 +281,50 @@ public:
     void Point(double, double, int32_t) override {}
 };
 
+// An INSERT's own values: the block it reads and where it places it.
+struct Insertion
+{
+    size_t Bloc;
+    double Sx, Sy, Ix, Iy, Rotation;
+};
+
+// What the first reading of a block did, to do it again at its next insertions without reading
+// its text: the sequences it opened, the runs of points it handed on (in the block's frame,
+// each in the sequence open at the time) and the insertions it made, in order. Its lines and
+// points are taken from the budgets as its measure says.
+struct Enregistrement
+{
+    enum class Etat : uint8_t
+    {
+        Aucun,
+        EnCours,
+        Pret,
+        Refuse, // too many points to keep, or a point in a sequence other than the open one
+    };
+    struct Pas
+    {
+        enum class Type : uint8_t
+        {
+            Sequence,
+            Points,   // Valeur points from Points
+            Insertion // Insertions[Valeur]
+        } Type;
+        uint32_t Valeur;
+    };
+    Etat Avancement = Etat::Aucun;
+    std::vector<Pas> Suite;
+    std::vector<Point2> Points;
+    std::vector<Insertion> Insertions;
+
+    void Abandonner()
+    {
+        Avancement = Etat::Refuse;
+        std::vector<Pas>().swap(Suite);
+        std::vector<Point2>().swap(Points);
+        std::vector<Insertion>().swap(Insertions);
+    }
+};
+
 // What each block asks of the budgets when inserted at a given nesting level, measured once per
 // block: nested insertions multiply, and a few hundred bytes of INSERTs can stand for billions
 // of points that the budget would only stop after they were made.
@@ -260,6 +332,12 @@ class MesuresBlocs
 {
 public:
     Besoin Calculer(const ContexteDXF &ctx, size_t indice, int profondeur);
+    // What the block's own entities ask, once Calculer has measured it.
+    Besoin Propres(size_t indice) const { return propres_[indice].Seul; }
+    Enregistrement &EnregistrementDe(size_t indice) { return enregistrements_[indice]; }
+    // Room left for recorded points, all blocks together.
+    size_t &PlaceEnregistrements() { return placeEnregistrements_; }
+    std::vector<Point2> &Tampon() { return tampon_; }
 
 private:
     struct Propre
@@ -276,16 +354,49 @@ private:
     size_t blocs_ = 0, calques_ = 0;
     std::vector<Propre> propres_;
     std::vector<Total> totaux_; // by block, then level 0 .. kProfondeurInsertion
+    std::vector<Enregistrement> enregistrements_;
+    size_t placeEnregistrements_ = kPointsEnregistresMax;
+    std::vector<Point2> tampon_; // a replayed run of points on its way down the placements
 };
+
+// What reading the entities from `position` to the end of their block or section asks of the
+// budgets, at nesting level `profondeur`: their own points and lines, and those of what they
+// insert (noted in `inserts` when only their own are counted).
+Besoin MesurerPropres(const ContexteDXF &ctx, size_t position, int profondeur,
+                      MesuresBlocs &mesures, std::vector<size_t> &inserts);
+Besoin MesurerEntites(const ContexteDXF &ctx, size_t position, int profondeur,
+                      MesuresBlocs &mesures);
+
+// Reads block `insertion.Bloc` (or replays its recording) at nesting level `profondeur`, placed
+// by `insertion`, into `puits` (`placement`: `puits` itself when it is a placement too).
+void InsererBloc(ContexteDXF &ctx, MesuresBlocs &mesures, const Insertion &insertion,
+                 PuitsPoints &puits, PuitsInsertion *placement, int profondeur);
+void Rejouer(ContexteDXF &ctx, MesuresBlocs &mesures, const Enregistrement &e, size_t indice,
+             PuitsInsertion &transformation, int profondeur);
+
+// Hands a run of points on, down the placements when there are some.
+void Transmettre(PuitsPoints &puits, PuitsInsertion *placement, Point2 *points, size_t n)
+{
+    if (placement != nullptr) {
+        placement->Points(points, n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        puits.Point(points[i].X, points[i].Y, points[i].Sequence);
+    }
+}
 
 // Reads the entities of the ENTITIES section or of one block.
 class LecteurEntites
 {
 public:
+    // `insertion`: `puits` itself when it is an insertion's placement. `enregistrement`: where
+    // to record what this reading does (see Enregistrement), or null.
     LecteurEntites(ContexteDXF &ctx, size_t position, PuitsPoints &puits, int profondeur,
-                   MesuresBlocs &mesures)
+                   MesuresBlocs &mesures, PuitsInsertion *insertion = nullptr,
+                   Enregistrement *enregistrement = nullptr)
         : ctx_(ctx), curseur_(ctx.Texte, position), puits_(puits), profondeur_(profondeur),
-          mesures_(mesures)
+          mesures_(mesures), insertion_(insertion), enregistrement_(enregistrement)
     {
     }
 
@@ -311,6 +422,7 @@ public:
                 break;
             default:
                 ctx_.NouvelleSequence();
+                Noter({Enregistrement::Pas::Type::Sequence, 0});
                 LireEntite(type);
                 break;
             }
@@ -467,10 +579,42 @@ private:
 
     void Emettre(TraceEntite &trace)
     {
-        if (!trace.Points.empty()) {
+        if (!trace.Points.empty() && !ctx_.Mesure) {
             ctx_.PointLu = true;
+            trace.Mirroir();
+            Enregistrer(trace.Points);
+            Transmettre(puits_, insertion_, trace.Points.data(), trace.Points.size());
         }
-        trace.Emettre(puits_);
+        trace.Points.clear();
+    }
+
+    void Noter(Enregistrement::Pas pas)
+    {
+        if (enregistrement_ != nullptr &&
+            enregistrement_->Avancement == Enregistrement::Etat::EnCours) {
+            enregistrement_->Suite.push_back(pas);
+        }
+    }
+
+    void Enregistrer(const std::vector<Point2> &points)
+    {
+        Enregistrement *e = enregistrement_;
+        if (e == nullptr || e->Avancement != Enregistrement::Etat::EnCours) {
+            return;
+        }
+        size_t &place = mesures_.PlaceEnregistrements();
+        const bool ouverte = std::all_of(points.begin(), points.end(), [&](const Point2 &p) {
+            return p.Sequence == ctx_.Compteur;
+        });
+        if (!ouverte || points.size() > place || points.size() > UINT32_MAX) {
+            place += e->Points.size();
+            e->Abandonner();
+            return;
+        }
+        place -= points.size();
+        e->Points.insert(e->Points.end(), points.begin(), points.end());
+        e->Suite.push_back(
+            {Enregistrement::Pas::Type::Points, static_cast<uint32_t>(points.size())});
     }
 
     // POLYLINE header: its own point is skipped; the vertices follow as VERTEX entities.
@@ -661,11 +805,16 @@ private:
     PuitsPoints &puits_;
     int profondeur_;
     MesuresBlocs &mesures_;
+    PuitsInsertion *insertion_;
+    Enregistrement *enregistrement_;
     // The polyline under way, from its POLYLINE header to its closing.
     TraceEntite polyligne_;
     ChaineSommets sommets_;
     bool polyligneMasquee_ = false;
     bool polyligneFermee_ = false;
+    // Top level: what the section's insertions asked so far, until the rest is measured.
+    Besoin inseres_;
+    bool resteMesure_ = false;
 };
 
 // Bézier pieces of a SPLINE read without its knots (degree 1 to 3, planar flag clear).
@@ -885,20 +1034,109 @@ void LecteurEntites::LireInsert()
         ctx_.Inserts.push_back(indice);
         return;
     }
+    const Insertion insertion{indice, sx, sy, ix, iy, rotation};
+    if (enregistrement_ != nullptr &&
+        enregistrement_->Avancement == Enregistrement::Etat::EnCours) {
+        enregistrement_->Insertions.push_back(insertion);
+        Noter({Enregistrement::Pas::Type::Insertion,
+               static_cast<uint32_t>(enregistrement_->Insertions.size() - 1)});
+    }
     if (profondeur_ >= kProfondeurInsertion) {
         return; // a block nested too deep (one that inserts itself) adds nothing
     }
     // An insertion that cannot fit what is left of the budgets fails now, as reading it
     // would, only without making millions of points first.
-    const Besoin besoin = mesures_.Calculer(ctx_, indice, profondeur_ + 1);
-    if (besoin.Points > ctx_.Reste() || besoin.Lignes > ctx_.LignesBlocs) {
+    Besoin besoin = mesures_.Calculer(ctx_, indice, profondeur_ + 1);
+    const int64_t pointsInsertion = besoin.Points;
+    if (profondeur_ == 0 && !resteMesure_) {
+        // Many insertions that each fit can still spend the budgets together: once those of
+        // this section ask for a fair share of what is left, the rest of the section is
+        // measured as a whole (once, its blocks already measured).
+        inseres_ += besoin;
+        if (inseres_.Points >= ctx_.Reste() / kPartAvantMesureReste ||
+            inseres_.Lignes >= ctx_.LignesBlocs / kPartAvantMesureReste) {
+            resteMesure_ = true;
+            besoin += MesurerEntites(ctx_, static_cast<size_t>(curseur_.Position()), 0, mesures_);
+        }
+    }
+    if (besoin.Points > ctx_.Reste() || besoin.Lignes > ctx_.LignesBlocs ||
+        (profondeur_ == 0 && pointsInsertion > ctx_.PointsInsertions)) {
         ctx_.Statut = kErreurMemoire;
         return;
     }
-    PuitsInsertion transformation(puits_, bloc->BaseX, bloc->BaseY, sx, sy, ix, iy, rotation);
-    LecteurEntites lecteur(ctx_, static_cast<size_t>(bloc->Position), transformation,
-                           profondeur_ + 1, mesures_);
+    if (profondeur_ == 0) {
+        ctx_.PointsInsertions -= pointsInsertion;
+    }
+    InsererBloc(ctx_, mesures_, insertion, puits_, insertion_, profondeur_ + 1);
+}
+
+void InsererBloc(ContexteDXF &ctx, MesuresBlocs &mesures, const Insertion &insertion,
+                 PuitsPoints &puits, PuitsInsertion *placement, int profondeur)
+{
+    const DefinitionBloc &bloc = ctx.DefinitionsBlocs[insertion.Bloc];
+    PuitsInsertion transformation(puits, placement, bloc.BaseX, bloc.BaseY, insertion.Sx,
+                                  insertion.Sy, insertion.Ix, insertion.Iy, insertion.Rotation);
+    Enregistrement &e = mesures.EnregistrementDe(insertion.Bloc);
+    if (e.Avancement == Enregistrement::Etat::Pret) {
+        Rejouer(ctx, mesures, e, insertion.Bloc, transformation, profondeur);
+        return;
+    }
+    // Each reading of a block not recorded yet is recorded; the first to end (in a block that
+    // inserts itself, the deepest) is kept.
+    Enregistrement nouveau;
+    if (e.Avancement == Enregistrement::Etat::Aucun) {
+        nouveau.Avancement = Enregistrement::Etat::EnCours;
+    }
+    LecteurEntites lecteur(ctx, static_cast<size_t>(bloc.Position), transformation, profondeur,
+                           mesures, &transformation, &nouveau);
     lecteur.Lire();
+    mesures.PlaceEnregistrements() += nouveau.Points.size();
+    Enregistrement &fin = mesures.EnregistrementDe(insertion.Bloc);
+    if (fin.Avancement == Enregistrement::Etat::Aucun) {
+        if (nouveau.Avancement == Enregistrement::Etat::Refuse) {
+            fin.Avancement = Enregistrement::Etat::Refuse;
+        } else if (nouveau.Avancement == Enregistrement::Etat::EnCours && ctx.Statut == 0) {
+            mesures.PlaceEnregistrements() -= nouveau.Points.size();
+            fin = std::move(nouveau);
+            fin.Avancement = Enregistrement::Etat::Pret;
+        }
+    }
+}
+
+// Does again what the first reading of block `indice` did. The insertion was measured against
+// the budgets before (those inside it too, whose measure is part of its own), so nothing here
+// can run out: the block's own lines and points are taken at once.
+void Rejouer(ContexteDXF &ctx, MesuresBlocs &mesures, const Enregistrement &e, size_t indice,
+             PuitsInsertion &transformation, int profondeur)
+{
+    const Besoin propres = mesures.Propres(indice);
+    ctx.Prendre(propres.Points);
+    ctx.LignesBlocs -= propres.Lignes;
+    std::vector<Point2> &tampon = mesures.Tampon();
+    size_t point = 0;
+    for (const Enregistrement::Pas &pas : e.Suite) {
+        switch (pas.Type) {
+        case Enregistrement::Pas::Type::Sequence:
+            ctx.NouvelleSequence();
+            break;
+        case Enregistrement::Pas::Type::Points:
+            tampon.assign(e.Points.begin() + static_cast<std::ptrdiff_t>(point),
+                          e.Points.begin() + static_cast<std::ptrdiff_t>(point + pas.Valeur));
+            point += pas.Valeur;
+            for (Point2 &p : tampon) {
+                p.Sequence = ctx.Compteur;
+            }
+            ctx.PointLu = true;
+            transformation.Points(tampon.data(), tampon.size());
+            break;
+        case Enregistrement::Pas::Type::Insertion:
+            if (profondeur < kProfondeurInsertion) {
+                InsererBloc(ctx, mesures, e.Insertions[pas.Valeur], transformation, &transformation,
+                            profondeur + 1);
+            }
+            break;
+        }
+    }
 }
 
 Besoin MesuresBlocs::Calculer(const ContexteDXF &ctx, size_t indice, int profondeur)
@@ -909,24 +1147,17 @@ Besoin MesuresBlocs::Calculer(const ContexteDXF &ctx, size_t indice, int profond
         calques_ = ctx.CalquesEteints.size();
         propres_.assign(blocs_, {});
         totaux_.assign(blocs_ * (kProfondeurInsertion + 1), {});
+        enregistrements_.assign(blocs_, {});
+        placeEnregistrements_ = kPointsEnregistresMax;
     }
     Propre &propre = propres_[indice];
     if (!propre.Mesure) {
         // The block read once on its own, nothing kept: what it asks of the budgets, and the
         // blocks it inserts.
-        ContexteDXF mesure(LimitesLecture{kBesoinMax, kBesoinMax});
-        mesure.Texte = ctx.Texte;
-        mesure.CalquesEteints = ctx.CalquesEteints;
-        mesure.DefinitionsBlocs = ctx.DefinitionsBlocs;
-        mesure.Mesure = true;
-        PuitsVide vide;
-        LecteurEntites lecteur(mesure, static_cast<size_t>(ctx.DefinitionsBlocs[indice].Position),
-                               vide, 1, *this);
-        lecteur.Lire();
+        propre.Seul =
+            MesurerPropres(ctx, static_cast<size_t>(ctx.DefinitionsBlocs[indice].Position), 1,
+                           *this, propre.Inserts);
         propre.Mesure = true;
-        propre.Seul = {mesure.Statut != 0 ? kBesoinMax : std::min(mesure.PrisAuBudget, kBesoinMax),
-                       kBesoinMax - std::max<int64_t>(mesure.LignesBlocs, 0)};
-        propre.Inserts = std::move(mesure.Inserts);
     }
     Total &total = totaux_[indice * (kProfondeurInsertion + 1) + static_cast<size_t>(profondeur)];
     if (!total.Calcule) {
@@ -939,6 +1170,35 @@ Besoin MesuresBlocs::Calculer(const ContexteDXF &ctx, size_t indice, int profond
         }
     }
     return total.Valeur;
+}
+
+Besoin MesurerPropres(const ContexteDXF &ctx, size_t position, int profondeur,
+                      MesuresBlocs &mesures, std::vector<size_t> &inserts)
+{
+    ContexteDXF mesure(LimitesLecture{kBesoinMax, kBesoinMax});
+    mesure.Texte = ctx.Texte;
+    mesure.CalquesEteints = ctx.CalquesEteints;
+    mesure.DefinitionsBlocs = ctx.DefinitionsBlocs;
+    mesure.Mesure = true;
+    PuitsVide vide;
+    LecteurEntites lecteur(mesure, position, vide, profondeur, mesures);
+    lecteur.Lire();
+    inserts = std::move(mesure.Inserts);
+    return {mesure.Statut != 0 ? kBesoinMax : std::min(mesure.PrisAuBudget, kBesoinMax),
+            kBesoinMax - std::max<int64_t>(mesure.LignesBlocs, 0)};
+}
+
+Besoin MesurerEntites(const ContexteDXF &ctx, size_t position, int profondeur,
+                      MesuresBlocs &mesures)
+{
+    std::vector<size_t> inserts;
+    Besoin besoin = MesurerPropres(ctx, position, profondeur, mesures, inserts);
+    if (profondeur < kProfondeurInsertion) {
+        for (const size_t insere : inserts) {
+            besoin += mesures.Calculer(ctx, insere, profondeur + 1);
+        }
+    }
+    return besoin;
 }
 
 // The first TEXT of the drawing names it, when the caller's name buffer is blank.
@@ -1159,6 +1419,10 @@ int32_t LireFichierDXF(std::string_view texte, char *nom, PuitsPoints &puits,
 {
     ContexteDXF ctx(limites);
     ctx.Texte = texte;
+    ctx.PointsInsertions = std::max(limites.PointsInsertions,
+                                    kPointsInsertionsParOctet *
+                                        static_cast<int64_t>(std::min<size_t>(
+                                            texte.size(), INT64_MAX / kPointsInsertionsParOctet)));
     ctx.Nom = nom;
     try {
         LecteurEntetes lecteur(ctx);

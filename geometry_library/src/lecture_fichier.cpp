@@ -1,6 +1,9 @@
 #include "geometry_library/src/lecture.h"
 
+#include "geometry_library/src/listes.h"
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +14,40 @@
 #include <unistd.h>
 
 namespace mordrix {
+
+namespace {
+
+// From this size on, a text lies on blocks of the points' memory.
+constexpr std::size_t kTexteProjete = std::size_t{8} << 20;
+
+std::size_t BlocsDuTexte(std::size_t octets)
+{
+    return octets / kTailleBlocBrut + (octets % kTailleBlocBrut != 0);
+}
+
+} // namespace
+
+template <class T> T *AllocateurTexte<T>::allocate(std::size_t n)
+{
+    if (n > SIZE_MAX / sizeof(T)) {
+        throw std::bad_alloc();
+    }
+    if (n * sizeof(T) < kTexteProjete) {
+        return static_cast<T *>(::operator new(n * sizeof(T)));
+    }
+    return static_cast<T *>(PrendreBlocsBruts(BlocsDuTexte(n * sizeof(T))));
+}
+
+template <class T> void AllocateurTexte<T>::deallocate(T *p, std::size_t n) noexcept
+{
+    if (n * sizeof(T) < kTexteProjete) {
+        ::operator delete(p);
+    } else {
+        RendreBlocsBruts(p, BlocsDuTexte(n * sizeof(T)));
+    }
+}
+
+template struct AllocateurTexte<char>;
 
 namespace {
 
@@ -27,7 +64,7 @@ struct Descripteur
 
 } // namespace
 
-int32_t ChargerFichier(const char *chemin, std::string &texte)
+int32_t ChargerFichier(const char *chemin, TexteFichier &texte)
 {
     if (!chemin || !*chemin) {
         return kErreurOuverture;
@@ -52,12 +89,7 @@ int32_t ChargerFichier(const char *chemin, std::string &texte)
     }
     try {
         texte.clear();
-        // Claimed before touching it: an allocation the machine cannot give fails here.
-        void *essai = std::malloc(static_cast<size_t>(annonce) + 1);
-        if (!essai) {
-            return kErreurMemoire;
-        }
-        std::free(essai);
+        // An allocation the machine cannot give fails here, before any reading.
         texte.reserve(static_cast<size_t>(annonce) + 1);
         char bloc[65536];
         for (;;) {

@@ -4,21 +4,26 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include <optional>
 
 namespace {
 
 constexpr size_t kGrandeListe = size_t{1} << 20; // points, 40 MB of list
 
 // Hands every point of the chain, front to back, to `ecrire(point, changement)` (changement: its
-// sequence differs from the point before) and frees it once written.
-template <class Ecrire> void EcrireEtLiberer(ChainePoints &chaine, Ecrire &&ecrire)
+// sequence differs from the point before) and frees it once written. With `restitution`, the
+// list may give back as many bytes as the records of `taille` written take.
+template <class Ecrire>
+void EcrireEtLiberer(ChainePoints &chaine, RestitutionPagesPoints *restitution, size_t taille,
+                     Ecrire &&ecrire)
 {
+    constexpr size_t kPas = 256;
     int32_t avant = 0;
     size_t ecrits = 0;
     while (chaine.tete != nullptr) {
+        if (restitution != nullptr && ecrits % kPas == 0) {
+            restitution->Permettre(kPas * taille);
+        }
         NoeudPoint *p = chaine.tete;
         ecrire(*p, ecrits > 0 && p->Identifiant != avant);
         avant = p->Identifiant;
@@ -39,78 +44,81 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     if (chaine.tete == nullptr) {
         return MORDRIX_ERR_RIEN_LU;
     }
+    // One walk over the list (millions of points lie far apart in memory): the box of every
+    // point, near-duplicates of the point kept before them within one sequence dropped, and the
+    // single point of a sequence marked with a pen-up copy in the French-named records. Whether
+    // a point is alone is known once the next point kept is.
     EtenduePoints boite{chaine.tete->X, chaine.tete->X, chaine.tete->Y, chaine.tete->Y};
-    for (const NoeudPoint *p = chaine.tete; p != nullptr; p = p->Suivant) {
+    const bool copies = famille == FamilleEnregistrement::Fichier;
+    size_t nombre = 0;
+    NoeudPoint *dernier = nullptr; // the last point kept
+    bool dernierSeulAvant = false; // it starts its sequence
+    const auto finirDernier = [&](const NoeudPoint *suivant) {
+        if (copies && dernierSeulAvant &&
+            (suivant == nullptr || suivant->Identifiant != dernier->Identifiant)) {
+            NoeudPoint *curseur = dernier;
+            InsererNoeudPoint(&curseur, dernier->X, dernier->Y, dernier->Identifiant,
+                              DRAPEAU_PLUME_LEVEE);
+            ++nombre;
+        }
+    };
+    for (NoeudPoint *p = chaine.tete; p != nullptr;) {
         boite.Xmin = std::min(boite.Xmin, p->X);
         boite.Xmax = std::max(boite.Xmax, p->X);
         boite.Ymin = std::min(boite.Ymin, p->Y);
         boite.Ymax = std::max(boite.Ymax, p->Y);
-    }
-
-    // Near-duplicates of the point before, within one sequence.
-    for (NoeudPoint *p = chaine.tete->Suivant; p != nullptr;) {
-        NoeudPoint *avant = p->Precedent;
-        if (p->Identifiant == avant->Identifiant && std::fabs(p->X - avant->X) < 1e-6 &&
-            std::fabs(p->Y - avant->Y) < 1e-6) {
-            NoeudPoint *suivant = p->Suivant;
+        NoeudPoint *suivant = p->Suivant;
+        const bool memeSequence = dernier != nullptr && p->Identifiant == dernier->Identifiant;
+        if (memeSequence && std::fabs(p->X - dernier->X) < 1e-6 &&
+            std::fabs(p->Y - dernier->Y) < 1e-6) {
             NoeudPoint *curseur = p;
             SupprimerNoeudPoint(&curseur);
-            p = suivant;
         } else {
-            p = p->Suivant;
-        }
-    }
-
-    // The French-named records mark the single point of a sequence with a pen-up copy.
-    size_t nombre = 0;
-    for (NoeudPoint *p = chaine.tete; p != nullptr; p = p->Suivant) {
-        ++nombre;
-        const bool seulAvant =
-            p->Precedent == nullptr || p->Precedent->Identifiant != p->Identifiant;
-        const bool seulApres = p->Suivant == nullptr || p->Suivant->Identifiant != p->Identifiant;
-        if (famille == FamilleEnregistrement::Fichier && seulAvant && seulApres) {
-            NoeudPoint *curseur = p;
-            InsererNoeudPoint(&curseur, p->X, p->Y, p->Identifiant, DRAPEAU_PLUME_LEVEE);
-            p = curseur;
+            if (dernier != nullptr) {
+                finirDernier(p);
+            }
+            dernier = p;
+            dernierSeulAvant = !memeSequence;
             ++nombre;
         }
+        p = suivant;
     }
+    finirDernier(nullptr);
 
-#if defined(__GLIBC__)
-    // The caller's array comes next, cleared by the allocator wherever it reuses the heap: on a
-    // large drawing, the pages the reading and the organisation freed there would all be touched
-    // again at once, on top of the whole list. Given back first, the array's pages come one by
-    // one as it fills.
-    if (nombre >= kGrandeListe) {
-        malloc_trim(0);
-    }
-#endif
     const double xmin = boite.Xmin, ymin = boite.Ymin;
     int32_t statut = 0;
+    // The list shrinks page by page as the array fills, so that both are never whole at once.
+    std::optional<RestitutionPagesPoints> restitution;
+    if (nombre >= kGrandeListe) {
+        restitution.emplace();
+    }
+    RestitutionPagesPoints *rendre = restitution ? &*restitution : nullptr;
     if (famille == FamilleEnregistrement::Fichier) {
         statut = ReecrireTableau<PointFichier>(tableau, nombre, [&](PointFichier *r) {
             uint32_t numero = 0;
-            EcrireEtLiberer(chaine, [&](const NoeudPoint &p, bool changement) {
-                numero += changement;
-                r->X = static_cast<float>(p.X - xmin);
-                r->Y = static_cast<float>(p.Y - ymin);
-                EcrireCommande(*r, (p.Drapeaux & DRAPEAU_PLUME_LEVEE) ? MORDRIX_PLUME_LEVEE
-                                                                      : MORDRIX_PLUME_BAS);
-                CodeSequencePourNumero(numero, r->CodeSequence);
-                ++r;
-            });
+            EcrireEtLiberer(
+                chaine, rendre, sizeof(PointFichier), [&](const NoeudPoint &p, bool changement) {
+                    numero += changement;
+                    r->X = static_cast<float>(p.X - xmin);
+                    r->Y = static_cast<float>(p.Y - ymin);
+                    EcrireCommande(*r, (p.Drapeaux & DRAPEAU_PLUME_LEVEE) ? MORDRIX_PLUME_LEVEE
+                                                                          : MORDRIX_PLUME_BAS);
+                    CodeSequencePourNumero(numero, r->CodeSequence);
+                    ++r;
+                });
         });
     } else {
         statut = ReecrireTableau<PointSeq>(tableau, nombre, [&](PointSeq *r) {
             uint16_t numero = 0;
-            EcrireEtLiberer(chaine, [&](const NoeudPoint &p, bool changement) {
-                numero = static_cast<uint16_t>(numero + changement);
-                r->X = static_cast<float>(p.X - xmin);
-                r->Y = static_cast<float>(p.Y - ymin);
-                r->Flags = 0;
-                r->SeqNumber = static_cast<int16_t>(numero);
-                ++r;
-            });
+            EcrireEtLiberer(chaine, rendre, sizeof(PointSeq),
+                            [&](const NoeudPoint &p, bool changement) {
+                                numero = static_cast<uint16_t>(numero + changement);
+                                r->X = static_cast<float>(p.X - xmin);
+                                r->Y = static_cast<float>(p.Y - ymin);
+                                r->Flags = 0;
+                                r->SeqNumber = static_cast<int16_t>(numero);
+                                ++r;
+                            });
         });
     }
     LibererChaine(&chaine.tete);

@@ -47,6 +47,6 @@ FormatDessin FormatDuChemin(std::string_view chemin);
 // does. `texte` is released as soon as it is read. Returns the number of records or an error
 // code (MORDRIX_ERR_SVG and MORDRIX_ERR_EXTENSION for the formats that are not read);
 // `boite` receives the box of the points on success.
-int32_t LireTexteDessin(std::string &texte, FormatDessin format, MxSafeArray *tableau,
+int32_t LireTexteDessin(mordrix::TexteFichier &texte, FormatDessin format, MxSafeArray *tableau,
                         FamilleEnregistrement famille, EtenduePoints &boite, char *nom,
                         const mordrix::LimitesLecture &limites = {});

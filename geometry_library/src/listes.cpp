@@ -6,15 +6,26 @@
 #include <cstdint>
 #include <new>
 #include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 // Points live in blocks mapped at 2 MiB boundaries, so that a point finds its block by masking
-// its address. A thread's blocks start small (a short call maps 64 KiB) and double up to 2 MiB,
-// which the kernel may back with one huge page: one page fault instead of five hundred.
-constexpr std::uintptr_t kAlignementBloc = std::uintptr_t{2} << 20;
+// its address. A thread's blocks start small (a short call maps 64 KiB) and double up to 2 MiB.
+// They are not offered to huge pages: a large list gives its pages back one by one while it is
+// written out, which would split them, and faulting one in was measured no cheaper per byte.
+constexpr std::uintptr_t kAlignementBloc = kTailleBlocBrut;
 constexpr std::size_t kPremierBloc = std::size_t{64} << 10;
+
+// While a large list is written out, memory goes back to the system page by page (larger slices
+// empty too late: a list put in cutting order visits its blocks at random), hundreds of pages in
+// one call: each call flushes the address caches, which one call per page would pay thousands
+// of times.
+constexpr std::size_t kTranche = 4096;
+constexpr std::size_t kTranchesParBloc = kAlignementBloc / kTranche;
 
 struct BlocPoints
 {
@@ -25,6 +36,12 @@ struct BlocPoints
     std::size_t entames = 0; // slots handed out at least once since the block was empty
     std::size_t capacite = 0;
     std::size_t longueur = 0; // bytes mapped
+    bool avecPlace = false;   // in the thread's list of blocks with a free slot
+    // Live points touching each slice (a point may straddle two), so that a slice left empty
+    // while a large list is written out can go back to the system at once.
+    uint16_t vivantsTranche[kTranchesParBloc] = {};
+
+    bool APlace() const { return libres != nullptr || entames < capacite; }
 };
 
 constexpr std::size_t kDebutCases =
@@ -39,7 +56,7 @@ void RendreBloc(BlocPoints *bloc) noexcept
 // it is needed again, so a drawing read again and again runs on the same pages. Beyond that
 // much, blocks go back to the system as soon as they empty, which lowers the peak while a
 // large list is written out.
-constexpr std::size_t kReserveMax = std::size_t{8} << 20;
+constexpr std::size_t kReserveMax = std::size_t{64} << 20;
 
 struct PointsDuFil
 {
@@ -48,12 +65,26 @@ struct PointsDuFil
     std::size_t octetsReserve = 0;
     std::size_t blocsEnService = 0;
     std::size_t prochaineLongueur = kPremierBloc;
+    // While a large list is written out (RestitutionPagesPoints): the slices left empty, not yet
+    // given back (neighbours as one range), and this process's descriptor for giving them back
+    // together.
+    int restitution = 0;
+    std::size_t permis = 0; // bytes that may still go back
+    static constexpr std::size_t kLot = 256;
+    iovec vides[kLot] = {};
+    std::size_t nombreVides = 0;
+    int descripteur = -1;
+    pid_t processusDuDescripteur = 0;
 
     PointsDuFil() = default;
     PointsDuFil(const PointsDuFil &) = delete;
     PointsDuFil &operator=(const PointsDuFil &) = delete;
     ~PointsDuFil()
     {
+        RendreTranchesVides();
+        if (descripteur >= 0) {
+            close(descripteur);
+        }
         while (reserve != nullptr) {
             BlocPoints *bloc = reserve;
             reserve = bloc->suivant;
@@ -69,6 +100,7 @@ struct PointsDuFil
             avecPlace->precedent = bloc;
         }
         avecPlace = bloc;
+        bloc->avecPlace = true;
     }
     void Retirer(BlocPoints *bloc) noexcept
     {
@@ -81,6 +113,7 @@ struct PointsDuFil
             bloc->suivant->precedent = bloc->precedent;
         }
         bloc->suivant = bloc->precedent = nullptr;
+        bloc->avecPlace = false;
     }
     // A block for new points: a kept one, else a new mapping.
     BlocPoints *Prendre()
@@ -99,13 +132,65 @@ struct PointsDuFil
             throw;
         }
     }
+    // A whole block of the largest size, for other data: a kept one of that size, else a new
+    // mapping.
+    BlocPoints *PrendreBrut() noexcept
+    {
+        for (BlocPoints **lien = &reserve; *lien != nullptr; lien = &(*lien)->suivant) {
+            BlocPoints *bloc = *lien;
+            if (bloc->longueur == kAlignementBloc) {
+                *lien = bloc->suivant;
+                octetsReserve -= bloc->longueur;
+                return bloc;
+            }
+        }
+        return nullptr;
+    }
+    // `nombre` whole blocks in a row. Kept blocks are moved into place with their pages (no copy,
+    // no page fault); the rest is new.
+    void *PrendreBruts(std::size_t nombre)
+    {
+        if (nombre == 1) {
+            if (BlocPoints *bloc = PrendreBrut()) {
+                return bloc;
+            }
+        }
+        if (nombre > SIZE_MAX / kAlignementBloc - 1) {
+            throw std::bad_alloc();
+        }
+        auto *zone = static_cast<char *>(Projeter(nombre * kAlignementBloc));
+        for (std::size_t i = 0; i < nombre && nombre > 1; ++i) {
+            BlocPoints *bloc = PrendreBrut();
+            if (bloc == nullptr) {
+                break;
+            }
+            if (mremap(bloc, kAlignementBloc, kAlignementBloc, MREMAP_MAYMOVE | MREMAP_FIXED,
+                       zone + i * kAlignementBloc) == MAP_FAILED) {
+                RendreBloc(bloc);
+                break;
+            }
+        }
+        return zone;
+    }
+    // Takes back a block of PrendreBrut as an empty block for points.
+    void RendreBrut(void *zone) noexcept
+    {
+        auto *bloc = new (zone) BlocPoints;
+        bloc->longueur = kAlignementBloc;
+        bloc->capacite = (kAlignementBloc - kDebutCases) / sizeof(NoeudPoint);
+        ++blocsEnService;
+        Vider(bloc);
+    }
     // Takes back a block whose last point was freed.
     void Vider(BlocPoints *bloc) noexcept
     {
-        Retirer(bloc);
+        if (bloc->avecPlace) {
+            Retirer(bloc);
+        }
         if (--blocsEnService == 0) {
             prochaineLongueur = kPremierBloc;
         }
+        OublierTranchesVides(bloc);
         if (octetsReserve + bloc->longueur > kReserveMax) {
             RendreBloc(bloc);
             return;
@@ -116,9 +201,99 @@ struct PointsDuFil
         reserve = bloc;
         octetsReserve += bloc->longueur;
     }
+    // Slice `tranche` of `bloc` holds no live point any more.
+    void TrancheVide(BlocPoints *bloc, std::size_t tranche) noexcept
+    {
+        // The first slice holds the block's own header. A slice kept stays for the next points.
+        if (restitution == 0 || tranche == 0 || permis < kTranche) {
+            return;
+        }
+        permis -= kTranche;
+        char *debut = reinterpret_cast<char *>(bloc) + tranche * kTranche;
+        if (nombreVides > 0) {
+            iovec &derniere = vides[nombreVides - 1];
+            char *base = static_cast<char *>(derniere.iov_base);
+            if (debut == base + derniere.iov_len) {
+                derniere.iov_len += kTranche;
+                return;
+            }
+            if (debut + kTranche == base) {
+                derniere.iov_base = debut;
+                derniere.iov_len += kTranche;
+                return;
+            }
+        }
+        if (nombreVides == kLot) {
+            RendreTranchesVides();
+        }
+        vides[nombreVides++] = {debut, kTranche};
+    }
+    // Drops the slices waiting in `bloc`, which empties: unmapped, it gives them back itself (and
+    // its addresses may then serve any other mapping); kept, its pages stay for the next points.
+    void OublierTranchesVides(const BlocPoints *bloc) noexcept
+    {
+        const char *debut = reinterpret_cast<const char *>(bloc);
+        std::size_t gardees = 0;
+        for (std::size_t i = 0; i < nombreVides; ++i) {
+            const char *base = static_cast<const char *>(vides[i].iov_base);
+            if (base < debut || base >= debut + bloc->longueur) {
+                vides[gardees++] = vides[i];
+            }
+        }
+        nombreVides = gardees;
+    }
+    // Gives back the slices waiting. Freed slots in them may hold the links of a block's free
+    // list: those read as null afterwards, which only shortens that list (the slots cut off come
+    // back when the block empties).
+    void RendreTranchesVides() noexcept
+    {
+        if (nombreVides == 0) {
+            return;
+        }
+        std::size_t octets = 0;
+        for (std::size_t i = 0; i < nombreVides; ++i) {
+            octets += vides[i].iov_len;
+        }
+        if (ProcessusSurDescripteur() &&
+            syscall(SYS_process_madvise, descripteur, vides, nombreVides, MADV_DONTNEED, 0) ==
+                static_cast<long>(octets)) {
+            nombreVides = 0;
+            return;
+        }
+        // Older systems: one call per range.
+        for (std::size_t i = 0; i < nombreVides; ++i) {
+            madvise(vides[i].iov_base, vides[i].iov_len, MADV_DONTNEED);
+        }
+        nombreVides = 0;
+    }
+    // Whether `descripteur` designates this process. A child made by fork inherits its parent's
+    // and must never advise the parent's memory: it opens its own.
+    bool ProcessusSurDescripteur() noexcept
+    {
+        const pid_t moi = getpid();
+        if (descripteur >= 0 && processusDuDescripteur == moi) {
+            return true;
+        }
+        if (descripteur >= 0) {
+            close(descripteur);
+        }
+        descripteur = static_cast<int>(syscall(SYS_pidfd_open, moi, 0));
+        processusDuDescripteur = moi;
+        return descripteur >= 0;
+    }
+
     BlocPoints *NouveauBloc()
     {
         const std::size_t longueur = prochaineLongueur;
+        auto *bloc = new (Projeter(longueur)) BlocPoints;
+        bloc->longueur = longueur;
+        bloc->capacite = (longueur - kDebutCases) / sizeof(NoeudPoint);
+        prochaineLongueur = std::min<std::size_t>(longueur * 2, kAlignementBloc);
+        return bloc;
+    }
+    // `longueur` bytes mapped at a block boundary.
+    static void *Projeter(std::size_t longueur)
+    {
         const std::size_t demande = longueur + kAlignementBloc;
         void *zone =
             mmap(nullptr, demande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -134,14 +309,7 @@ struct PointsDuFil
             munmap(reinterpret_cast<void *>(aligne + longueur),
                    debut + demande - aligne - longueur);
         }
-        if (longueur == kAlignementBloc) {
-            madvise(reinterpret_cast<void *>(aligne), longueur, MADV_HUGEPAGE);
-        }
-        auto *bloc = new (reinterpret_cast<void *>(aligne)) BlocPoints;
-        bloc->longueur = longueur;
-        bloc->capacite = (longueur - kDebutCases) / sizeof(NoeudPoint);
-        prochaineLongueur = std::min<std::size_t>(longueur * 2, kAlignementBloc);
-        return bloc;
+        return reinterpret_cast<void *>(aligne);
     }
 };
 
@@ -186,6 +354,14 @@ template <class Noeud> void SupprimerSousCurseur(Noeud **curseur)
 #endif
 #endif
 
+// The slice of a block an address lies in.
+std::size_t TrancheDe(const BlocPoints *bloc, const void *adresse)
+{
+    return static_cast<std::size_t>(static_cast<const char *>(adresse) -
+                                    reinterpret_cast<const char *>(bloc)) /
+           kTranche;
+}
+
 } // namespace
 
 void *NoeudPoint::operator new([[maybe_unused]] std::size_t taille)
@@ -194,6 +370,10 @@ void *NoeudPoint::operator new([[maybe_unused]] std::size_t taille)
     return ::operator new(taille);
 #endif
     PointsDuFil &fil = tPoints;
+    if (fil.nombreVides != 0) {
+        // A slice waiting to go back may hold the new point.
+        fil.RendreTranchesVides();
+    }
     BlocPoints *bloc = fil.avecPlace;
     if (bloc == nullptr) {
         bloc = fil.Prendre();
@@ -206,7 +386,15 @@ void *NoeudPoint::operator new([[maybe_unused]] std::size_t taille)
         place = reinterpret_cast<char *>(bloc) + kDebutCases + bloc->entames * sizeof(NoeudPoint);
         ++bloc->entames;
     }
-    if (++bloc->vivants == bloc->capacite) {
+    ++bloc->vivants;
+    const std::size_t premiere = TrancheDe(bloc, place);
+    const std::size_t derniere =
+        TrancheDe(bloc, static_cast<char *>(place) + sizeof(NoeudPoint) - 1);
+    ++bloc->vivantsTranche[premiere];
+    if (derniere != premiere) {
+        ++bloc->vivantsTranche[derniere];
+    }
+    if (!bloc->APlace()) {
         fil.Retirer(bloc);
     }
     return place;
@@ -224,14 +412,68 @@ void NoeudPoint::operator delete(void *noeud) noexcept
     PointsDuFil &fil = tPoints;
     auto *bloc = reinterpret_cast<BlocPoints *>(reinterpret_cast<std::uintptr_t>(noeud) &
                                                 ~(kAlignementBloc - 1));
+    const std::size_t premiere = TrancheDe(bloc, noeud);
+    const std::size_t derniere =
+        TrancheDe(bloc, static_cast<char *>(noeud) + sizeof(NoeudPoint) - 1);
+    if (--bloc->vivantsTranche[premiere] == 0) {
+        fil.TrancheVide(bloc, premiere);
+    }
+    if (derniere != premiere && --bloc->vivantsTranche[derniere] == 0) {
+        fil.TrancheVide(bloc, derniere);
+    }
+    if (--bloc->vivants == 0) {
+        fil.Vider(bloc);
+        return;
+    }
     *static_cast<void **>(noeud) = bloc->libres;
     bloc->libres = noeud;
-    if (bloc->vivants-- == bloc->capacite) {
+    if (!bloc->avecPlace) {
         fil.Ajouter(bloc);
     }
-    if (bloc->vivants == 0) {
-        fil.Vider(bloc);
+}
+
+void *PrendreBlocsBruts(std::size_t nombre)
+{
+#ifdef MORDRIX_POINTS_DU_TAS
+    if (nombre > SIZE_MAX / kTailleBlocBrut) {
+        throw std::bad_alloc();
     }
+    return ::operator new(nombre *kTailleBlocBrut);
+#endif
+    return tPoints.PrendreBruts(nombre);
+}
+
+void RendreBlocsBruts(void *zone, std::size_t nombre) noexcept
+{
+#ifdef MORDRIX_POINTS_DU_TAS
+    ::operator delete(zone);
+    return;
+#endif
+    if (zone == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < nombre; ++i) {
+        tPoints.RendreBrut(static_cast<char *>(zone) + i * kTailleBlocBrut);
+    }
+}
+
+RestitutionPagesPoints::RestitutionPagesPoints()
+{
+    ++tPoints.restitution;
+}
+
+RestitutionPagesPoints::~RestitutionPagesPoints()
+{
+    PointsDuFil &fil = tPoints;
+    if (--fil.restitution == 0) {
+        fil.RendreTranchesVides();
+        fil.permis = 0;
+    }
+}
+
+void RestitutionPagesPoints::Permettre(std::size_t octets) noexcept
+{
+    tPoints.permis += octets;
 }
 
 void InsererNoeudPoint(NoeudPoint **curseur, double x, double y, int32_t identifiant,

@@ -40,6 +40,31 @@ struct NoeudPoint final
     static void operator delete(void *noeud) noexcept;
 };
 
+// While an object of this class lives, a page of the calling thread's points left empty goes
+// back to the system at once (many pages per call), instead of waiting for its whole block to
+// empty, as long as the bytes given back stay within those allowed (Permettre): for writing a
+// list of millions of points out while it is freed, so that the list shrinks as fast as the
+// output grows. Each page given back costs a page fault when it is used again: the pages beyond
+// what the output takes stay for the next points, and small lists give none back.
+class RestitutionPagesPoints
+{
+public:
+    RestitutionPagesPoints();
+    ~RestitutionPagesPoints();
+    void Permettre(std::size_t octets) noexcept;
+    RestitutionPagesPoints(const RestitutionPagesPoints &) = delete;
+    RestitutionPagesPoints &operator=(const RestitutionPagesPoints &) = delete;
+};
+
+// Blocks of the points' own memory, in a row, for the data a reading holds before its points
+// (the file's text, the points waiting for the text to go): pages of blocks kept from earlier
+// points are reused, and the blocks given back hold points at once, on pages already in memory.
+// A zone is given back whole, with its number of blocks, by the thread that took it.
+// PrendreBlocsBruts throws std::bad_alloc.
+constexpr std::size_t kTailleBlocBrut = std::size_t{2} << 20;
+void *PrendreBlocsBruts(std::size_t nombre);
+void RendreBlocsBruts(void *zone, std::size_t nombre) noexcept;
+
 struct NoeudSequence
 {
     NoeudSequence *Suivant = nullptr;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -122,19 +121,50 @@ uint64_t NumeroCase(double v)
 }
 
 // The ends of the sequences still waiting in the list, each cell holding its ends in list
-// order, so that the first end that meets a point is found without looking further.
+// order, so that the first end that meets a point is found without looking further. The ends
+// never move once filed (a sequence leaves when it joins or takes its turn), so they are sorted
+// once into one array, cell by cell, and an open-addressed table finds a cell's run.
 class GrilleExtremites
 {
 public:
     explicit GrilleExtremites(const std::vector<NoeudSequence *> &sequences)
         : attente_(sequences.size(), true)
     {
-        cases_.reserve(2 * sequences.size());
+        extremites_.reserve(2 * sequences.size());
         for (std::size_t i = 0; i < sequences.size(); ++i) {
             Deposer(sequences[i]->Tete, i);
             if (sequences[i]->Queue != sequences[i]->Tete) {
                 Deposer(sequences[i]->Queue, i);
             }
+        }
+        // Stable: within a cell the ends stay in list order.
+        std::stable_sort(extremites_.begin(), extremites_.end(),
+                         [](const Extremite &a, const Extremite &b) {
+                             return a.cx != b.cx ? a.cx < b.cx : a.cy < b.cy;
+                         });
+        const auto memeCase = [](const Extremite &a, const Extremite &b) {
+            return a.cx == b.cx && a.cy == b.cy;
+        };
+        std::size_t cases = 0;
+        for (std::size_t k = 0; k < extremites_.size(); ++k) {
+            cases += k == 0 || !memeCase(extremites_[k - 1], extremites_[k]) ? 1 : 0;
+        }
+        std::size_t taille = 16;
+        while (taille < 2 * cases) {
+            taille *= 2;
+        }
+        table_.assign(taille, Case{});
+        for (std::size_t debut = 0; debut < extremites_.size();) {
+            std::size_t fin = debut + 1;
+            while (fin < extremites_.size() && memeCase(extremites_[fin], extremites_[debut])) {
+                ++fin;
+            }
+            std::size_t k = Hacher(extremites_[debut].cx, extremites_[debut].cy);
+            while (table_[k].fin != 0) {
+                k = (k + 1) & (table_.size() - 1);
+            }
+            table_[k] = {extremites_[debut].cx, extremites_[debut].cy, debut, fin};
+            debut = fin;
         }
     }
 
@@ -155,22 +185,23 @@ public:
 private:
     struct Extremite
     {
+        uint64_t cx, cy;
         double x, y;
         std::size_t sequence;
     };
     struct Case
     {
-        std::vector<Extremite> extremites; // in list order
-        std::size_t debut = 0;             // those before it have all left
+        uint64_t cx = 0, cy = 0;
+        std::size_t debut = 0, fin = 0; // its ends: extremites_[debut, fin); those before
+                                        // `debut` have all left; fin 0: an empty slot
     };
-    struct Hachage
+
+    std::size_t Hacher(uint64_t cx, uint64_t cy) const
     {
-        std::size_t operator()(const std::pair<uint64_t, uint64_t> &c) const
-        {
-            return static_cast<std::size_t>((c.first * 0x9E3779B97F4A7C15ULL) ^
-                                            (c.second * 0xC2B2AE3D27D4EB4FULL + (c.first >> 29)));
-        }
-    };
+        return static_cast<std::size_t>((cx * 0x9E3779B97F4A7C15ULL) ^
+                                        (cy * 0xC2B2AE3D27D4EB4FULL + (cx >> 29))) &
+               (table_.size() - 1);
+    }
 
     // A point with a coordinate that is not finite meets nothing.
     static bool Finie(const NoeudPoint *p) { return std::isfinite(p->X) && std::isfinite(p->Y); }
@@ -178,7 +209,20 @@ private:
     void Deposer(const NoeudPoint *p, std::size_t i)
     {
         if (Finie(p)) {
-            cases_[{NumeroCase(p->X), NumeroCase(p->Y)}].extremites.push_back({p->X, p->Y, i});
+            extremites_.push_back({NumeroCase(p->X), NumeroCase(p->Y), p->X, p->Y, i});
+        }
+    }
+
+    Case *Trouver(uint64_t cx, uint64_t cy)
+    {
+        for (std::size_t k = Hacher(cx, cy);; k = (k + 1) & (table_.size() - 1)) {
+            Case &c = table_[k];
+            if (c.fin == 0) {
+                return nullptr;
+            }
+            if (c.cx == cx && c.cy == cy) {
+                return &c;
+            }
         }
     }
 
@@ -190,16 +234,15 @@ private:
         const uint64_t cx = NumeroCase(p->X), cy = NumeroCase(p->Y);
         for (uint64_t dx = cx - 1; dx != cx + 2; ++dx) {
             for (uint64_t dy = cy - 1; dy != cy + 2; ++dy) {
-                const auto trouvee = cases_.find({dx, dy});
-                if (trouvee == cases_.end()) {
+                Case *c = Trouver(dx, dy);
+                if (c == nullptr) {
                     continue;
                 }
-                Case &c = trouvee->second;
-                while (c.debut < c.extremites.size() && !attente_[c.extremites[c.debut].sequence]) {
-                    ++c.debut;
+                while (c->debut < c->fin && !attente_[extremites_[c->debut].sequence]) {
+                    ++c->debut;
                 }
-                for (std::size_t k = c.debut; k < c.extremites.size(); ++k) {
-                    const Extremite &x = c.extremites[k];
+                for (std::size_t k = c->debut; k < c->fin; ++k) {
+                    const Extremite &x = extremites_[k];
                     if (x.sequence >= premiere) {
                         break;
                     }
@@ -214,7 +257,8 @@ private:
     }
 
     std::vector<bool> attente_;
-    std::unordered_map<std::pair<uint64_t, uint64_t>, Case, Hachage> cases_;
+    std::vector<Extremite> extremites_;
+    std::vector<Case> table_;
 };
 
 // ---- Nesting and ordering: boxes in a 2-d tree over their centres ---------------------------

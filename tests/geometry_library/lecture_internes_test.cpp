@@ -1,10 +1,16 @@
-// Pieces of the readers checked on their own: the number grammar and the B-spline basis.
+// Pieces of the readers checked on their own: the number grammar, the B-spline basis, and the
+// output of a point list to the caller's records.
+#include "geometry_library/mordrix_loader.h"
 #include "geometry_library/src/lecture.h"
 #include "geometry_library/src/lecture_dxf.h"
+#include "geometry_library/src/lecture_sortie.h"
 #include "geometry_library/src/lecture_texte.h"
+#include "geometry_library/src/tableau.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -156,6 +162,37 @@ std::string DxfBlocsEmboites(int niveaux, int fois)
 
 } // namespace
 
+// A small drawing whose blocks insert one another may make only so many points through its
+// insertions, a larger one in proportion to its size, whatever is left of the point budget: the
+// insertion that would pass that limit is refused before it makes any point.
+TEST(LectureDxfBudget, InsertionsOfASmallDrawingMakeABoundedNumberOfPoints)
+{
+    // Two insertions of 2 x 8^5 = 65,536 points each from about 1.3 KB of text.
+    const std::string dessin = DxfBlocsEmboites(5, 8);
+    const int64_t points = 131'072;
+    ASSERT_LT(kPointsInsertionsParOctet * static_cast<int64_t>(dessin.size()), points);
+    // Text after the end of the file only makes it larger.
+    const std::string grand =
+        dessin + std::string(static_cast<size_t>(points / kPointsInsertionsParOctet), ' ');
+    struct Cas
+    {
+        const std::string *Texte;
+        int64_t PointsInsertions;
+        int32_t Attendu;
+        int64_t Points;
+    };
+    for (const Cas &c : {Cas{&dessin, points, kLecturePoints, points},
+                         Cas{&dessin, points - 1, kErreurMemoire, points / 2},
+                         Cas{&grand, 1000, kLecturePoints, points}}) {
+        PuitsComptant puits;
+        EXPECT_EQ(LireFichierDXF(*c.Texte, nullptr, puits,
+                                 {kBudgetPoints, kBudgetLignesBlocs, c.PointsInsertions}),
+                  c.Attendu)
+            << c.PointsInsertions << " " << c.Texte->size();
+        EXPECT_EQ(puits.Nombre, c.Points) << c.PointsInsertions << " " << c.Texte->size();
+    }
+}
+
 // What an insertion will give is measured before it is read: one that cannot fit the budget
 // fails at once, before handing on a single point, and one that fits to the last point is read.
 TEST(LectureDxfBudget, InsertionsAreMeasuredAgainstThePointBudgetBeforeTheyAreRead)
@@ -168,12 +205,31 @@ TEST(LectureDxfBudget, InsertionsAreMeasuredAgainstThePointBudgetBeforeTheyAreRe
         int32_t Attendu;
         int64_t Points;
     };
-    for (const Cas &c : {Cas{36, kLecturePoints, 36}, Cas{35, kErreurMemoire, 18}}) {
+    // The first insertion fits on its own, but asks for so much of the budget that the rest of
+    // the section is measured with it: the second would not fit.
+    for (const Cas &c : {Cas{36, kLecturePoints, 36}, Cas{35, kErreurMemoire, 0}}) {
         PuitsComptant puits;
         EXPECT_EQ(LireFichierDXF(petit, nullptr, puits, {c.Budget, kBudgetLignesBlocs}), c.Attendu)
             << c.Budget;
-        EXPECT_EQ(puits.Nombre, c.Points)
-            << c.Budget << ": the first insertion fits, not the second";
+        EXPECT_EQ(puits.Nombre, c.Points) << c.Budget;
+    }
+
+    // A hundred insertions of one LINE, then a LINE: 202 points, each insertion a small share of
+    // the budget. Once they have asked for a sixteenth of what is left (the sixth), the rest of
+    // the section is measured, entities of its own included, and a budget one point short fails
+    // there instead of at the last entity.
+    std::string cent = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nL\n10\n0\n20\n0\n"
+                       "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 100; ++i) {
+        cent += "0\nINSERT\n2\nL\n10\n0\n20\n" + std::to_string(i) + "\n";
+    }
+    cent += "0\nLINE\n10\n0\n20\n-1\n11\n1\n21\n-1\n0\nENDSEC\n0\nEOF\n";
+    for (const Cas &c : {Cas{202, kLecturePoints, 202}, Cas{201, kErreurMemoire, 10}}) {
+        PuitsComptant puits;
+        EXPECT_EQ(LireFichierDXF(cent, nullptr, puits, {c.Budget, kBudgetLignesBlocs}), c.Attendu)
+            << c.Budget;
+        EXPECT_EQ(puits.Nombre, c.Points) << c.Budget;
     }
 
     // A block that inserts itself is read down to the sixteenth level: 16 lines of 2 points.
@@ -194,4 +250,196 @@ TEST(LectureDxfBudget, InsertionsAreMeasuredAgainstThePointBudgetBeforeTheyAreRe
     PuitsComptant puits;
     EXPECT_EQ(LireFichierDXF(DxfBlocsEmboites(9, 10), nullptr, puits), kErreurMemoire);
     EXPECT_EQ(puits.Nombre, 0);
+}
+
+namespace {
+
+struct PointLu
+{
+    double X, Y;
+    int32_t Id;
+};
+
+// The records of SortirPointsLus as they are defined, computed on a plain array: the box of every
+// point; a point of the same sequence as the point kept before it and within 1e-6 of it dropped;
+// the French-named family follows a point alone in its sequence with a pen-up copy; numbers go
+// up by one at each change of sequence between records.
+std::vector<PointFichier> SortieAttendue(const std::vector<PointLu> &points, EtenduePoints &boite)
+{
+    boite = {points[0].X, points[0].X, points[0].Y, points[0].Y};
+    std::vector<PointLu> gardes;
+    for (const PointLu &p : points) {
+        boite.Xmin = std::min(boite.Xmin, p.X), boite.Xmax = std::max(boite.Xmax, p.X);
+        boite.Ymin = std::min(boite.Ymin, p.Y), boite.Ymax = std::max(boite.Ymax, p.Y);
+        if (!gardes.empty() && gardes.back().Id == p.Id &&
+            std::fabs(p.X - gardes.back().X) < 1e-6 && std::fabs(p.Y - gardes.back().Y) < 1e-6) {
+            continue;
+        }
+        gardes.push_back(p);
+    }
+    std::vector<PointFichier> r;
+    uint32_t numero = 0;
+    for (size_t i = 0; i < gardes.size(); ++i) {
+        const PointLu &p = gardes[i];
+        numero += i > 0 && p.Id != gardes[i - 1].Id;
+        const bool seul = (i == 0 || gardes[i - 1].Id != p.Id) &&
+                          (i + 1 == gardes.size() || gardes[i + 1].Id != p.Id);
+        for (int copie = 0; copie <= static_cast<int>(seul); ++copie) {
+            PointFichier e{};
+            e.X = static_cast<float>(p.X - boite.Xmin);
+            e.Y = static_cast<float>(p.Y - boite.Ymin);
+            EcrireCommande(e, copie ? MORDRIX_PLUME_LEVEE : MORDRIX_PLUME_BAS);
+            CodeSequencePourNumero(numero, e.CodeSequence);
+            r.push_back(e);
+        }
+    }
+    return r;
+}
+
+struct PointDxf
+{
+    double X, Y;
+    int32_t Sequence;
+};
+
+class PuitsGardant : public PuitsPoints
+{
+public:
+    void Point(double x, double y, int32_t sequence) override
+    {
+        Points.push_back({x, y, sequence});
+    }
+    std::vector<PointDxf> Points;
+};
+
+std::vector<PointDxf> LireDxf(const std::string &texte)
+{
+    PuitsGardant puits;
+    EXPECT_EQ(LireFichierDXF(texte, nullptr, puits), kLecturePoints);
+    return puits.Points;
+}
+
+} // namespace
+
+// The output is one walk over the list (a list of a million points or more also gives its pages
+// back as it is written): it must give exactly the records the rules above define, whatever the
+// runs of twins, near-duplicates and single points.
+TEST(LectureSortieListe, RecordsFollowTheRulesOnListsOfEverySize)
+{
+    std::mt19937 alea(31);
+    for (const size_t taille : {size_t{1}, size_t{2}, size_t{7}, size_t{5000}, size_t{1300000}}) {
+        std::vector<PointLu> points;
+        int32_t id = 0;
+        double x = 0, y = 0;
+        while (points.size() < taille) {
+            const uint32_t tirage = alea() % 16;
+            // Runs of 1 to 4 points; a run may carry on the sequence before it.
+            if (tirage < 5) {
+                id += 1 + static_cast<int32_t>(tirage % 2);
+            }
+            if (tirage < 10) {
+                x = static_cast<double>(alea() % 1000) / 8,
+                y = static_cast<double>(alea() % 1000) / 8;
+            } else if (tirage < 13) {
+                x += 4e-7, y -= 3e-7; // a near-duplicate
+            } else if (tirage < 14) {
+                x += 2e-6; // just far enough
+            }
+            points.push_back({x, y, id});
+        }
+        EtenduePoints attendue;
+        const std::vector<PointFichier> attendus = SortieAttendue(points, attendue);
+
+        ChainePoints chaine;
+        NoeudPoint *queue = nullptr;
+        for (const PointLu &p : points) {
+            InsererNoeudPoint(&queue, p.X, p.Y, p.Id, 0);
+            if (chaine.tete == nullptr) {
+                chaine.tete = queue;
+            }
+        }
+        mordrix_test::Tableau tableau(sizeof(PointFichier), 2);
+        EtenduePoints boite;
+        ASSERT_EQ(
+            SortirPointsLus(chaine, *tableau.Adresse(), FamilleEnregistrement::Fichier, &boite),
+            static_cast<int32_t>(attendus.size()))
+            << taille;
+        EXPECT_EQ(chaine.tete, nullptr);
+        EXPECT_EQ(boite.Xmin, attendue.Xmin);
+        EXPECT_EQ(boite.Xmax, attendue.Xmax);
+        EXPECT_EQ(boite.Ymin, attendue.Ymin);
+        EXPECT_EQ(boite.Ymax, attendue.Ymax);
+        const auto lus = tableau.Enregistrements<PointFichier>();
+        ASSERT_EQ(lus.size(), attendus.size());
+        for (size_t i = 0; i < lus.size(); ++i) {
+            ASSERT_EQ(std::memcmp(&lus[i], &attendus[i], sizeof(PointFichier)), 0)
+                << taille << " points, record " << i;
+        }
+    }
+}
+
+// A block is read from its text once; its next insertions do again what that reading did. Each
+// insertion must give exactly the points (to the last bit) and the run of sequences that the
+// same insertion gives when it is the drawing's only one and the block is read from its text.
+TEST(LectureDxfBlocs, EveryInsertionGivesWhatReadingTheBlockGives)
+{
+    // P holds one entity of each kind, a mirrored circle, a name and an insertion of Q, which
+    // inserts itself down to the deepest level.
+    std::string blocs =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n2\nP\n10\n0.5\n20\n-1\n"
+        "0\nLINE\n10\n0\n20\n0\n11\n3\n21\n1\n"
+        "0\nARC\n10\n1\n20\n1\n40\n2\n50\n30\n51\n200\n"
+        "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n"
+        "0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n42\n0.5\n0\nVERTEX\n10\n4\n20\n0\n"
+        "0\nVERTEX\n10\n4\n20\n3\n0\nSEQEND\n"
+        "0\nCIRCLE\n10\n2\n20\n3\n40\n1.5\n230\n-1\n"
+        "0\nTEXT\n1\nnom\n"
+        "0\nINSERT\n2\nQ\n10\n7\n20\n1\n41\n0.5\n42\n3\n50\n30\n"
+        "0\nELLIPSE\n10\n0\n20\n0\n11\n2\n21\n1\n40\n0.5\n41\n0\n42\n3\n"
+        "0\nPOINT\n10\n9\n20\n9\n"
+        "0\nENDBLK\n"
+        "0\nBLOCK\n2\nQ\n10\n0\n20\n0\n"
+        "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0.25\n"
+        "0\nINSERT\n2\nQ\n10\n0.1\n20\n1\n50\n7\n"
+        "0\nENDBLK\n";
+    // G gives more points than are ever kept to replay a block: it is read from its text each
+    // time.
+    std::string grand = "0\nBLOCK\n2\nG\n10\n0\n20\n0\n0\nLWPOLYLINE\n";
+    for (int i = 0; i < 2600; ++i) {
+        grand += "10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 7) + "\n42\n0.5\n";
+    }
+    blocs += grand + "0\nENDBLK\n0\nENDSEC\n";
+    const std::string insertions[] = {
+        "0\nINSERT\n2\nG\n10\n1\n20\n2\n",
+        "0\nINSERT\n2\nP\n10\n10\n20\n20\n",
+        "0\nINSERT\n2\nP\n10\n-5\n20\n7\n41\n2\n42\n-1\n50\n45\n",
+        "0\nINSERT\n2\nQ\n10\n0\n20\n0\n",
+        "0\nINSERT\n2\nP\n10\n0\n20\n0\n50\n90\n230\n-1\n",
+        "0\nINSERT\n2\nP\n10\n1e6\n20\n-3\n41\n1e-3\n",
+        "0\nINSERT\n2\nG\n10\n0\n20\n0\n50\n3\n",
+    };
+    auto dessin = [&](const std::string &entites) {
+        return blocs + "0\nSECTION\n2\nENTITIES\n" + entites + "0\nENDSEC\n0\nEOF\n";
+    };
+    std::string toutes;
+    for (const std::string &i : insertions) {
+        toutes += i;
+    }
+    const std::vector<PointDxf> ensemble = LireDxf(dessin(toutes));
+    size_t debut = 0;
+    for (const std::string &i : insertions) {
+        const std::vector<PointDxf> seule = LireDxf(dessin(i));
+        ASSERT_LE(debut + seule.size(), ensemble.size()) << i;
+        ASSERT_FALSE(seule.empty()) << i;
+        const int32_t decalage = ensemble[debut].Sequence - seule[0].Sequence;
+        for (size_t k = 0; k < seule.size(); ++k) {
+            const PointDxf &a = ensemble[debut + k], &b = seule[k];
+            ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.Sequence - decalage == b.Sequence)
+                << i << " point " << k << ": " << a.X << ", " << a.Y << " (" << a.Sequence
+                << ") against " << b.X << ", " << b.Y << " (" << b.Sequence << ")";
+        }
+        debut += seule.size();
+    }
+    EXPECT_EQ(debut, ensemble.size());
 }

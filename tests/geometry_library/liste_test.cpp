@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <set>
@@ -161,7 +162,7 @@ TEST(Listes, PointsKeepTheirValuesThroughAnyOrderOfFreeingAndReuse)
         for (std::size_t i = 0; i < n; ++i) {
             auto *p = new NoeudPoint;
             const auto k = static_cast<int32_t>(vivants.size() + alea() % 1000);
-            p->X = k;
+            p->X = k + 0.25; // a point wiped to zeros never passes
             p->Y = -k;
             p->Identifiant = k;
             p->Drapeaux = k % 13;
@@ -185,7 +186,7 @@ TEST(Listes, PointsKeepTheirValuesThroughAnyOrderOfFreeingAndReuse)
         std::set<const void *> places;
         for (const NoeudPoint *p : vivants) {
             ASSERT_TRUE(places.insert(p).second) << etape;
-            ASSERT_EQ(p->X, p->Identifiant) << etape;
+            ASSERT_EQ(p->X, p->Identifiant + 0.25) << etape;
             ASSERT_EQ(p->Y, -p->Identifiant) << etape;
             ASSERT_EQ(p->Drapeaux, p->Identifiant % 13) << etape;
         }
@@ -201,8 +202,70 @@ TEST(Listes, PointsKeepTheirValuesThroughAnyOrderOfFreeingAndReuse)
     verifier("whole blocks emptied in order, then reuse");
     allouer(150000);
     verifier("new blocks again");
+    // Pages given back to the system as they empty (a large list written out), and points made
+    // meanwhile: none may land on a page about to go.
+    allouer(300000);
+    {
+        RestitutionPagesPoints restitution;
+        liberer(200000, false);
+        allouer(20000);
+        verifier("pages given back, points made meanwhile");
+        liberer(100000, true);
+        allouer(5000);
+        verifier("pages given back in place order");
+    }
+    allouer(100000);
+    verifier("after the pages went back");
+    // Blocks lent for other data come back as room for points.
+    std::vector<void *> blocs;
+    for (int i = 0; i < 3; ++i) {
+        blocs.push_back(PrendreBlocsBruts(1 + i));
+        std::memset(blocs.back(), 0xA5, (1 + i) * kTailleBlocBrut);
+    }
+    for (size_t i = 0; i < blocs.size(); ++i) {
+        RendreBlocsBruts(blocs[i], 1 + i);
+    }
+    allouer(200000);
+    verifier("blocks lent and given back");
     liberer(vivants.size(), false);
     allouer(10);
     verifier("everything freed, then a few again");
     liberer(vivants.size(), true);
+}
+
+// While pages go back to the system as they empty, a point made at once takes the slot freed
+// last: when that slot's page has just emptied, the page must not go back over the new point.
+TEST(Listes, APointMadeWhilePagesGoBackIsNeverWipedWithThem)
+{
+    std::vector<NoeudPoint *> suite;
+    for (int i = 0; i < 4000; ++i) {
+        suite.push_back(new NoeudPoint);
+    }
+    std::sort(suite.begin(), suite.end());
+    // A point that starts a page, after a run of neighbours from point 1000 on: freeing that run
+    // empties the page before it.
+    size_t fin = 1000;
+    while (fin + 1 < suite.size() &&
+           !(reinterpret_cast<std::uintptr_t>(suite[fin + 1]) % 4096 == 0 &&
+             suite[fin + 1] == suite[1000] + (fin + 1 - 1000))) {
+        ++fin;
+    }
+    ASSERT_LT(fin + 1, suite.size()) << "no contiguous run of points";
+    NoeudPoint *nouveau = nullptr;
+    {
+        RestitutionPagesPoints restitution;
+        for (size_t i = 1000; i <= fin; ++i) {
+            delete suite[i];
+            suite[i] = nullptr;
+        }
+        nouveau = new NoeudPoint;
+        nouveau->X = 12.5;
+        nouveau->Identifiant = 7;
+    }
+    EXPECT_EQ(nouveau->X, 12.5);
+    EXPECT_EQ(nouveau->Identifiant, 7);
+    delete nouveau;
+    for (NoeudPoint *p : suite) {
+        delete p;
+    }
 }
