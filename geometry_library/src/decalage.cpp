@@ -38,6 +38,7 @@ constexpr int32_t MARQUE_CROISEMENT = 16;      // a crossing of the raw offset w
 constexpr int32_t MARQUE_DEDANS = 32;          // nearer an input segment than the distance
 constexpr int32_t MARQUE_DEHORS = 64;          // checked: no input segment nearer than the distance
 constexpr int32_t MARQUE_SEGMENT_DEDANS = 128; // the segment to the successor is all "dedans"
+constexpr int32_t MARQUE_LOIN = 256;           // checked: no input segment as near as the distance
 
 bool Marque(const NoeudPoint *p, int32_t marque)
 {
@@ -74,11 +75,54 @@ double PasArc(double r)
     return pas;
 }
 
-// Points strictly between the ends of an arc of radius r turning by `balayage` (radians).
-double PointsArc(double balayage, double r)
+// Points strictly between the ends of an arc turning by `balayage` (radians) whose largest step
+// is `pas` (PasArc of its radius).
+double PointsArc(double balayage, double pas)
 {
-    const double n = std::ceil(balayage / PasArc(r) - 1e-9) - 1;
+    const double n = std::ceil(balayage / pas - 1e-9) - 1;
     return n > 0 ? n : 0;
+}
+
+// Squared distance under which a point of the raw offset is "dedans": nearer an input segment
+// than any chord of an arc about its end comes, less a margin for rounding. A point of the
+// result may lie that near, where the chords of two arcs cross.
+double LimDedans(double d2)
+{
+    const double c = std::cos(PasArc(std::sqrt(d2)) / 2);
+    return d2 * c * c * (1 - 1e-6);
+}
+
+// The arc about (qx, qy) from u to v at radius |d|, counter-clockwise for d > 0 and clockwise
+// otherwise: the angles of its ends and its sweep (0 for none).
+struct AnglesArc
+{
+    double a1, a2, balayage;
+};
+AnglesArc Angles(double qx, double qy, Point2 u, Point2 v, double d)
+{
+    constexpr double DeuxPi = 2 * std::numbers::pi;
+    double a1, a2;
+    if (d > 0) {
+        a1 = std::atan2(u.y - qy, u.x - qx);
+        a2 = std::atan2(v.y - qy, v.x - qx);
+        if (a1 > a2)
+            a2 += DeuxPi;
+    } else {
+        a1 = std::atan2(qy - u.y, qx - u.x);
+        a2 = std::atan2(qy - v.y, qx - v.x);
+        if (a1 <= a2) {
+            a1 += DeuxPi;
+        } else {
+            a1 += DeuxPi;
+            a2 += DeuxPi;
+        }
+    }
+    // Such a corner turns by at most a half turn; more is the rounding of a straight run (ends
+    // a hair apart on the wrong side).
+    double balayage = std::fabs(a2 - a1);
+    if (!(balayage <= std::numbers::pi * (1 + 1e-9)))
+        balayage = 0;
+    return {a1, a2, balayage};
 }
 
 // The segments of every input, indexed, with the questions the offset asks about them.
@@ -87,20 +131,36 @@ class IndexEntrees
 public:
     explicit IndexEntrees(const std::vector<NoeudSequence *> &entrees)
     {
-        std::vector<Boite> boitesSegments, boitesDebuts;
+        std::vector<Boite> boitesSegments;
         for (const NoeudSequence *s : entrees) {
             for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
                  p = p->Suivant) {
-                rangs_[p] = segments_.size();
                 segments_.push_back(p);
                 entreeDe_.push_back(static_cast<uint32_t>(entrees_.size()));
                 boitesSegments.push_back(Boite::Segment(p->X, p->Y, p->Suivant->X, p->Suivant->Y));
-                boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
             }
             entrees_.push_back(s);
         }
         grilleSegments_.Construire(boitesSegments);
-        grilleDebuts_.Construire(boitesDebuts);
+        // Many segments get a tree for the points that start them too; the few of a grid have
+        // those points sorted by x, which answers a box at the cost of a binary search and of
+        // the points in its width.
+        if (grilleSegments_.EnOrdre()) {
+            std::vector<Boite> boitesDebuts;
+            for (const NoeudPoint *p : segments_)
+                boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
+            grilleDebuts_.Construire(boitesDebuts);
+        } else {
+            for (std::size_t k = 0; k < segments_.size(); ++k) {
+                const NoeudPoint *p = segments_[k];
+                if (std::isfinite(p->X) && std::isfinite(p->Y))
+                    debutsParX_.push_back({p->X, p->Y, static_cast<uint32_t>(k)});
+                else
+                    debutsPartout_.push_back(static_cast<uint32_t>(k));
+            }
+            std::sort(debutsParX_.begin(), debutsParX_.end(),
+                      [](const Debut &a, const Debut &b) { return a.x < b.x; });
+        }
     }
 
     // PointDansPolygone (x, y) against input k, along the shortest ray from (x, y) out of the
@@ -147,10 +207,30 @@ public:
 
     std::size_t Nombre() const { return segments_.size(); }
     // The segment that starts at the input point p, or -1.
-    long Rang(const NoeudPoint *p) const
+    long Rang(const NoeudPoint *p)
     {
-        const auto it = rangs_.find(p);
-        return it == rangs_.end() ? -1 : static_cast<long>(it->second);
+        // Asked vertex after vertex along the inputs: mostly one of the next few segments.
+        for (std::size_t k = rangSuivant_; k < segments_.size() && k < rangSuivant_ + 4; ++k) {
+            if (segments_[k] == p) {
+                rangSuivant_ = k + 1;
+                return static_cast<long>(k);
+            }
+        }
+        if (rangs_.empty()) {
+            for (std::size_t k = 0; k < segments_.size(); ++k)
+                rangs_.emplace_back(segments_[k], k);
+            std::sort(rangs_.begin(), rangs_.end(), [](const auto &a, const auto &b) {
+                return std::less<const NoeudPoint *>()(a.first, b.first);
+            });
+        }
+        const auto it = std::lower_bound(rangs_.begin(), rangs_.end(), p,
+                                         [](const auto &e, const NoeudPoint *q) {
+                                             return std::less<const NoeudPoint *>()(e.first, q);
+                                         });
+        if (it == rangs_.end() || it->first != p)
+            return -1;
+        rangSuivant_ = it->second + 1;
+        return static_cast<long>(it->second);
     }
 
     // The segment k: squared distance from a point.
@@ -162,12 +242,82 @@ public:
     // An input segment nearer (x, y) than sqrt(lim), preferring one also nearer (ax, ay) when
     // `avec` is set (among the first few found); -1 when none. `lesDeux` tells whether the
     // answer holds both points.
-    long Proche(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux)
+    //
+    // With `loin`, also tells (when it can tell cheaply, and the answer is -1) whether no input
+    // segment comes within |d| in the sense of DansBalayage, so that the point needs no
+    // DansBalayage later (false when it cannot tell).
+    long Proche(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux,
+                bool *loin = nullptr, double d = 0)
     {
+        lesDeux = false;
+        if (loin != nullptr)
+            *loin = false;
+        if (!grilleSegments_.EnOrdre()) {
+            // Which segment answers depends on the order of the walk only when several are
+            // near: mostly none or one is, and any walk finds it.
+            long premier = -1;
+            bool atteint = false;
+            bool mesurerLoin = loin != nullptr;
+            const double limBalayage = d * d * (1 - 1e-9);
+            auto question = [&](std::size_t k) {
+                ++tests_;
+                const Distances e = Mesurer(k, x, y);
+                if (!(e.segment < lim)) {
+                    atteint = atteint || (mesurerLoin && e.atteinte < limBalayage);
+                    return false;
+                }
+                if (premier >= 0)
+                    return true;
+                premier = static_cast<long>(k);
+                return false;
+            };
+            bool plusieurs = false;
+            // The raw offset asks about point after point along the inputs: the segments near
+            // one are kept for the next ones within a quarter of the reach of it. Where that
+            // reach holds many segments (a late pass of a pocket), a walk that stops at the
+            // second one near serves better, and `loin` is not told.
+            const double rayon = std::max(std::sqrt(lim), std::fabs(d));
+            if (loin != nullptr && rayon != proches_.rayon) {
+                proches_.rayon = rayon;
+                proches_.nombreux = false;
+                proches_.segments.clear();
+            }
+            if (loin == nullptr || proches_.nombreux) {
+                mesurerLoin = false;
+                plusieurs = grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), question);
+            } else {
+                const double ex = x - proches_.x, ey = y - proches_.y;
+                if (proches_.segments.empty() || ex * ex + ey * ey > 0.0625 * rayon * rayon) {
+                    proches_.x = x;
+                    proches_.y = y;
+                    proches_.segments.clear();
+                    proches_.nombreux =
+                        grilleSegments_.ParcourirDisque(x, y, 1.5 * rayon, [&](std::size_t k) {
+                            proches_.segments.push_back(static_cast<uint32_t>(k));
+                            return proches_.segments.size() > ProchesMax;
+                        });
+                }
+                if (proches_.nombreux) {
+                    mesurerLoin = false;
+                    plusieurs = grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), question);
+                } else {
+                    for (uint32_t k : proches_.segments) {
+                        if ((plusieurs = question(k)))
+                            break;
+                    }
+                }
+            }
+            if (!plusieurs) {
+                lesDeux = premier >= 0 && avec &&
+                          Distance2(static_cast<std::size_t>(premier), ax, ay) < lim;
+                if (loin != nullptr)
+                    *loin = mesurerLoin && premier < 0 && !atteint;
+                return premier;
+            }
+        }
         long trouve = -1;
         int reste = 16;
-        lesDeux = false;
-        grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), [&](std::size_t k) {
+        grilleSegments_.ParcourirDisqueEnOrdre(x, y, std::sqrt(lim), [&](std::size_t k) {
             ++tests_;
             if (!(Distance2(k, x, y) < lim))
                 return false;
@@ -185,10 +335,22 @@ public:
 
     // The arcs of this pass: about (qx, qy) from angle a1 by steps of `pas` (signed), n + 1
     // chords at radius |d| (the points are q + d (cos, sin) of those angles).
-    void NouvellePasse() { arcs_.clear(); }
+    void NouvellePasse(double d)
+    {
+        arcs_.clear();
+        rangSuivant_ = 0;
+        pasArc_ = PasArc(std::fabs(d));
+    }
     void AjouterArc(const NoeudPoint *q, double a1, double pas, double chordes)
     {
-        arcs_[{q->X, q->Y}].push_back({a1, pas, chordes});
+        arcs_.push_back({{q->X, q->Y}, {a1, pas, chordes}, {}, {}, false});
+        arcsTries_ = false;
+    }
+    // An arc that turns by less than one step: its angles are worked out when first asked.
+    void AjouterArc(const NoeudPoint *q, Point2 u, Point2 v)
+    {
+        arcs_.push_back({{q->X, q->Y}, {}, u, v, true});
+        arcsTries_ = false;
     }
 
     // Whether (x, y) lies inside the area the raw offset at distance d sweeps about the inputs:
@@ -225,10 +387,30 @@ public:
     bool DebutProche(const NoeudPoint *a, double lim)
     {
         const Boite b = Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
-        return grilleDebuts_.Parcourir(b.Elargie(std::sqrt(lim)), [&](std::size_t k) {
+        const Boite q = b.Elargie(std::sqrt(lim));
+        auto question = [&](std::size_t k) {
             ++tests_;
             return DistanceCarreeSegment(segments_[k]->X, segments_[k]->Y, a) < lim;
-        });
+        };
+        if (grilleSegments_.EnOrdre())
+            return grilleDebuts_.Parcourir(q, question);
+        // The same points as the tree would give: those not finite, then those in q (all
+        // when q is not finite).
+        for (uint32_t k : debutsPartout_) {
+            if (question(k))
+                return true;
+        }
+        const bool finie = q.Finie();
+        auto it = debutsParX_.begin();
+        if (finie)
+            it = std::lower_bound(debutsParX_.begin(), debutsParX_.end(), q.xmin,
+                                  [](const Debut &e, double x) { return e.x < x; });
+        for (; it != debutsParX_.end() && (!finie || it->x <= q.xmax); ++it) {
+            ++tests_;
+            if ((!finie || (q.ymin <= it->y && it->y <= q.ymax)) && question(it->k))
+                return true;
+        }
+        return false;
     }
 
     // Comparisons and index steps since the last call, for the budget.
@@ -241,30 +423,60 @@ public:
     }
 
 private:
-    // Whether segment k's part of the area of DansBalayage holds (x, y).
-    bool Couvre(std::size_t k, double x, double y, double d, double lim)
+    // Squared distances from (x, y) to segment k: as Distance2 measures it (`segment`), and
+    // from the foot of the perpendicular when it falls inside the segment (`sommet` null), else
+    // from the end beyond which it falls (`sommet`), as the area of DansBalayage is bounded.
+    struct Distances
     {
-        ++tests_;
+        double segment, atteinte;
+        const NoeudPoint *sommet;
+    };
+    Distances Mesurer(std::size_t k, double x, double y) const
+    {
         const NoeudPoint *a = segments_[k], *b = a->Suivant;
         const double ux = b->X - a->X, uy = b->Y - a->Y;
         const double l = ux * ux + uy * uy;
         const double u = l > 0 ? ((x - a->X) * ux + (y - a->Y) * uy) / l : 0;
-        if (u > 0 && u < 1) {
-            const double dx = a->X + u * ux - x, dy = a->Y + u * uy - y;
-            return dx * dx + dy * dy < lim;
-        }
+        const double uc = std::clamp(u, 0.0, 1.0);
+        const double dx = a->X + uc * ux - x, dy = a->Y + uc * uy - y;
+        const double segment = dx * dx + dy * dy;
+        if (u > 0 && u < 1)
+            return {segment, segment, nullptr};
         const NoeudPoint *v = u <= 0 ? a : b;
-        const double dx = x - v->X, dy = y - v->Y;
-        if (!(dx * dx + dy * dy < lim))
+        const double vx = x - v->X, vy = y - v->Y;
+        return {segment, vx * vx + vy * vy, v};
+    }
+
+    // Whether segment k's part of the area of DansBalayage holds (x, y).
+    bool Couvre(std::size_t k, double x, double y, double d, double lim)
+    {
+        ++tests_;
+        const Distances e = Mesurer(k, x, y);
+        if (!(e.atteinte < lim))
             return false;
-        const auto it = arcs_.find({v->X, v->Y});
-        if (it == arcs_.end())
+        const NoeudPoint *v = e.sommet;
+        if (v == nullptr)
             return true;
-        for (const ArcBalaye &arc : it->second) {
-            if (arc.Couvre(dx, dy, d))
+        const double dx = x - v->X, dy = y - v->Y;
+        if (!arcsTries_) {
+            std::sort(arcs_.begin(), arcs_.end(),
+                      [](const ArcSommet &a, const ArcSommet &b) { return a.sommet < b.sommet; });
+            arcsTries_ = true;
+        }
+        const auto [debut, fin] = std::equal_range(
+            arcs_.begin(), arcs_.end(), ArcSommet{{v->X, v->Y}, {}, {}, {}, false},
+            [](const ArcSommet &a, const ArcSommet &b) { return a.sommet < b.sommet; });
+        bool arc = false; // whether the vertex is rounded at all
+        for (auto it = debut; it != fin; ++it) {
+            if (it->differe)
+                Resoudre(*it, d);
+            if (it->arc.chordes == 0)
+                continue;
+            arc = true;
+            if (it->arc.Couvre(dx, dy, d))
                 return true;
         }
-        return false;
+        return !arc;
     }
 
     struct ArcBalaye
@@ -285,14 +497,54 @@ private:
         }
     };
 
-    std::map<std::pair<double, double>, std::vector<ArcBalaye>> arcs_;
+    // The arcs of the pass by the coordinates of their vertex (sorted before the first query),
+    // so that every input point at those coordinates finds them.
+    struct ArcSommet
+    {
+        std::pair<double, double> sommet;
+        ArcBalaye arc; // no chord: no arc (a corner that turns the other way)
+        Point2 u, v;   // the ends of an arc whose angles are
+        bool differe;  // not yet worked out
+    };
+    // Works out a deferred arc as Ajout::Arc would have.
+    void Resoudre(ArcSommet &e, double d) const
+    {
+        const AnglesArc angles = Angles(e.sommet.first, e.sommet.second, e.u, e.v, d);
+        const double n = PointsArc(angles.balayage, pasArc_);
+        e.arc = {0, 0, 0};
+        if (angles.balayage > 0)
+            e.arc = {angles.a1, (angles.a2 - angles.a1) / (n + 1), n + 1};
+        e.differe = false;
+    }
+
+    // The segments whose boxes come within 1.5 rayon of (x, y) (none: none known), unless
+    // there are more than ProchesMax (`nombreux`, then kept for no point at that reach).
+    static constexpr std::size_t ProchesMax = 64;
+    struct Proches
+    {
+        double x, y, rayon;
+        bool nombreux;
+        std::vector<uint32_t> segments;
+    };
+    Proches proches_{0, 0, 0, false, {}};
+    std::vector<ArcSommet> arcs_;
+    bool arcsTries_ = true;
+    double pasArc_ = 0;              // PasArc of the pass's distance
     std::size_t dernier_ = SIZE_MAX; // the segment that answered the last DansBalayage
     std::vector<const NoeudPoint *> segments_;
-    std::unordered_map<const NoeudPoint *, std::size_t> rangs_;
+    std::vector<std::pair<const NoeudPoint *, std::size_t>> rangs_; // by address, when asked
+    std::size_t rangSuivant_ = 0;
     std::vector<uint32_t> entreeDe_; // the input each segment belongs to
     std::vector<const NoeudSequence *> entrees_;
     GrilleBoites grilleSegments_;
-    GrilleBoites grilleDebuts_;
+    GrilleBoites grilleDebuts_; // for many segments
+    struct Debut
+    {
+        double x, y;
+        uint32_t k;
+    };
+    std::vector<Debut> debutsParX_;       // for few: the finite ones by x
+    std::vector<uint32_t> debutsPartout_; // and the others
     uint64_t tests_ = 0;
 };
 
@@ -351,9 +603,10 @@ private:
 class Ajout
 {
 public:
-    Ajout(NoeudSequence *destination, int32_t id, double limDedans, IndexEntrees &index,
+    Ajout(NoeudSequence *destination, int32_t id, double d, IndexEntrees &index,
           BudgetDecalage &budget, CompteurTests &compteur)
-        : dest_(destination), queue_(destination->Queue), id_(id), lim_(limDedans), index_(index),
+        : dest_(destination), queue_(destination->Queue), id_(id), d_(d), lim_(LimDedans(d * d)),
+          pasArc_(PasArc(std::fabs(d))), tangentePas_(std::tan(0.99 * pasArc_)), index_(index),
           budget_(budget), compteur_(compteur)
     {
     }
@@ -399,15 +652,16 @@ public:
                 }
             }
         }
+        bool loin = false;
         if (k < 0) {
             k = index_.Proche(p.x, p.y, lim_, avec, avec ? queue_->X : 0, avec ? queue_->Y : 0,
-                              lesDeux);
+                              lesDeux, &loin, d_);
             compteur_.Ajouter(index_.PrendreTravail());
         }
         segment_ = k;
         tentatif_ = lesDeux;
         if (k < 0)
-            return Nouveau(p, MARQUE_DEHORS);
+            return Nouveau(p, loin ? MARQUE_DEHORS | MARQUE_LOIN : MARQUE_DEHORS);
         if (lesDeux)
             queue_->Drapeaux |= MARQUE_SEGMENT_DEDANS;
         return Nouveau(p, MARQUE_DEDANS);
@@ -416,38 +670,28 @@ public:
     void Pres(const NoeudPoint *q) { pres_ = index_.Rang(q); }
     // Arc about q from u to v (end points not repeated), counter-clockwise for d > 0 and
     // clockwise otherwise, at radius |d|, for a corner that turns away from the offset side.
-    void Arc(const NoeudPoint *q, Point2 u, Point2 v, double d)
+    void Arc(const NoeudPoint *q, Point2 u, Point2 v)
     {
-        constexpr double DeuxPi = 2 * std::numbers::pi;
-        double a1, a2;
-        if (d > 0) {
-            a1 = std::atan2(u.y - q->Y, u.x - q->X);
-            a2 = std::atan2(v.y - q->Y, v.x - q->X);
-            if (a1 > a2)
-                a2 += DeuxPi;
-        } else {
-            a1 = std::atan2(q->Y - u.y, q->X - u.x);
-            a2 = std::atan2(q->Y - v.y, q->X - v.x);
-            if (a1 <= a2) {
-                a1 += DeuxPi;
-            } else {
-                a1 += DeuxPi;
-                a2 += DeuxPi;
-            }
+        const double d = d_;
+        // Most corners of a dense profile turn by less than one step and get no point: told
+        // from the products of the two radii, without their angles, which the index works out
+        // only if a query about the vertex needs them.
+        const double ux = u.x - q->X, uy = u.y - q->Y, vx = v.x - q->X, vy = v.y - q->Y;
+        const double scalaire = ux * vx + uy * vy;
+        if (scalaire > 0 && std::fabs(ux * vy - uy * vx) < scalaire * tangentePas_) {
+            index_.AjouterArc(q, u, v);
+            return;
         }
-        // Such a corner turns by at most a half turn; more is the rounding of a straight run
-        // (ends a hair apart on the wrong side).
-        double balayage = std::fabs(a2 - a1);
-        if (!(balayage <= std::numbers::pi * (1 + 1e-9)))
-            balayage = 0;
-        const double n = PointsArc(balayage, std::fabs(d));
+        const AnglesArc angles = Angles(q->X, q->Y, u, v, d);
+        const double a1 = angles.a1;
+        const double n = PointsArc(angles.balayage, pasArc_);
         budget_.Verifier(n);
         const long points = static_cast<long>(n);
         // An arc point costs a sine, a cosine and a distance besides its own comparison: some
         // four comparisons' time.
         compteur_.Ajouter(static_cast<uint64_t>(3 * points));
-        const double pas = (a2 - a1) / (n + 1);
-        if (balayage > 0)
+        const double pas = (angles.a2 - a1) / (n + 1);
+        if (angles.balayage > 0)
             index_.AjouterArc(q, a1, pas, n + 1);
         for (long k = 1; k <= points; ++k) {
             const double theta = a1 + static_cast<double>(k) * pas;
@@ -469,7 +713,10 @@ private:
     NoeudSequence *dest_;
     NoeudPoint *queue_;
     int32_t id_;
+    double d_;
     double lim_;
+    double pasArc_;
+    double tangentePas_; // of a little less than the step: a corner that turns less gets no point
     IndexEntrees &index_;
     BudgetDecalage &budget_;
     long segment_ = -1;     // an input segment near the last point, or -1
@@ -538,7 +785,7 @@ void DecalageBrutSequence(const NoeudSequence *source, double d, double t, Ajout
     auto contourner = [&](const NoeudPoint *sommet, Point2 s2, const NoeudPoint *r) {
         ajout(e1);
         if (CoinExterieur(avant, sommet, r, d))
-            ajout.Arc(sommet, e1, s2, d);
+            ajout.Arc(sommet, e1, s2);
         else
             ajout(Position(sommet));
         ajout(s2);
@@ -583,6 +830,104 @@ Boite BoiteSegment(const NoeudPoint *a)
     return Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
 }
 
+// Whether no two segments of the chain that take part in the crossing search (not marked
+// "dedans"), other than consecutive ones, have meeting boxes and cross: then the walk below has
+// nothing to cut. Most offsets have no crossing at all, and this tells so in a pass over the
+// chain: it is cut into runs of segments that all go the same way in x, along which the boxes
+// follow one another in x, so that each segment is compared only with the few of its own run
+// and of the other runs whose boxes come near it in x. False also when the chain has too many
+// runs for that pass to pay, or a box that is not finite.
+bool SansCroisement(const std::vector<NoeudPoint *> &debuts, const std::vector<Boite> &boites,
+                    CompteurTests &compteur)
+{
+    constexpr std::size_t SuitesMax = 48;
+    const std::size_t m = debuts.size();
+    // Each segment's x extent (a coordinate that is not a number makes the comparisons below
+    // false: nothing is then passed over) and, run after run, the segments in increasing x.
+    struct Etendue
+    {
+        double xmin, xmax;
+        std::size_t i;
+    };
+    std::vector<Etendue> ordre;
+    ordre.reserve(m);
+    struct Suite
+    {
+        std::size_t debut, fin; // in `ordre`
+        Boite boite;
+        double marge; // at least twice the widening of any of its boxes
+    };
+    std::vector<Suite> suites;
+    auto sens = [&](std::size_t i) {
+        const double dx = debuts[i]->Suivant->X - debuts[i]->X;
+        return dx > 0 ? 1 : dx < 0 ? -1 : 0;
+    };
+    for (std::size_t i = 0; i < m;) {
+        if (Marque(debuts[i], MARQUE_SEGMENT_DEDANS)) {
+            ++i;
+            continue;
+        }
+        if (!boites[i].Finie() || suites.size() == SuitesMax)
+            return false;
+        const int s = sens(i);
+        std::size_t fin = i + 1;
+        while (s != 0 && fin < m && !Marque(debuts[fin], MARQUE_SEGMENT_DEDANS) &&
+               boites[fin].Finie() && sens(fin) == s)
+            ++fin;
+        Suite suite{ordre.size(), ordre.size() + (fin - i), boites[i], 0};
+        for (std::size_t k = 0; k < fin - i; ++k) {
+            const std::size_t j = s < 0 ? fin - 1 - k : i + k;
+            const double x0 = debuts[j]->X, x1 = debuts[j]->Suivant->X;
+            const Etendue e{std::min(x0, x1), std::max(x0, x1), j};
+            ordre.push_back(e);
+            const Boite &b = boites[j];
+            suite.boite = {std::min(suite.boite.xmin, b.xmin), std::min(suite.boite.ymin, b.ymin),
+                           std::max(suite.boite.xmax, b.xmax), std::max(suite.boite.ymax, b.ymax)};
+            suite.marge = std::max({suite.marge, 2 * (e.xmin - b.xmin), 2 * (b.xmax - e.xmax)});
+        }
+        suites.push_back(suite);
+        i = fin;
+    }
+    compteur.Ajouter(m + suites.size() * suites.size());
+    // Whether i and j are compared by the walk and cross (i before j in the chain).
+    auto croisent = [&](std::size_t i, std::size_t j) {
+        if (i > j)
+            std::swap(i, j);
+        compteur.Un();
+        double x, y;
+        return j >= i + 2 && boites[i].Rencontre(boites[j]) &&
+               IntersectionSegmentsNoeuds(debuts[i], debuts[j], &x, &y) == STATUT_CROISEMENT;
+    };
+    for (std::size_t u = 0; u < suites.size(); ++u) {
+        const Suite &a = suites[u];
+        // Within the run: the boxes of k and k + 2 onwards lie apart in x beyond a few.
+        for (std::size_t k = a.debut; k < a.fin; ++k) {
+            const double borne = boites[ordre[k].i].xmax + a.marge;
+            for (std::size_t l = k + 2; l < a.fin && ordre[l].xmin <= borne; ++l) {
+                if (croisent(ordre[k].i, ordre[l].i))
+                    return false;
+            }
+        }
+        for (std::size_t v = u + 1; v < suites.size(); ++v) {
+            const Suite &b = suites[v];
+            if (!a.boite.Rencontre(b.boite))
+                continue;
+            std::size_t premier = b.debut; // the first of b that may meet the current one of a
+            for (std::size_t k = a.debut; k < a.fin; ++k) {
+                const Etendue &e = ordre[k];
+                while (premier < b.fin && ordre[premier].xmax + b.marge < e.xmin - a.marge)
+                    ++premier;
+                const double borne = boites[e.i].xmax + b.marge;
+                for (std::size_t l = premier; l < b.fin && ordre[l].xmin <= borne; ++l) {
+                    if (croisent(e.i, ordre[l].i))
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 // Splits the sequence at every crossing of two of its segments into a list of sequences with
 // consecutive ids (the sequence itself stays the first of them). Segments marked "dedans" lie
 // where no result can be and are left out: a crossing between two of them would only split a
@@ -610,6 +955,11 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         debuts.push_back(p);
     const std::size_t m = debuts.size();
     std::vector<Boite> boites(m);
+    for (std::size_t i = 0; i < m; ++i)
+        boites[i] = BoiteSegment(debuts[i]).Elargie(0);
+    CompteurTests compteur(budget);
+    if (SansCroisement(debuts, boites, compteur))
+        return;
     std::vector<Boite> boitesCherchees; // the segments that take part
     std::vector<std::size_t> numeros;   // their positions in `debuts`
     // Each original segment: its pieces in chain order (filled when first asked), and its main
@@ -618,7 +968,6 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     std::vector<int8_t> axe(m), sens(m);
     for (std::size_t i = 0; i < m; ++i) {
         const NoeudPoint *p = debuts[i], *q = p->Suivant;
-        boites[i] = BoiteSegment(p).Elargie(0);
         axe[i] = std::fabs(q->X - p->X) >= std::fabs(q->Y - p->Y) ? 0 : 1;
         sens[i] = (axe[i] == 0 ? q->X - p->X : q->Y - p->Y) >= 0 ? 1 : -1;
         if (!Marque(debuts[i], MARQUE_SEGMENT_DEDANS)) {
@@ -629,14 +978,18 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     GrilleBoites grille;
     grille.Construire(boitesCherchees);
 
-    CompteurTests compteur(budget);
     // Building the index sorts the segments: charged like a few comparisons per segment.
     compteur.Ajouter(static_cast<uint64_t>(m) + static_cast<uint64_t>(numeros.size()) * 20);
+    // An original segment not yet cut is its own one piece, and keeps no array.
     auto pieces = [&](std::size_t j) -> std::vector<NoeudPoint *> & {
         std::vector<NoeudPoint *> &v = morceaux[j];
         if (v.empty())
             v.push_back(debuts[j]);
         return v;
+    };
+    auto nombrePieces = [&](std::size_t j) { return std::max<std::size_t>(morceaux[j].size(), 1); };
+    auto piece = [&](std::size_t j, std::size_t k) {
+        return morceaux[j].empty() ? debuts[j] : morceaux[j][k];
     };
     // Position of a node along segment j's main axis, growing in chain order.
     auto cle = [&](std::size_t j, const NoeudPoint *p) {
@@ -657,7 +1010,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             lo = -hi;
             hi = -l;
         }
-        std::vector<NoeudPoint *> &v = pieces(j);
+        std::vector<NoeudPoint *> &v = morceaux[j];
         const bool fini = std::isfinite(lo) && std::isfinite(hi);
         if (fini && v.size() > 8) {
             // The last piece that starts at or before lo (the pieces before it end there).
@@ -668,8 +1021,8 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             k = std::max(k, r > 0 ? r - 1 : 0);
             compteur.Ajouter(static_cast<uint64_t>(std::log2(static_cast<double>(v.size()))));
         }
-        for (; k < v.size(); ++k) {
-            NoeudPoint *b = v[k];
+        for (; k < nombrePieces(j); ++k) {
+            NoeudPoint *b = piece(j, k);
             if (b->Suivant == nullptr)
                 break;
             if (fini && v.size() > 8 && cle(j, b) > hi) // the next ones start further still
@@ -683,6 +1036,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             budget.PrendrePoints(2);
             NoeudPoint *marqueA = a;
             InsererNoeudPoint(&marqueA, x, y, -id0, MARQUE_CROISEMENT);
+            pieces(j);
             std::vector<NoeudPoint *> &va = pieces(i);
             va.insert(va.begin() + static_cast<long>(rangA) + 1, marqueA);
             if (j == i && k > rangA)
@@ -705,7 +1059,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             continue;
         // Pieces of this original segment and of the next one are walked in full, from the
         // one after a's successor.
-        const std::size_t nI = pieces(i).size();
+        const std::size_t nI = nombrePieces(i);
         parcourir(i, rangA + 2);
         if (i + 1 < m)
             parcourir(i + 1, rangA + 2 > nI ? rangA + 2 - nI : 0);
@@ -762,15 +1116,6 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     }
 }
 
-// Squared distance under which a point of the raw offset is "dedans": nearer an input segment
-// than any chord of an arc about its end comes, less a margin for rounding. A point of the
-// result may lie that near, where the chords of two arcs cross.
-double LimDedans(double d2)
-{
-    const double c = std::cos(PasArc(std::sqrt(d2)) / 2);
-    return d2 * c * c * (1 - 1e-6);
-}
-
 // Whether the piece comes nearer the inputs than the offset allows or crosses one. Points that
 // the raw offset already sorted need no new query. A segment no longer than a chord of an arc,
 // whose ends passed, can come nearer an input point only by about the sagitta the arcs are
@@ -817,7 +1162,7 @@ bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, Compt
                 it->second = index.DansBalayage(p->X, p->Y, d);
             compteur.Un();
             proche = it->second;
-        } else {
+        } else if (!Marque(p, MARQUE_LOIN)) {
             proche = index.DansBalayage(p->X, p->Y, d);
         }
         compteur.Ajouter(index.PrendreTravail());
@@ -827,9 +1172,14 @@ bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, Compt
     for (const NoeudPoint *p = piece->Tete; p != nullptr && p->Suivant != nullptr; p = p->Suivant) {
         const NoeudPoint *q = p->Suivant;
         const double l2 = (q->X - p->X) * (q->X - p->X) + (q->Y - p->Y) * (q->Y - p->Y);
-        const bool proche =
-            index.Croise(p) || (!(l2 <= court2 && !EstCoin(p) && !EstCoin(q)) &&
-                                index.DebutProche(p, EstCoin(p) || EstCoin(q) ? limCoin : lim));
+        // A segment no longer than d / 2 whose ends lie d or more from every input stays 3d / 4
+        // away from them all, and crosses none (unless d is down at the rounding of the
+        // coordinates, where the test of the crossing itself could err).
+        const bool loin = Marque(p, MARQUE_LOIN) && Marque(q, MARQUE_LOIN) && 4 * l2 <= d2 &&
+                          std::fabs(d) > 1e-6 * (std::fabs(p->X) + std::fabs(p->Y));
+        const bool proche = (!loin && index.Croise(p)) ||
+                            (!(l2 <= court2 && !EstCoin(p) && !EstCoin(q)) &&
+                             index.DebutProche(p, EstCoin(p) || EstCoin(q) ? limCoin : lim));
         compteur.Ajouter(index.PrendreTravail());
         if (proche)
             return true;
@@ -943,11 +1293,11 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
     InsererNoeudSequence(&morceaux.tete, nullptr);
     NoeudSequence *o = morceaux.tete;
     const double d2 = d * d;
-    index.NouvellePasse();
+    index.NouvellePasse(d);
     {
         CompteurTests compteur(budget);
         for (const Entree &entree : entrees) {
-            Ajout ajout(o, id, LimDedans(d2), index, budget, compteur);
+            Ajout ajout(o, id, d, index, budget, compteur);
             DecalageBrutSequence(entree.sequence, d, t, ajout);
         }
     }
@@ -980,8 +1330,8 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
         }
         if (garder) {
             for (NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant)
-                p->Drapeaux &=
-                    ~(MARQUE_CROISEMENT | MARQUE_DEDANS | MARQUE_DEHORS | MARQUE_SEGMENT_DEDANS);
+                p->Drapeaux &= ~(MARQUE_CROISEMENT | MARQUE_DEDANS | MARQUE_DEHORS |
+                                 MARQUE_SEGMENT_DEDANS | MARQUE_LOIN);
             s = s->Suivant;
         } else {
             SupprimerMorceau(morceaux, s);

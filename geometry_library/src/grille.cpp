@@ -42,12 +42,24 @@ void OrdreStr(std::vector<uint32_t> &ordre, const std::vector<Boite> &boites)
 
 } // namespace
 
-void GrilleBoites::Construire(const std::vector<Boite> &boites)
+// At most this many items go into a grid, a grid holds at most this many entries per item (a
+// long diagonal box spans many cells) and this many in one cell; beyond any, the tree serves
+// better (queries of a large reach, as a pocket's late passes make, narrow down faster in it).
+constexpr std::size_t ItemsGrilleMax = 2048;
+constexpr std::size_t EntreesParItemMax = 16;
+constexpr uint32_t ParCelluleMax = 64;
+
+void GrilleBoites::Construire(const std::vector<Boite> &boites, double portee)
 {
     boites_ = boites;
     partout_.clear();
     elements_.clear();
     noeuds_.clear();
+    ordre_.clear();
+    debuts_.clear();
+    contenu_.clear();
+    grille_ = false;
+    arbre_ = false;
     travail_ = 0;
     for (std::size_t i = 0; i < boites.size(); ++i) {
         if (boites[i].Finie())
@@ -55,17 +67,90 @@ void GrilleBoites::Construire(const std::vector<Boite> &boites)
         else
             partout_.push_back(static_cast<uint32_t>(i));
     }
-    if (elements_.empty())
+    if (elements_.size() <= ItemsGrilleMax && PreparerGrille(portee))
+        grille_ = true;
+    else
+        ConstruireArbre();
+}
+
+bool GrilleBoites::PreparerGrille(double portee)
+{
+    const std::size_t n = elements_.size();
+    if (n == 0) {
+        colonnes_ = rangees_ = 0;
+        return true;
+    }
+    Boite tout = boites_[elements_.front()];
+    double cotes = 0;
+    for (uint32_t i : elements_) {
+        tout = Union(tout, boites_[i]);
+        cotes += std::max(boites_[i].xmax - boites_[i].xmin, boites_[i].ymax - boites_[i].ymin);
+    }
+    const double largeur = tout.xmax - tout.xmin, hauteur = tout.ymax - tout.ymin;
+    const double nn = static_cast<double>(n);
+    // Cells about as wide as a query and as the items, and no more than about 2n of them.
+    double pas = std::max({portee, cotes / nn, std::sqrt(largeur * hauteur / (2 * nn)),
+                           largeur / (2 * nn), hauteur / (2 * nn)});
+    if (!std::isfinite(pas) || !std::isfinite(largeur) || !std::isfinite(hauteur))
+        return false;
+    if (!(pas > 0))
+        pas = 1;
+    x0_ = tout.xmin;
+    y0_ = tout.ymin;
+    inverse_ = 1 / pas;
+    colonnes_ = static_cast<std::size_t>(largeur * inverse_) + 1;
+    rangees_ = static_cast<std::size_t>(hauteur * inverse_) + 1;
+    // Counting sort of the (cell, item) pairs, cell by cell.
+    debuts_.assign(colonnes_ * rangees_ + 1, 0);
+    std::size_t entrees = 0;
+    for (uint32_t i : elements_) {
+        const Boite &b = boites_[i];
+        const std::size_t c0 = Colonne(b.xmin), c1 = Colonne(b.xmax);
+        const std::size_t r0 = Rangee(b.ymin), r1 = Rangee(b.ymax);
+        entrees += (c1 - c0 + 1) * (r1 - r0 + 1);
+        if (entrees > EntreesParItemMax * n)
+            return false;
+        for (std::size_t r = r0; r <= r1; ++r)
+            for (std::size_t c = c0; c <= c1; ++c)
+                ++debuts_[r * colonnes_ + c + 1];
+    }
+    // Items crowding into a few cells (a dense spot in a wide drawing) would make every query
+    // there look at all of them.
+    if (*std::max_element(debuts_.begin(), debuts_.end()) > ParCelluleMax)
+        return false;
+    for (std::size_t c = 1; c < debuts_.size(); ++c)
+        debuts_[c] += debuts_[c - 1];
+    contenu_.resize(entrees);
+    std::vector<uint32_t> place(debuts_.begin(), debuts_.end() - 1);
+    for (uint32_t i : elements_) {
+        const Boite &b = boites_[i];
+        const std::size_t c0 = Colonne(b.xmin), c1 = Colonne(b.xmax);
+        const std::size_t r0 = Rangee(b.ymin), r1 = Rangee(b.ymax);
+        for (std::size_t r = r0; r <= r1; ++r)
+            for (std::size_t c = c0; c <= c1; ++c)
+                contenu_[place[r * colonnes_ + c]++] = i;
+    }
+    vu_.assign(boites_.size(), 0);
+    requete_ = 0;
+    return true;
+}
+
+void GrilleBoites::ConstruireArbre()
+{
+    arbre_ = true;
+    noeuds_.clear();
+    ordre_ = elements_;
+    if (ordre_.empty())
         return;
-    OrdreStr(elements_, boites_);
+    OrdreStr(ordre_, boites_);
 
     // Leaves, then each level above from the one below, until one node remains.
     std::vector<uint32_t> niveau;
-    for (std::size_t k = 0; k < elements_.size(); k += Branches) {
-        const uint32_t nombre = static_cast<uint32_t>(std::min(Branches, elements_.size() - k));
-        Boite b = boites_[elements_[k]];
+    for (std::size_t k = 0; k < ordre_.size(); k += Branches) {
+        const uint32_t nombre = static_cast<uint32_t>(std::min(Branches, ordre_.size() - k));
+        Boite b = boites_[ordre_[k]];
         for (uint32_t j = 1; j < nombre; ++j)
-            b = Union(b, boites_[elements_[k + j]]);
+            b = Union(b, boites_[ordre_[k + j]]);
         niveau.push_back(static_cast<uint32_t>(noeuds_.size()));
         noeuds_.push_back({b, static_cast<uint32_t>(k), nombre, true});
     }

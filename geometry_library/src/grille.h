@@ -2,6 +2,11 @@
 // A spatial index over axis-aligned boxes, so that the offset compares a segment only with the
 // segments (or points) whose boxes meet its own instead of with all of them. It only narrows the
 // candidates: every test stays the exact one, so results do not depend on the index.
+//
+// Few boxes go into a uniform grid of cells (a query looks at the few cells it covers); many go
+// into a packed R-tree, whose levels keep queries fast where the boxes crowd into small areas,
+// as the points of many arcs about neighbouring vertices do, and where a grid's cells would hold
+// hundreds of them.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,8 +19,11 @@ struct Boite
 
     static Boite Segment(double x1, double y1, double x2, double y2)
     {
-        return {std::fmin(x1, x2), std::fmin(y1, y2), std::fmax(x1, x2), std::fmax(y1, y2)};
+        return {Min(x1, x2), Min(y1, y2), Max(x1, x2), Max(y1, y2)};
     }
+    // std::fmin and std::fmax (a number wins over NaN), which the compiler does not inline.
+    static double Min(double a, double b) { return std::isnan(a) ? b : b < a ? b : a; }
+    static double Max(double a, double b) { return std::isnan(a) ? b : a < b ? b : a; }
     // Widened by r plus a relative margin that absorbs rounding on the boundary.
     Boite Elargie(double r) const
     {
@@ -34,43 +42,49 @@ struct Boite
     }
 };
 
-// A packed R-tree over boxes (sort-tile-recursive: leaves of neighbouring boxes, parents of
-// neighbouring leaves), so that queries stay fast when the boxes crowd into small areas, as the
-// points of many arcs about neighbouring vertices do.
 class GrilleBoites
 {
 public:
     // Indexes the boxes (their positions in the vector are the item numbers). Boxes with a
-    // non-finite bound are candidates of every query.
-    void Construire(const std::vector<Boite> &boites);
+    // non-finite bound are candidates of every query. `portee` is the reach of the usual query
+    // about a point (0 when the queries are boxes like the items): it sizes the grid's cells.
+    void Construire(const std::vector<Boite> &boites, double portee = 0);
 
     // Calls f(item) once for every item whose box may meet q (a superset of those that do),
     // until f returns true. Returns whether f stopped the walk. A query that is not finite
-    // visits every item.
+    // visits every item. The order is unspecified.
     template <class F> bool Parcourir(const Boite &q, F &&f)
     {
-        return Marcher(
-            !q.Finie(), [&](const Boite &b) { return b.Rencontre(q); }, f);
+        const auto rencontre = [&](const Boite &b) { return b.Rencontre(q); };
+        if (grille_)
+            return Balayer(q, !q.Finie(), rencontre, f);
+        return Marcher(!q.Finie(), rencontre, f);
     }
 
     // The same for the items whose box may come within r of (x, y): a disk instead of the box
     // around it, which leaves out the corners.
     template <class F> bool ParcourirDisque(double x, double y, double r, F &&f)
     {
-        const Boite q = Boite{x, y, x, y}.Elargie(r);
-        const double m = 0.5 * (q.xmax - q.xmin); // r and the rounding margin
-        const double m2 = m * m;
-        return Marcher(
-            !q.Finie(),
-            [&](const Boite &b) {
-                // Boxes and point are finite here (else the walk visits everything), so no
-                // NaN can appear and the plain maximum, which the compiler inlines, will do.
-                const double dx = std::max({0.0, b.xmin - x, x - b.xmax});
-                const double dy = std::max({0.0, b.ymin - y, y - b.ymax});
-                return dx * dx + dy * dy <= m2;
-            },
-            f);
+        const Disque disque(x, y, r);
+        const auto rencontre = [&](const Boite &b) { return disque.Rencontre(b); };
+        if (grille_)
+            return Balayer(disque.q, !disque.q.Finie(), rencontre, f);
+        return Marcher(!disque.q.Finie(), rencontre, f);
     }
+
+    // ParcourirDisque in the R-tree's order (a fixed function of the boxes), for the callers
+    // whose answer depends on which item comes first.
+    template <class F> bool ParcourirDisqueEnOrdre(double x, double y, double r, F &&f)
+    {
+        if (!arbre_)
+            ConstruireArbre();
+        const Disque disque(x, y, r);
+        return Marcher(
+            !disque.q.Finie(), [&](const Boite &b) { return disque.Rencontre(b); }, f);
+    }
+
+    // Whether ParcourirDisque already walks in the order of ParcourirDisqueEnOrdre.
+    bool EnOrdre() const { return !grille_; }
 
     // Items looked at since the last call: the work the caller charges to its budget.
     uint64_t PrendreTravail()
@@ -81,6 +95,91 @@ public:
     }
 
 private:
+    struct Disque
+    {
+        double x, y, m2;
+        Boite q;
+        Disque(double px, double py, double r) : x(px), y(py), q(Boite{px, py, px, py}.Elargie(r))
+        {
+            const double m = 0.5 * (q.xmax - q.xmin); // r and the rounding margin
+            m2 = m * m;
+        }
+        bool Rencontre(const Boite &b) const
+        {
+            // Boxes and point are finite here (else the walk visits everything), so no NaN can
+            // appear and the plain maximum, which the compiler inlines, will do.
+            const double dx = std::max({0.0, b.xmin - x, x - b.xmax});
+            const double dy = std::max({0.0, b.ymin - y, y - b.ymax});
+            return dx * dx + dy * dy <= m2;
+        }
+    };
+
+    bool PreparerGrille(double portee);
+    void ConstruireArbre();
+
+    std::size_t Colonne(double x) const
+    {
+        return static_cast<std::size_t>(
+            std::clamp((x - x0_) * inverse_, 0.0, static_cast<double>(colonnes_ - 1)));
+    }
+    std::size_t Rangee(double y) const
+    {
+        return static_cast<std::size_t>(
+            std::clamp((y - y0_) * inverse_, 0.0, static_cast<double>(rangees_ - 1)));
+    }
+
+    template <class T, class F> bool Balayer(const Boite &q, bool tout, T &&rencontre, F &&f)
+    {
+        for (uint32_t i : partout_) {
+            ++travail_;
+            if (f(static_cast<std::size_t>(i)))
+                return true;
+        }
+        if (tout) {
+            for (uint32_t i : elements_) {
+                ++travail_;
+                if (f(static_cast<std::size_t>(i)))
+                    return true;
+            }
+            return false;
+        }
+        if (elements_.empty())
+            return false;
+        // An item spans several cells: the stamp of this query keeps it from coming twice.
+        if (++requete_ == 0) {
+            std::fill(vu_.begin(), vu_.end(), 0);
+            requete_ = 1;
+        }
+        const std::size_t c0 = Colonne(q.xmin), c1 = Colonne(q.xmax);
+        const std::size_t r0 = Rangee(q.ymin), r1 = Rangee(q.ymax);
+        if ((c1 - c0 + 1) * (r1 - r0 + 1) > elements_.size()) {
+            // A query wider than most of the grid: the items themselves are fewer than its
+            // cells.
+            for (uint32_t i : elements_) {
+                ++travail_;
+                if (rencontre(boites_[i]) && f(static_cast<std::size_t>(i)))
+                    return true;
+            }
+            return false;
+        }
+        for (std::size_t r = r0; r <= r1; ++r) {
+            for (std::size_t c = c0; c <= c1; ++c) {
+                const std::size_t cellule = r * colonnes_ + c;
+                ++travail_;
+                for (uint32_t k = debuts_[cellule]; k < debuts_[cellule + 1]; ++k) {
+                    const uint32_t i = contenu_[k];
+                    if (vu_[i] == requete_)
+                        continue;
+                    vu_[i] = requete_;
+                    ++travail_;
+                    if (rencontre(boites_[i]) && f(static_cast<std::size_t>(i)))
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
     template <class T, class F> bool Marcher(bool tout, T &&rencontre, F &&f)
     {
         for (uint32_t i : partout_) {
@@ -101,8 +200,8 @@ private:
             if (n.feuille) {
                 for (uint32_t k = n.premier; k < n.premier + n.nombre; ++k) {
                     ++travail_;
-                    if ((tout || rencontre(boites_[elements_[k]])) &&
-                        f(static_cast<std::size_t>(elements_[k])))
+                    if ((tout || rencontre(boites_[ordre_[k]])) &&
+                        f(static_cast<std::size_t>(ordre_[k])))
                         return true;
                 }
             } else {
@@ -123,7 +222,20 @@ private:
 
     std::vector<Boite> boites_;
     std::vector<uint32_t> partout_;  // items tested by every query
-    std::vector<uint32_t> elements_; // finite items in leaf order
+    std::vector<uint32_t> elements_; // finite items
+
+    // The grid: cells of side 1 / inverse_ from (x0_, y0_), row by row; the items of cell c are
+    // contenu_[debuts_[c] .. debuts_[c + 1]).
+    bool grille_ = false;
+    double x0_ = 0, y0_ = 0, inverse_ = 1;
+    std::size_t colonnes_ = 0, rangees_ = 0;
+    std::vector<uint32_t> debuts_, contenu_;
+    std::vector<uint32_t> vu_; // the last query that met each item
+    uint32_t requete_ = 0;
+
+    // The R-tree (built at once for many items, on the first ordered query for few).
+    bool arbre_ = false;
+    std::vector<uint32_t> ordre_; // finite items in leaf order
     std::vector<Noeud> noeuds_;
     uint32_t racine_ = 0;
     std::vector<uint32_t> pile_;
