@@ -330,22 +330,16 @@ private:
         if (fin - debut <= TAILLE_FEUILLE) {
             return n;
         }
-        // All coordinates in one pass over the items.
-        std::array<double, 4> bas{HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
-        std::array<double, 4> haut{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-        for (uint32_t k = debut; k < fin; ++k) {
-            const std::array<double, 4> &p = points[ordre[k]];
-            for (std::size_t d = 0; d < 4; ++d) {
-                bas[d] = std::min(bas[d], p[d]);
-                haut[d] = std::max(haut[d], p[d]);
-            }
-        }
         int axe = 0;
         double etendueMax = -1;
         for (int d = 0; d < dimensions; ++d) {
-            const auto i = static_cast<std::size_t>(d);
-            if (haut[i] - bas[i] > etendueMax) {
-                etendueMax = haut[i] - bas[i];
+            double bas = HUGE_VAL, haut = -HUGE_VAL;
+            for (uint32_t k = debut; k < fin; ++k) {
+                bas = std::min(bas, points[ordre[k]][static_cast<std::size_t>(d)]);
+                haut = std::max(haut, points[ordre[k]][static_cast<std::size_t>(d)]);
+            }
+            if (haut - bas > etendueMax) {
+                etendueMax = haut - bas;
                 axe = d;
             }
         }
