@@ -10,6 +10,7 @@
 #include <memory>
 #include <numbers>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,7 +132,16 @@ class IndexEntrees
 public:
     explicit IndexEntrees(const std::vector<NoeudSequence *> &entrees)
     {
+        std::size_t n = 0;
+        for (const NoeudSequence *s : entrees) {
+            for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
+                 p = p->Suivant)
+                ++n;
+        }
+        segments_.reserve(n);
+        entreeDe_.reserve(n);
         std::vector<Boite> boitesSegments;
+        boitesSegments.reserve(n);
         for (const NoeudSequence *s : entrees) {
             for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
                  p = p->Suivant) {
@@ -141,7 +151,7 @@ public:
             }
             entrees_.push_back(s);
         }
-        grilleSegments_.Construire(boitesSegments);
+        grilleSegments_.Construire(std::move(boitesSegments));
         // Many segments get a tree for the points that start them too; the few of a grid have
         // those points sorted by x, which answers a box at the cost of a binary search and of
         // the points in its width.
@@ -149,8 +159,9 @@ public:
             std::vector<Boite> boitesDebuts;
             for (const NoeudPoint *p : segments_)
                 boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
-            grilleDebuts_.Construire(boitesDebuts);
+            grilleDebuts_.Construire(std::move(boitesDebuts));
         } else {
+            debutsParX_.reserve(segments_.size());
             for (std::size_t k = 0; k < segments_.size(); ++k) {
                 const NoeudPoint *p = segments_[k];
                 if (std::isfinite(p->X) && std::isfinite(p->Y))
@@ -976,7 +987,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         }
     }
     GrilleBoites grille;
-    grille.Construire(boitesCherchees);
+    grille.Construire(std::move(boitesCherchees));
 
     // Building the index sorts the segments: charged like a few comparisons per segment.
     compteur.Ajouter(static_cast<uint64_t>(m) + static_cast<uint64_t>(numeros.size()) * 20);
@@ -1463,7 +1474,8 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
         // chord tolerance), and the next pass, often the dearest (where the moved sides of the
         // whole shape meet), would be empty.
         const double pas = (100.0 - recouvrement) * d / 50;
-        bool etroit = toutesFermees;
+        // (Only a pocket asks; the sorting below works the boxes out again.)
+        bool etroit = poche && toutesFermees;
         for (NoeudSequence *s = morceaux.tete; s != nullptr && etroit; s = s->Suivant) {
             CalculEncombrement(s);
             etroit = s->Fermee && std::min(s->Xmax - s->Xmin, s->Ymax - s->Ymin) <

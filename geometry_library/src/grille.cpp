@@ -1,6 +1,7 @@
 #include "geometry_library/src/grille.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,9 +50,9 @@ constexpr std::size_t ItemsGrilleMax = 2048;
 constexpr std::size_t EntreesParItemMax = 16;
 constexpr uint32_t ParCelluleMax = 64;
 
-void GrilleBoites::Construire(const std::vector<Boite> &boites, double portee)
+void GrilleBoites::Construire(std::vector<Boite> boites, double portee)
 {
-    boites_ = boites;
+    boites_ = std::move(boites);
     partout_.clear();
     elements_.clear();
     noeuds_.clear();
@@ -61,8 +62,8 @@ void GrilleBoites::Construire(const std::vector<Boite> &boites, double portee)
     grille_ = false;
     arbre_ = false;
     travail_ = 0;
-    for (std::size_t i = 0; i < boites.size(); ++i) {
-        if (boites[i].Finie())
+    for (std::size_t i = 0; i < boites_.size(); ++i) {
+        if (boites_[i].Finie())
             elements_.push_back(static_cast<uint32_t>(i));
         else
             partout_.push_back(static_cast<uint32_t>(i));

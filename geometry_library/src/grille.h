@@ -48,7 +48,7 @@ public:
     // Indexes the boxes (their positions in the vector are the item numbers). Boxes with a
     // non-finite bound are candidates of every query. `portee` is the reach of the usual query
     // about a point (0 when the queries are boxes like the items): it sizes the grid's cells.
-    void Construire(const std::vector<Boite> &boites, double portee = 0);
+    void Construire(std::vector<Boite> boites, double portee = 0);
 
     // Calls f(item) once for every item whose box may meet q (a superset of those that do),
     // until f returns true. Returns whether f stopped the walk. A query that is not finite
