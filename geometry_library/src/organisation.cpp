@@ -130,41 +130,54 @@ public:
     explicit GrilleExtremites(const std::vector<NoeudSequence *> &sequences)
         : attente_(sequences.size(), true)
     {
-        extremites_.reserve(2 * sequences.size());
-        for (std::size_t i = 0; i < sequences.size(); ++i) {
-            Deposer(sequences[i]->Tete, i);
-            if (sequences[i]->Queue != sequences[i]->Tete) {
-                Deposer(sequences[i]->Queue, i);
-            }
-        }
-        // Stable: within a cell the ends stay in list order.
-        std::stable_sort(extremites_.begin(), extremites_.end(),
-                         [](const Extremite &a, const Extremite &b) {
-                             return a.cx != b.cx ? a.cx < b.cx : a.cy < b.cy;
-                         });
-        const auto memeCase = [](const Extremite &a, const Extremite &b) {
-            return a.cx == b.cx && a.cy == b.cy;
+        // Each end is filed under its cell as it comes (list order, a head before its tail),
+        // then the ends are laid out cell by cell by counting: within a cell they keep that order
+        // without a sort.
+        struct Depot
+        {
+            double x, y;
+            std::size_t sequence;
+            uint32_t cellule;
         };
-        std::size_t cases = 0;
-        for (std::size_t k = 0; k < extremites_.size(); ++k) {
-            cases += k == 0 || !memeCase(extremites_[k - 1], extremites_[k]) ? 1 : 0;
-        }
+        std::vector<Depot> depots;
+        depots.reserve(2 * sequences.size());
         std::size_t taille = 16;
-        while (taille < 2 * cases) {
+        while (taille < 4 * sequences.size()) {
             taille *= 2;
         }
-        table_.assign(taille, Case{});
-        for (std::size_t debut = 0; debut < extremites_.size();) {
-            std::size_t fin = debut + 1;
-            while (fin < extremites_.size() && memeCase(extremites_[fin], extremites_[debut])) {
-                ++fin;
+        table_.assign(taille, 0);
+        const auto deposer = [&](const NoeudPoint *p, std::size_t i) {
+            if (!Finie(p)) {
+                return;
             }
-            std::size_t k = Hacher(extremites_[debut].cx, extremites_[debut].cy);
-            while (table_[k].fin != 0) {
+            const uint64_t cx = NumeroCase(p->X), cy = NumeroCase(p->Y);
+            std::size_t k = Hacher(cx, cy);
+            while (table_[k] != 0 &&
+                   !(cellules_[table_[k] - 1].cx == cx && cellules_[table_[k] - 1].cy == cy)) {
                 k = (k + 1) & (table_.size() - 1);
             }
-            table_[k] = {extremites_[debut].cx, extremites_[debut].cy, debut, fin};
-            debut = fin;
+            if (table_[k] == 0) {
+                cellules_.push_back({cx, cy, 0, 0});
+                table_[k] = static_cast<uint32_t>(cellules_.size());
+            }
+            ++cellules_[table_[k] - 1].fin;
+            depots.push_back({p->X, p->Y, i, table_[k] - 1});
+        };
+        for (std::size_t i = 0; i < sequences.size(); ++i) {
+            deposer(sequences[i]->Tete, i);
+            if (sequences[i]->Queue != sequences[i]->Tete) {
+                deposer(sequences[i]->Queue, i);
+            }
+        }
+        std::size_t debut = 0;
+        for (Cellule &c : cellules_) {
+            c.debut = debut;
+            debut += c.fin;
+            c.fin = c.debut; // the count becomes the end as the ends are placed
+        }
+        extremites_.resize(depots.size());
+        for (const Depot &d : depots) {
+            extremites_[cellules_[d.cellule].fin++] = {d.x, d.y, d.sequence};
         }
     }
 
@@ -185,15 +198,14 @@ public:
 private:
     struct Extremite
     {
-        uint64_t cx, cy;
         double x, y;
         std::size_t sequence;
     };
-    struct Case
+    struct Cellule
     {
-        uint64_t cx = 0, cy = 0;
-        std::size_t debut = 0, fin = 0; // its ends: extremites_[debut, fin); those before
-                                        // `debut` have all left; fin 0: an empty slot
+        uint64_t cx, cy;
+        std::size_t debut, fin; // its ends: extremites_[debut, fin); those before `debut` have
+                                // all left
     };
 
     std::size_t Hacher(uint64_t cx, uint64_t cy) const
@@ -206,22 +218,33 @@ private:
     // A point with a coordinate that is not finite meets nothing.
     static bool Finie(const NoeudPoint *p) { return std::isfinite(p->X) && std::isfinite(p->Y); }
 
-    void Deposer(const NoeudPoint *p, std::size_t i)
+    Cellule *Trouver(uint64_t cx, uint64_t cy)
     {
-        if (Finie(p)) {
-            extremites_.push_back({NumeroCase(p->X), NumeroCase(p->Y), p->X, p->Y, i});
+        for (std::size_t k = Hacher(cx, cy);; k = (k + 1) & (table_.size() - 1)) {
+            if (table_[k] == 0) {
+                return nullptr;
+            }
+            Cellule &c = cellules_[table_[k] - 1];
+            if (c.cx == cx && c.cy == cy) {
+                return &c;
+            }
         }
     }
 
-    Case *Trouver(uint64_t cx, uint64_t cy)
+    // The cells, among the nine around v's own, that may hold an end within the tolerance of
+    // v: a point well inside its cell has no need of the neighbours on that side. Far from the
+    // origin the rounding of v +- the margin is no longer negligible, and all three are kept.
+    static void Voisines(double v, uint64_t c, uint64_t &bas, uint64_t &haut)
     {
-        for (std::size_t k = Hacher(cx, cy);; k = (k + 1) & (table_.size() - 1)) {
-            Case &c = table_[k];
-            if (c.fin == 0) {
-                return nullptr;
+        bas = c - 1;
+        haut = c + 1;
+        constexpr double MARGE = 1.25 * TOLERANCE_SOUDURE;
+        if (std::fabs(v) < 1073741824.0) {
+            if (NumeroCase(v - MARGE) == c) {
+                bas = c;
             }
-            if (c.cx == cx && c.cy == cy) {
-                return &c;
+            if (NumeroCase(v + MARGE) == c) {
+                haut = c;
             }
         }
     }
@@ -232,9 +255,12 @@ private:
             return;
         }
         const uint64_t cx = NumeroCase(p->X), cy = NumeroCase(p->Y);
-        for (uint64_t dx = cx - 1; dx != cx + 2; ++dx) {
-            for (uint64_t dy = cy - 1; dy != cy + 2; ++dy) {
-                Case *c = Trouver(dx, dy);
+        uint64_t xBas = 0, xHaut = 0, yBas = 0, yHaut = 0;
+        Voisines(p->X, cx, xBas, xHaut);
+        Voisines(p->Y, cy, yBas, yHaut);
+        for (uint64_t dx = xBas; dx != xHaut + 1; ++dx) {
+            for (uint64_t dy = yBas; dy != yHaut + 1; ++dy) {
+                Cellule *c = Trouver(dx, dy);
                 if (c == nullptr) {
                     continue;
                 }
@@ -258,7 +284,8 @@ private:
 
     std::vector<bool> attente_;
     std::vector<Extremite> extremites_;
-    std::vector<Case> table_;
+    std::vector<Cellule> cellules_;
+    std::vector<uint32_t> table_; // 1 + the cell's index, 0: an empty slot
 };
 
 // ---- Nesting and ordering: boxes in a 2-d tree over their centres ---------------------------
@@ -346,7 +373,7 @@ public:
         // Boxes are grouped by all four bounds, so that a node's boxes are alike in size as well
         // as in place and the union of a node rarely holds a box none of them holds.
         std::vector<uint32_t> elements;
-        std::vector<std::array<double, 4>> bornes(liste.size());
+        bornes_.resize(liste.size());
         for (std::size_t i = 0; i < liste.size(); ++i) {
             const NoeudSequence *s = liste[i];
             if (std::isnan(s->Xmin) || std::isnan(s->Ymin) || std::isnan(s->Xmax) ||
@@ -354,9 +381,9 @@ public:
                 continue;
             }
             elements.push_back(static_cast<uint32_t>(i));
-            bornes[i] = {s->Xmin, s->Ymin, s->Xmax, s->Ymax};
+            bornes_[i] = {s->Xmin, s->Ymin, s->Xmax, s->Ymax};
         }
-        arbre_.Construire(std::move(elements), bornes, 4);
+        arbre_.Construire(std::move(elements), bornes_, 4);
         // Each node's union of boxes and range of positions, children before parents.
         resumes_.resize(arbre_.noeuds.size());
         for (std::size_t n = arbre_.noeuds.size(); n-- > 0;) {
@@ -364,11 +391,11 @@ public:
             Resume r{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, UINT32_MAX, 0};
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
                 const uint32_t i = arbre_.ordre[k];
-                const NoeudSequence *s = liste[i];
-                r.xmin = std::min(r.xmin, s->Xmin);
-                r.ymin = std::min(r.ymin, s->Ymin);
-                r.xmax = std::max(r.xmax, s->Xmax);
-                r.ymax = std::max(r.ymax, s->Ymax);
+                const std::array<double, 4> &b = bornes_[i];
+                r.xmin = std::min(r.xmin, b[0]);
+                r.ymin = std::min(r.ymin, b[1]);
+                r.xmax = std::max(r.xmax, b[2]);
+                r.ymax = std::max(r.ymax, b[3]);
                 r.premier = std::min(r.premier, i);
                 r.dernier = std::max(r.dernier, i);
             }
@@ -431,8 +458,7 @@ public:
             }
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
                 const uint32_t j = arbre_.ordre[k];
-                const NoeudSequence *p = liste_[j];
-                if (j >= apres && BoiteContient(p->Xmin, p->Ymin, p->Xmax, p->Ymax, s)) {
+                if (j >= apres && Contient(bornes_[j], s)) {
                     file_.push_back({j, 0, true});
                     std::push_heap(file_.begin(), file_.end(), Apres{});
                 }
@@ -442,6 +468,11 @@ public:
 
 private:
     static constexpr int TOURS_AVANT_RECUEIL = 64;
+
+    static bool Contient(const std::array<double, 4> &b, const NoeudSequence *s)
+    {
+        return BoiteContient(b[0], b[1], b[2], b[3], s);
+    }
 
     bool Contient(uint32_t n, const NoeudSequence *s, uint32_t apres) const
     {
@@ -466,8 +497,7 @@ private:
             }
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
                 const uint32_t j = arbre_.ordre[k];
-                const NoeudSequence *p = liste_[j];
-                if (j >= apres && BoiteContient(p->Xmin, p->Ymin, p->Xmax, p->Ymax, s)) {
+                if (j >= apres && Contient(bornes_[j], s)) {
                     candidats_.push_back(j);
                 }
             }
@@ -491,6 +521,8 @@ private:
     };
 
     const std::vector<NoeudSequence *> &liste_;
+    // The boxes by position, close together: the nodes of the list lie all over the heap.
+    std::vector<std::array<double, 4>> bornes_;
     ArbrePoints arbre_;
     std::vector<Resume> resumes_;
     std::vector<Entree> file_;
@@ -499,13 +531,14 @@ private:
 
 // Distance between two boxes for the ordering: the smallest of the squared distances between
 // same corners.
-double DistanceCoins(const NoeudSequence *a, const NoeudSequence *b)
+// Boxes are (Xmin, Ymin, Xmax, Ymax).
+double DistanceCoins(const std::array<double, 4> &a, const std::array<double, 4> &b)
 {
     auto carre = [](double dx, double dy) { return dx * dx + dy * dy; };
-    const double d1 = carre(a->Xmin - b->Xmin, a->Ymin - b->Ymin);
-    const double d2 = carre(a->Xmax - b->Xmax, a->Ymax - b->Ymax);
-    const double d3 = carre(a->Xmax - b->Xmax, a->Ymin - b->Ymin);
-    const double d4 = carre(a->Xmin - b->Xmin, a->Ymax - b->Ymax);
+    const double d1 = carre(a[0] - b[0], a[1] - b[1]);
+    const double d2 = carre(a[2] - b[2], a[3] - b[3]);
+    const double d3 = carre(a[2] - b[2], a[1] - b[1]);
+    const double d4 = carre(a[0] - b[0], a[3] - b[3]);
     return std::min(std::min(d1, d2), std::min(d3, d4));
 }
 
@@ -542,6 +575,10 @@ public:
     explicit RestantsOrdonnes(const std::vector<NoeudSequence *> &liste)
         : liste_(liste), restant_(liste.size(), true), nombre_(liste.size())
     {
+        boites_.resize(liste.size());
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            boites_[i] = {liste[i]->Xmin, liste[i]->Ymin, liste[i]->Xmax, liste[i]->Ymax};
+        }
         std::vector<uint32_t> elements;
         for (std::size_t i = 0; i < liste.size(); ++i) {
             if (liste.size() <= LISTE_COURTE || !BoiteFinie(liste[i])) {
@@ -554,7 +591,7 @@ public:
             Coins &coins = coins_[c];
             std::vector<std::array<double, 4>> points(liste.size());
             for (uint32_t i : elements) {
-                const auto [x, y] = Coin(liste[i], c);
+                const auto [x, y] = Coin(boites_[i], c);
                 points[i] = {x, y, 0, 0};
             }
             coins.arbre.Construire(elements, points, 2);
@@ -603,27 +640,28 @@ public:
     }
 
     // The next choices: by DistanceCoins from the sequence chosen last.
-    std::size_t PlusProcheDe(const NoeudSequence *choisi)
+    std::size_t PlusProcheDe(std::size_t j)
     {
+        const std::array<double, 4> &choisi = boites_[j];
         const Requete requete{
-            {Coin(choisi, 0), Coin(choisi, 1), Coin(choisi, 2), Coin(choisi, 3)}, 4, choisi, 0, 0};
+            {Coin(choisi, 0), Coin(choisi, 1), Coin(choisi, 2), Coin(choisi, 3)}, 4, &choisi, 0, 0};
         return Chercher(requete);
     }
 
 private:
     // The corners in the order of DistanceCoins: (Xmin, Ymin), (Xmax, Ymax), (Xmax, Ymin),
     // (Xmin, Ymax).
-    static std::pair<double, double> Coin(const NoeudSequence *s, int c)
+    static std::pair<double, double> Coin(const std::array<double, 4> &b, int c)
     {
         switch (c) {
         case 0:
-            return {s->Xmin, s->Ymin};
+            return {b[0], b[1]};
         case 1:
-            return {s->Xmax, s->Ymax};
+            return {b[2], b[3]};
         case 2:
-            return {s->Xmax, s->Ymin};
+            return {b[2], b[1]};
         default:
-            return {s->Xmin, s->Ymax};
+            return {b[0], b[3]};
         }
     }
 
@@ -631,16 +669,16 @@ private:
     {
         std::pair<double, double> coins[4];
         int nombreCoins;
-        const NoeudSequence *choisi; // null for the distance to (x, y)
+        const std::array<double, 4> *choisi; // null for the distance to (x, y)
         double x, y;
 
-        double Distance(const NoeudSequence *s) const
+        double Distance(const std::array<double, 4> &b) const
         {
             if (choisi != nullptr) {
-                return DistanceCoins(choisi, s);
+                return DistanceCoins(*choisi, b);
             }
-            const double dx = s->Xmin - x;
-            const double dy = s->Ymin - y;
+            const double dx = b[0] - x;
+            const double dy = b[1] - y;
             return dx * dx + dy * dy;
         }
         bool Finie() const
@@ -687,7 +725,7 @@ private:
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
                 const uint32_t i = coins.arbre.ordre[k];
                 if (restant_[i]) {
-                    const auto [x, y] = Coin(liste_[i], c);
+                    const auto [x, y] = Coin(boites_[i], c);
                     r.xmin = std::min(r.xmin, x);
                     r.ymin = std::min(r.ymin, y);
                     r.xmax = std::max(r.xmax, x);
@@ -736,7 +774,7 @@ private:
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
                 const uint32_t j = coins.arbre.ordre[k];
                 if (restant_[j]) {
-                    choix.Proposer(requete.Distance(liste_[j]), j);
+                    choix.Proposer(requete.Distance(boites_[j]), j);
                 }
             }
             return;
@@ -763,13 +801,13 @@ private:
             // No bound holds for a corner that is not finite: every box is looked at.
             for (std::size_t j = 0; j < liste_.size(); ++j) {
                 if (restant_[j]) {
-                    choix.Proposer(requete.Distance(liste_[j]), j);
+                    choix.Proposer(requete.Distance(boites_[j]), j);
                 }
             }
         } else {
             for (std::size_t j : partout_) {
                 if (restant_[j]) {
-                    choix.Proposer(requete.Distance(liste_[j]), j);
+                    choix.Proposer(requete.Distance(boites_[j]), j);
                 }
             }
             for (int c = 0; c < requete.nombreCoins; ++c) {
@@ -791,6 +829,8 @@ private:
     }
 
     const std::vector<NoeudSequence *> &liste_;
+    // The boxes by position, close together: the nodes of the list lie all over the heap.
+    std::vector<std::array<double, 4>> boites_;
     std::vector<bool> restant_;
     std::size_t nombre_;
     std::size_t premierRestant_ = 0;
@@ -833,7 +873,7 @@ NoeudSequence *OrdonnerUneListe(NoeudSequence *premier, double x, double y)
     RestantsOrdonnes restants(liste);
     std::vector<NoeudSequence *> choisis;
     choisis.reserve(liste.size());
-    for (std::size_t j = restants.PlusProcheDuPoint(x, y);; j = restants.PlusProcheDe(liste[j])) {
+    for (std::size_t j = restants.PlusProcheDuPoint(x, y);; j = restants.PlusProcheDe(j)) {
         choisis.push_back(liste[j]);
         restants.Retirer(j);
         if (restants.Vide()) {
@@ -947,19 +987,17 @@ void OrdonnerPlusProche(NoeudSequence **curseur, double x, double y)
     }
 }
 
-void TrierEtImbriquer(NoeudSequence **curseur)
+namespace {
+
+// TrierEtImbriquer for sequences whose boxes are already measured.
+void TrierEtImbriquerMesurees(NoeudSequence **curseur)
 {
-    if (*curseur == nullptr) {
-        return;
-    }
-    if ((*curseur)->Suivant == nullptr) {
-        CalculEncombrement(*curseur);
+    if (*curseur == nullptr || (*curseur)->Suivant == nullptr) {
         return;
     }
     double xDepart = TRES_GRAND, yDepart = TRES_GRAND;
     std::vector<NoeudSequence *> noeuds;
     for (NoeudSequence *s = *curseur; s != nullptr; s = s->Suivant) {
-        CalculEncombrement(s);
         xDepart = std::min(xDepart, s->Xmin);
         yDepart = std::min(yDepart, s->Ymin);
         noeuds.push_back(s);
@@ -975,6 +1013,16 @@ void TrierEtImbriquer(NoeudSequence **curseur)
     *curseur = Relier(noeuds, nullptr);
     ImbriquerContours(curseur);
     OrdonnerPlusProche(curseur, xDepart, yDepart);
+}
+
+} // namespace
+
+void TrierEtImbriquer(NoeudSequence **curseur)
+{
+    for (NoeudSequence *s = *curseur; s != nullptr; s = s->Suivant) {
+        CalculEncombrement(s);
+    }
+    TrierEtImbriquerMesurees(curseur);
 }
 
 NoeudPoint *AplatirSequences(NoeudSequence **curseur, const EtapeAplatissement &etape)
@@ -1070,7 +1118,9 @@ void OrganiserSequences(NoeudPoint **curseur)
             InverserSequence(s);
         }
     }
-    TrierEtImbriquer(&liste.tete);
+    // The boxes measured above still hold: starting a closed sequence elsewhere or reversing
+    // it moves no point.
+    TrierEtImbriquerMesurees(&liste.tete);
     // Holes (odd depth) run the other way round from the profiles holding them.
     *curseur = AplatirSequences(&liste.tete, [](NoeudSequence *s, int profondeur) {
         if (profondeur % 2 == 1) {
@@ -1096,9 +1146,6 @@ int32_t SeqOrganize(MxSafeArray **points)
                 return MORDRIX_OK;
             }
             liste.tete = ConstruireSequencesSeq(acces.Enregistrements<PointSeq>(), acces.Nombre());
-        }
-        for (NoeudSequence *s = liste.tete; s != nullptr; s = s->Suivant) {
-            CalculEncombrement(s);
         }
         TrierEtImbriquer(&liste.tete);
         ChainePoints chaine;

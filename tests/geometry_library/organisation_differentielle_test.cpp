@@ -313,6 +313,8 @@ std::vector<Groupe> DessinASouder(std::mt19937 &aleatoire, int pieces)
         } else if (sorte == 5) {
             x = 1e-5 * x; // a crowd of places inside one tolerance
             y = 1e-5 * y;
+        } else if (sorte == 6) {
+            y = -1073741824.0 + y; // 2^30: around it the search looks at every neighbouring cell
         }
         lieux.emplace_back(x, y);
     }
