@@ -296,12 +296,6 @@ std::vector<PointFichier> SortieAttendue(const std::vector<PointLu> &points, Ete
     return r;
 }
 
-struct PointDxf
-{
-    double X, Y;
-    int32_t Sequence;
-};
-
 class PuitsGardant : public PuitsPoints
 {
 public:
@@ -309,10 +303,10 @@ public:
     {
         Points.push_back({x, y, sequence});
     }
-    std::vector<PointDxf> Points;
+    std::vector<PointLu> Points;
 };
 
-std::vector<PointDxf> LireDxf(const std::string &texte)
+std::vector<PointLu> LireDxf(const std::string &texte)
 {
     PuitsGardant puits;
     EXPECT_EQ(LireFichierDXF(texte, nullptr, puits), kLecturePoints);
@@ -426,18 +420,18 @@ TEST(LectureDxfBlocs, EveryInsertionGivesWhatReadingTheBlockGives)
     for (const std::string &i : insertions) {
         toutes += i;
     }
-    const std::vector<PointDxf> ensemble = LireDxf(dessin(toutes));
+    const std::vector<PointLu> ensemble = LireDxf(dessin(toutes));
     size_t debut = 0;
     for (const std::string &i : insertions) {
-        const std::vector<PointDxf> seule = LireDxf(dessin(i));
+        const std::vector<PointLu> seule = LireDxf(dessin(i));
         ASSERT_LE(debut + seule.size(), ensemble.size()) << i;
         ASSERT_FALSE(seule.empty()) << i;
-        const int32_t decalage = ensemble[debut].Sequence - seule[0].Sequence;
+        const int32_t decalage = ensemble[debut].Id - seule[0].Id;
         for (size_t k = 0; k < seule.size(); ++k) {
-            const PointDxf &a = ensemble[debut + k], &b = seule[k];
-            ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.Sequence - decalage == b.Sequence)
-                << i << " point " << k << ": " << a.X << ", " << a.Y << " (" << a.Sequence
-                << ") against " << b.X << ", " << b.Y << " (" << b.Sequence << ")";
+            const PointLu &a = ensemble[debut + k], &b = seule[k];
+            ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.Id - decalage == b.Id)
+                << i << " point " << k << ": " << a.X << ", " << a.Y << " (" << a.Id << ") against "
+                << b.X << ", " << b.Y << " (" << b.Id << ")";
         }
         debut += seule.size();
     }

@@ -36,6 +36,15 @@ public:
         ASSERT_TRUE(f.Decoupe().CoupeLancable());
     }
 
+    // The square's cut stopped by a click on STOP during its third move: the resume panel shows.
+    void ArreterDansLeCarre(frmTarvelo &f)
+    {
+        PreparerCarre(f);
+        pompe.at(5500, [&] { Cliquer(f.cmdSTOP); });
+        Cliquer(f.cmdLancerLaDecoupe);
+        ASSERT_EQ(f.Pilotage().DerniereFin(), FinExecution::Reprise);
+    }
+
     // A table with its switch loops wired as the machine in use, in the settings (the link
     // refresh before every machine action loads the table from there) and in board memory 0.
     void MachineAInterrupteurs()
@@ -87,10 +96,7 @@ TEST_F(PilotageMachineTest, CutRunsToItsEndWithItsProgress)
 TEST_F(PilotageMachineTest, StopThenReturnHomeFromTheResumePanel)
 {
     frmTarvelo &f = Montree(1280, 860);
-    PreparerCarre(f);
-    pompe.at(5500, [&] { Cliquer(f.cmdSTOP); });
-    Cliquer(f.cmdLancerLaDecoupe);
-    ASSERT_EQ(f.Pilotage().DerniereFin(), FinExecution::Reprise);
+    ASSERT_NO_FATAL_FAILURE(ArreterDansLeCarre(f));
     ASSERT_TRUE(f.pctRepriseDecoupe->isVisible());
     EXPECT_EQ(f.lblNumSegmentStop->text(), Libelles(25) + QStringLiteral("3"));
     AttendreMachineSure("stop inside the cut");
@@ -114,10 +120,7 @@ TEST_F(PilotageMachineTest, StopThenReturnHomeFromTheResumePanel)
 TEST_F(PilotageMachineTest, ResumePanelStopSwitchesTheHeatOff)
 {
     frmTarvelo &f = Montree(1280, 860);
-    PreparerCarre(f);
-    pompe.at(5500, [&] { Cliquer(f.cmdSTOP); });
-    Cliquer(f.cmdLancerLaDecoupe);
-    ASSERT_EQ(f.Pilotage().DerniereFin(), FinExecution::Reprise);
+    ASSERT_NO_FATAL_FAILURE(ArreterDansLeCarre(f));
     ASSERT_EQ(EnvoyerCommande(ConsigneChauffe, 1, 90), StatutEnvoiReussi); // a wire heated again
     ASSERT_TRUE(carte.state().heatOn);
     carte.clearLog();
