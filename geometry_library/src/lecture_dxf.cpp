@@ -91,6 +91,11 @@ struct ContexteDXF
     }
 };
 
+class PuitsInsertion;
+
+// Hands a run of points on, down the placements when there are some.
+void Transmettre(PuitsPoints &puits, PuitsInsertion *placement, Point2 *points, size_t n);
+
 // Applies an INSERT's placement to the points its block gives, then hands them on. Nested
 // insertions chain these; a whole run of points goes down the chain one placement at a time
 // (the same operations on each point as one by one, so the same results).
@@ -119,13 +124,7 @@ public:
             points[i].X = ix_ + xb * cos_ - yb * sin_;
             points[i].Y = iy_ + xb * sin_ + yb * cos_;
         }
-        if (suiteInsertion_ != nullptr) {
-            suiteInsertion_->Points(points, n);
-            return;
-        }
-        for (size_t i = 0; i < n; ++i) {
-            suite_.Point(points[i].X, points[i].Y, points[i].Sequence);
-        }
+        Transmettre(suite_, suiteInsertion_, points, n);
     }
 
 private:
@@ -332,6 +331,9 @@ class MesuresBlocs
 {
 public:
     Besoin Calculer(const ContexteDXF &ctx, size_t indice, int profondeur);
+    // `propres` at nesting level `profondeur`, with what the blocks `inserts` ask one level down.
+    Besoin AvecInseres(const ContexteDXF &ctx, Besoin propres, const std::vector<size_t> &inserts,
+                       int profondeur);
     // What the block's own entities ask, once Calculer has measured it.
     Besoin Propres(size_t indice) const { return propres_[indice].Seul; }
     Enregistrement &EnregistrementDe(size_t indice) { return enregistrements_[indice]; }
@@ -374,7 +376,6 @@ void InsererBloc(ContexteDXF &ctx, MesuresBlocs &mesures, const Insertion &inser
 void Rejouer(ContexteDXF &ctx, MesuresBlocs &mesures, const Enregistrement &e, size_t indice,
              PuitsInsertion &transformation, int profondeur);
 
-// Hands a run of points on, down the placements when there are some.
 void Transmettre(PuitsPoints &puits, PuitsInsertion *placement, Point2 *points, size_t n)
 {
     if (placement != nullptr) {
@@ -1162,14 +1163,20 @@ Besoin MesuresBlocs::Calculer(const ContexteDXF &ctx, size_t indice, int profond
     Total &total = totaux_[indice * (kProfondeurInsertion + 1) + static_cast<size_t>(profondeur)];
     if (!total.Calcule) {
         total.Calcule = true;
-        total.Valeur = propre.Seul;
-        if (profondeur < kProfondeurInsertion) {
-            for (const size_t insere : propre.Inserts) {
-                total.Valeur += Calculer(ctx, insere, profondeur + 1);
-            }
-        }
+        total.Valeur = AvecInseres(ctx, propre.Seul, propre.Inserts, profondeur);
     }
     return total.Valeur;
+}
+
+Besoin MesuresBlocs::AvecInseres(const ContexteDXF &ctx, Besoin propres,
+                                 const std::vector<size_t> &inserts, int profondeur)
+{
+    if (profondeur < kProfondeurInsertion) {
+        for (const size_t insere : inserts) {
+            propres += Calculer(ctx, insere, profondeur + 1);
+        }
+    }
+    return propres;
 }
 
 Besoin MesurerPropres(const ContexteDXF &ctx, size_t position, int profondeur,
@@ -1192,13 +1199,8 @@ Besoin MesurerEntites(const ContexteDXF &ctx, size_t position, int profondeur,
                       MesuresBlocs &mesures)
 {
     std::vector<size_t> inserts;
-    Besoin besoin = MesurerPropres(ctx, position, profondeur, mesures, inserts);
-    if (profondeur < kProfondeurInsertion) {
-        for (const size_t insere : inserts) {
-            besoin += mesures.Calculer(ctx, insere, profondeur + 1);
-        }
-    }
-    return besoin;
+    const Besoin propres = MesurerPropres(ctx, position, profondeur, mesures, inserts);
+    return mesures.AvecInseres(ctx, propres, inserts, profondeur);
 }
 
 // The first TEXT of the drawing names it, when the caller's name buffer is blank.

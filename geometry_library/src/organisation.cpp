@@ -763,6 +763,13 @@ private:
         return borne > choix.distance || (borne == choix.distance && r.premier > choix.position);
     }
 
+    void Proposer(std::size_t j, const Requete &requete, Choix &choix) const
+    {
+        if (restant_[j]) {
+            choix.Proposer(requete.Distance(boites_[j]), j);
+        }
+    }
+
     // Every box left whose corner c may be nearer to q than the best so far is proposed with
     // its full distance, which is never more than that corner's.
     void Descendre(int c, uint32_t n, std::pair<double, double> q, const Requete &requete,
@@ -772,10 +779,7 @@ private:
         const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
         if (noeud.feuille) {
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                const uint32_t j = coins.arbre.ordre[k];
-                if (restant_[j]) {
-                    choix.Proposer(requete.Distance(boites_[j]), j);
-                }
+                Proposer(coins.arbre.ordre[k], requete, choix);
             }
             return;
         }
@@ -800,15 +804,11 @@ private:
         if (!requete.Finie()) {
             // No bound holds for a corner that is not finite: every box is looked at.
             for (std::size_t j = 0; j < liste_.size(); ++j) {
-                if (restant_[j]) {
-                    choix.Proposer(requete.Distance(boites_[j]), j);
-                }
+                Proposer(j, requete, choix);
             }
         } else {
             for (std::size_t j : partout_) {
-                if (restant_[j]) {
-                    choix.Proposer(requete.Distance(boites_[j]), j);
-                }
+                Proposer(j, requete, choix);
             }
             for (int c = 0; c < requete.nombreCoins; ++c) {
                 const Coins &coins = coins_[c];
