@@ -6,7 +6,6 @@
 #include "geometry_library/src/listes.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 // Box of the points of a list before they are moved, mm.

@@ -354,12 +354,16 @@ template <class Noeud> void SupprimerSousCurseur(Noeud **curseur)
 #endif
 #endif
 
-// The slice of a block an address lies in.
-std::size_t TrancheDe(const BlocPoints *bloc, const void *adresse)
+// The first and last slices of its block a point touches (the same one unless it straddles two).
+struct TranchesPoint
 {
-    return static_cast<std::size_t>(static_cast<const char *>(adresse) -
-                                    reinterpret_cast<const char *>(bloc)) /
-           kTranche;
+    std::size_t premiere, derniere;
+};
+TranchesPoint TranchesDe(const BlocPoints *bloc, const void *point)
+{
+    const auto decalage = static_cast<std::size_t>(static_cast<const char *>(point) -
+                                                   reinterpret_cast<const char *>(bloc));
+    return {decalage / kTranche, (decalage + sizeof(NoeudPoint) - 1) / kTranche};
 }
 
 } // namespace
@@ -387,9 +391,7 @@ void *NoeudPoint::operator new([[maybe_unused]] std::size_t taille)
         ++bloc->entames;
     }
     ++bloc->vivants;
-    const std::size_t premiere = TrancheDe(bloc, place);
-    const std::size_t derniere =
-        TrancheDe(bloc, static_cast<char *>(place) + sizeof(NoeudPoint) - 1);
+    const auto [premiere, derniere] = TranchesDe(bloc, place);
     ++bloc->vivantsTranche[premiere];
     if (derniere != premiere) {
         ++bloc->vivantsTranche[derniere];
@@ -412,9 +414,7 @@ void NoeudPoint::operator delete(void *noeud) noexcept
     PointsDuFil &fil = tPoints;
     auto *bloc = reinterpret_cast<BlocPoints *>(reinterpret_cast<std::uintptr_t>(noeud) &
                                                 ~(kAlignementBloc - 1));
-    const std::size_t premiere = TrancheDe(bloc, noeud);
-    const std::size_t derniere =
-        TrancheDe(bloc, static_cast<char *>(noeud) + sizeof(NoeudPoint) - 1);
+    const auto [premiere, derniere] = TranchesDe(bloc, noeud);
     if (--bloc->vivantsTranche[premiere] == 0) {
         fil.TrancheVide(bloc, premiere);
     }
