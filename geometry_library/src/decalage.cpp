@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <numbers>
 #include <unordered_map>
 #include <utility>
@@ -126,6 +124,11 @@ AnglesArc Angles(double qx, double qy, Point2 u, Point2 v, double d)
     return {a1, a2, balayage};
 }
 
+Boite BoiteSegment(const NoeudPoint *a)
+{
+    return Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
+}
+
 // The segments of every input, indexed, with the questions the offset asks about them.
 class IndexEntrees
 {
@@ -147,7 +150,7 @@ public:
                  p = p->Suivant) {
                 segments_.push_back(p);
                 entreeDe_.push_back(static_cast<uint32_t>(entrees_.size()));
-                boitesSegments.push_back(Boite::Segment(p->X, p->Y, p->Suivant->X, p->Suivant->Y));
+                boitesSegments.push_back(BoiteSegment(p));
             }
             entrees_.push_back(s);
         }
@@ -385,7 +388,7 @@ public:
     // Whether the segment from a to its successor crosses an input segment.
     bool Croise(const NoeudPoint *a)
     {
-        const Boite b = Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
+        const Boite b = BoiteSegment(a);
         return grilleSegments_.Parcourir(b.Elargie(0), [&](std::size_t k) {
             ++tests_;
             double x, y;
@@ -397,7 +400,7 @@ public:
     // successor than sqrt(lim).
     bool DebutProche(const NoeudPoint *a, double lim)
     {
-        const Boite b = Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
+        const Boite b = BoiteSegment(a);
         const Boite q = b.Elargie(std::sqrt(lim));
         auto question = [&](std::size_t k) {
             ++tests_;
@@ -836,11 +839,6 @@ void DecalageBrutSequence(const NoeudSequence *source, double d, double t, Ajout
     }
 }
 
-Boite BoiteSegment(const NoeudPoint *a)
-{
-    return Boite::Segment(a->X, a->Y, a->Suivant->X, a->Suivant->Y);
-}
-
 // Whether no two segments of the chain that take part in the crossing search (not marked
 // "dedans"), other than consecutive ones, have meeting boxes and cross: then the walk below has
 // nothing to cut. Most offsets have no crossing at all, and this tells so in a pass over the
@@ -892,8 +890,7 @@ bool SansCroisement(const std::vector<NoeudPoint *> &debuts, const std::vector<B
             const Etendue e{std::min(x0, x1), std::max(x0, x1), j};
             ordre.push_back(e);
             const Boite &b = boites[j];
-            suite.boite = {std::min(suite.boite.xmin, b.xmin), std::min(suite.boite.ymin, b.ymin),
-                           std::max(suite.boite.xmax, b.xmax), std::max(suite.boite.ymax, b.ymax)};
+            suite.boite = Union(suite.boite, b);
             suite.marge = std::max({suite.marge, 2 * (e.xmin - b.xmin), 2 * (b.xmax - e.xmax)});
         }
         suites.push_back(suite);
@@ -1127,11 +1124,6 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     }
 }
 
-// Whether the piece comes nearer the inputs than the offset allows or crosses one. Points that
-// the raw offset already sorted need no new query. A segment no longer than a chord of an arc,
-// whose ends passed, can come nearer an input point only by about the sagitta the arcs are
-// allowed, and needs no check of its own. A corner point kept sharp and its segments may cut
-// nearer, and are held to a looser limit.
 // Answers of DansBalayage at crossing points: each crossing ends two pieces and starts two
 // others, and its answer is asked for each of them.
 struct CleCroisement
@@ -1148,6 +1140,11 @@ struct HachageCroisement
 };
 using ReponsesCroisements = std::unordered_map<CleCroisement, bool, HachageCroisement>;
 
+// Whether the piece comes nearer the inputs than the offset allows or crosses one. Points that
+// the raw offset already sorted need no new query. A segment no longer than a chord of an arc,
+// whose ends passed, can come nearer an input point only by about the sagitta the arcs are
+// allowed, and needs no check of its own. A corner point kept sharp and its segments may cut
+// nearer, and are held to a looser limit.
 bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, CompteurTests &compteur,
                 ReponsesCroisements &croisements)
 {

@@ -16,12 +16,6 @@ double CentreY(const Boite &b)
     return 0.5 * b.ymin + 0.5 * b.ymax;
 }
 
-Boite Union(const Boite &a, const Boite &b)
-{
-    return {std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax),
-            std::max(a.ymax, b.ymax)};
-}
-
 // Orders `ordre` (indexes into `boites`) in sort-tile-recursive order: vertical slices by
 // centre x, each sorted by centre y, so that runs of Branches entries are compact.
 void OrdreStr(std::vector<uint32_t> &ordre, const std::vector<Boite> &boites)

@@ -42,6 +42,13 @@ struct Boite
     }
 };
 
+// The smallest box holding both.
+inline Boite Union(const Boite &a, const Boite &b)
+{
+    return {std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax),
+            std::max(a.ymax, b.ymax)};
+}
+
 class GrilleBoites
 {
 public:
