@@ -602,34 +602,29 @@ private:
     std::vector<uint32_t> pile_, candidats_;
 };
 
-// The polygons the nesting tests, each copied to one array at its first test: a polygon is
-// often tested for many of the profiles its box holds, and its points lie all over the heap.
-// The test is PointDansPolygone's, edge for edge.
+// The polygons the nesting tests, each copied to one array at its second test: a polygon may be
+// tested for many of the profiles its box holds, and its points lie all over the heap. The test
+// is PointDansPolygone's, edge for edge.
 class PolygonesCopies
 {
 public:
-    explicit PolygonesCopies(std::size_t nombre) : copies_(nombre) {}
+    explicit PolygonesCopies(std::size_t nombre) : etats_(nombre, kJamais) {}
 
     bool Contient(std::size_t j, const NoeudSequence *polygone, double x, double y)
     {
-        Copie &copie = copies_[j];
-        if (copie.debut == AUCUNE) {
-            copie.debut = sommets_.size();
-            const NoeudPoint *dernier = nullptr;
-            for (const NoeudPoint *p = polygone->Tete; p != nullptr; p = p->Suivant) {
-                sommets_.push_back({p->X, p->Y});
-                dernier = p;
-            }
-            copie.fin = sommets_.size();
-            // The test closes on Queue; a chain running on past it is tested in place.
-            copie.enPlace = dernier != polygone->Queue;
+        uint32_t &etat = etats_[j];
+        if (etat == kJamais) {
+            etat = kUneFois;
+        } else if (etat == kUneFois) {
+            etat = Copier(polygone);
         }
-        if (copie.enPlace || polygone->Tete == polygone->Queue) {
+        if (etat == kUneFois || etat == kEnPlace) {
             return PointDansPolygone(x, y, polygone->Tete, polygone->Queue) == 1;
         }
+        const auto [debut, fin] = copies_[etat - kPremiereCopie];
         bool dedans = false;
-        const std::pair<double, double> *a = &sommets_[copie.fin - 1];
-        for (std::size_t k = copie.debut; k < copie.fin; ++k) {
+        const std::pair<double, double> *a = &sommets_[fin - 1];
+        for (std::size_t k = debut; k < fin; ++k) {
             const std::pair<double, double> &b = sommets_[k];
             dedans ^= AreteCroiseADroite(x, y, a->first, a->second, b.first, b.second);
             a = &b;
@@ -638,12 +633,31 @@ public:
     }
 
 private:
-    struct Copie
+    static constexpr uint32_t kJamais = 0, kUneFois = 1, kEnPlace = 2, kPremiereCopie = 3;
+
+    // The state of a polygon tested again: its copy, or kEnPlace when the test must read the
+    // chain itself (a single point, or a chain running on past its Queue, where the test closes).
+    uint32_t Copier(const NoeudSequence *polygone)
     {
-        std::size_t debut = AUCUNE, fin = 0;
-        bool enPlace = false;
-    };
-    std::vector<Copie> copies_;
+        if (polygone->Tete == polygone->Queue || copies_.size() >= UINT32_MAX - kPremiereCopie) {
+            return kEnPlace;
+        }
+        const std::size_t debut = sommets_.size();
+        const NoeudPoint *dernier = nullptr;
+        for (const NoeudPoint *p = polygone->Tete; p != nullptr; p = p->Suivant) {
+            sommets_.push_back({p->X, p->Y});
+            dernier = p;
+        }
+        if (dernier != polygone->Queue) {
+            sommets_.resize(debut);
+            return kEnPlace;
+        }
+        copies_.push_back({debut, sommets_.size()});
+        return static_cast<uint32_t>(kPremiereCopie + copies_.size() - 1);
+    }
+
+    std::vector<uint32_t> etats_;
+    std::vector<std::pair<std::size_t, std::size_t>> copies_; // runs of sommets_
     std::vector<std::pair<double, double>> sommets_;
 };
 
