@@ -352,51 +352,44 @@ private:
 constexpr std::size_t LISTE_COURTE = 16;
 constexpr uint32_t TAILLE_FEUILLE = 8;
 
-// A static tree over points of one to four coordinates: each node covers a run of `ordre`, split
-// at the median of the coordinate of widest spread; items are numbered by their place in the
-// caller's list.
-struct ArbrePoints
+// A static tree over points of D coordinates: each node covers a run of `elements`, split at the
+// median of the coordinate of widest spread; items are numbered by their place in the caller's
+// list. The items keep their coordinates in the tree's order, so that a leaf reads its items
+// from one place rather than from all over the caller's arrays.
+template <std::size_t D> struct ArbrePoints
 {
     struct Noeud
     {
-        uint32_t debut, fin; // the node's items: ordre[debut, fin)
+        uint32_t debut, fin; // the node's items: elements[debut, fin)
         uint32_t enfants[2];
         uint32_t parent;
         bool feuille;
     };
-    std::vector<uint32_t> ordre;
-    std::vector<Noeud> noeuds; // the root first, when there are items
-
-    // Item i has the D coordinates coordonnees(i), none of them NaN.
-    template <std::size_t D, class Coordonnees>
-    void Construire(const std::vector<uint32_t> &elements, Coordonnees &&coordonnees)
-    {
-        noeuds.clear();
-        // The coordinates travel with the items while they are split: reading them through
-        // the items' numbers would jump about the caller's arrays at every comparison.
-        std::vector<Element<D>> items(elements.size());
-        for (std::size_t k = 0; k < elements.size(); ++k) {
-            items[k] = {coordonnees(elements[k]), elements[k]};
-        }
-        if (!items.empty()) {
-            noeuds.reserve(2 * (items.size() / TAILLE_FEUILLE + 1));
-            Batir(items, 0, static_cast<uint32_t>(items.size()), 0);
-        }
-        ordre.resize(items.size());
-        for (std::size_t k = 0; k < items.size(); ++k) {
-            ordre[k] = items[k].numero;
-        }
-    }
-
-private:
-    template <std::size_t D> struct Element
+    struct Element
     {
         std::array<double, D> c;
         uint32_t numero;
     };
+    std::vector<Element> elements;
+    std::vector<Noeud> noeuds; // the root first, when there are items
 
-    template <std::size_t D>
-    uint32_t Batir(std::vector<Element<D>> &items, uint32_t debut, uint32_t fin, uint32_t parent)
+    // Item i has the coordinates coordonnees(i), none of them NaN.
+    template <class Coordonnees>
+    void Construire(const std::vector<uint32_t> &numeros, Coordonnees &&coordonnees)
+    {
+        noeuds.clear();
+        elements.resize(numeros.size());
+        for (std::size_t k = 0; k < numeros.size(); ++k) {
+            elements[k] = {coordonnees(numeros[k]), numeros[k]};
+        }
+        if (!elements.empty()) {
+            noeuds.reserve(2 * (elements.size() / TAILLE_FEUILLE + 1));
+            Batir(0, static_cast<uint32_t>(elements.size()), 0);
+        }
+    }
+
+private:
+    uint32_t Batir(uint32_t debut, uint32_t fin, uint32_t parent)
     {
         const auto n = static_cast<uint32_t>(noeuds.size());
         noeuds.push_back({debut, fin, {0, 0}, parent, true});
@@ -408,8 +401,8 @@ private:
         for (std::size_t d = 0; d < D; ++d) {
             double bas = HUGE_VAL, haut = -HUGE_VAL;
             for (uint32_t k = debut; k < fin; ++k) {
-                bas = std::min(bas, items[k].c[d]);
-                haut = std::max(haut, items[k].c[d]);
+                bas = std::min(bas, elements[k].c[d]);
+                haut = std::max(haut, elements[k].c[d]);
             }
             if (haut - bas > etendueMax) {
                 etendueMax = haut - bas;
@@ -417,11 +410,11 @@ private:
             }
         }
         const uint32_t milieu = debut + (fin - debut) / 2;
-        std::nth_element(
-            items.begin() + debut, items.begin() + milieu, items.begin() + fin,
-            [axe](const Element<D> &u, const Element<D> &v) { return u.c[axe] < v.c[axe]; });
-        const uint32_t gauche = Batir(items, debut, milieu, n);
-        const uint32_t droite = Batir(items, milieu, fin, n);
+        std::nth_element(elements.begin() + debut, elements.begin() + milieu,
+                         elements.begin() + fin,
+                         [axe](const Element &u, const Element &v) { return u.c[axe] < v.c[axe]; });
+        const uint32_t gauche = Batir(debut, milieu, n);
+        const uint32_t droite = Batir(milieu, fin, n);
         noeuds[n].enfants[0] = gauche;
         noeuds[n].enfants[1] = droite;
         noeuds[n].feuille = false;
@@ -446,7 +439,6 @@ public:
         // Boxes are grouped by all four bounds, so that a node's boxes are alike in size as well
         // as in place and the union of a node rarely holds a box none of them holds.
         std::vector<uint32_t> elements;
-        bornes_.resize(liste.size());
         for (std::size_t i = 0; i < liste.size(); ++i) {
             const NoeudSequence *s = liste[i];
             if (std::isnan(s->Xmin) || std::isnan(s->Ymin) || std::isnan(s->Xmax) ||
@@ -454,17 +446,19 @@ public:
                 continue;
             }
             elements.push_back(static_cast<uint32_t>(i));
-            bornes_[i] = {s->Xmin, s->Ymin, s->Xmax, s->Ymax};
         }
-        arbre_.Construire<4>(elements, [&](uint32_t i) { return bornes_[i]; });
+        arbre_.Construire(elements, [&](uint32_t i) {
+            const NoeudSequence *s = liste[i];
+            return std::array<double, 4>{s->Xmin, s->Ymin, s->Xmax, s->Ymax};
+        });
         // Each node's union of boxes and range of positions, children before parents.
         resumes_.resize(arbre_.noeuds.size());
         for (std::size_t n = arbre_.noeuds.size(); n-- > 0;) {
-            const ArbrePoints::Noeud &noeud = arbre_.noeuds[n];
+            const Arbre::Noeud &noeud = arbre_.noeuds[n];
             Resume r{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, UINT32_MAX, 0};
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                const uint32_t i = arbre_.ordre[k];
-                const std::array<double, 4> &b = bornes_[i];
+                const uint32_t i = arbre_.elements[k].numero;
+                const std::array<double, 4> &b = arbre_.elements[k].c;
                 r.xmin = std::min(r.xmin, b[0]);
                 r.ymin = std::min(r.ymin, b[1]);
                 r.xmax = std::max(r.xmax, b[2]);
@@ -523,15 +517,15 @@ public:
                 }
                 continue;
             }
-            const ArbrePoints::Noeud &noeud = arbre_.noeuds[entree.noeud];
+            const Arbre::Noeud &noeud = arbre_.noeuds[entree.noeud];
             if (!noeud.feuille) {
                 proposerNoeud(noeud.enfants[0]);
                 proposerNoeud(noeud.enfants[1]);
                 continue;
             }
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                const uint32_t j = arbre_.ordre[k];
-                if (j >= apres && Contient(bornes_[j], s)) {
+                const uint32_t j = arbre_.elements[k].numero;
+                if (j >= apres && Contient(arbre_.elements[k].c, s)) {
                     file_.push_back({j, 0, true});
                     std::push_heap(file_.begin(), file_.end(), Apres{});
                 }
@@ -558,7 +552,7 @@ private:
     {
         pile_.assign(1, racine);
         while (!pile_.empty()) {
-            const ArbrePoints::Noeud &noeud = arbre_.noeuds[pile_.back()];
+            const Arbre::Noeud &noeud = arbre_.noeuds[pile_.back()];
             pile_.pop_back();
             if (!noeud.feuille) {
                 for (const uint32_t enfant : noeud.enfants) {
@@ -569,8 +563,8 @@ private:
                 continue;
             }
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                const uint32_t j = arbre_.ordre[k];
-                if (j >= apres && Contient(bornes_[j], s)) {
+                const uint32_t j = arbre_.elements[k].numero;
+                if (j >= apres && Contient(arbre_.elements[k].c, s)) {
                     candidats_.push_back(j);
                 }
             }
@@ -594,9 +588,8 @@ private:
     };
 
     const std::vector<NoeudSequence *> &liste_;
-    // The boxes by position, close together: the nodes of the list lie all over the heap.
-    std::vector<std::array<double, 4>> bornes_;
-    ArbrePoints arbre_;
+    using Arbre = ArbrePoints<4>;
+    Arbre arbre_; // the boxes as (Xmin, Ymin, Xmax, Ymax)
     std::vector<Resume> resumes_;
     std::vector<Entree> file_;
     std::vector<uint32_t> pile_, candidats_;
@@ -721,16 +714,16 @@ public:
         }
         for (int c = 0; c < 4; ++c) {
             Coins &coins = coins_[c];
-            coins.arbre.Construire<2>(elements, [&](uint32_t i) {
+            coins.arbre.Construire(elements, [&](uint32_t i) {
                 const auto [x, y] = Coin(boites_[i], c);
                 return std::array<double, 2>{x, y};
             });
             coins.resumes.resize(coins.arbre.noeuds.size());
             coins.feuilleDe.assign(liste.size(), 0);
             for (std::size_t n = coins.arbre.noeuds.size(); n-- > 0;) {
-                const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
+                const ArbrePoints<2>::Noeud &noeud = coins.arbre.noeuds[n];
                 for (uint32_t k = noeud.debut; k < noeud.fin && noeud.feuille; ++k) {
-                    coins.feuilleDe[coins.arbre.ordre[k]] = static_cast<uint32_t>(n);
+                    coins.feuilleDe[coins.arbre.elements[k].numero] = static_cast<uint32_t>(n);
                 }
                 Resumer(c, static_cast<uint32_t>(n));
             }
@@ -840,7 +833,7 @@ private:
     // One kind of corner: its tree and the summaries of its nodes.
     struct Coins
     {
-        ArbrePoints arbre;
+        ArbrePoints<2> arbre;
         std::vector<Resume> resumes;
         std::vector<uint32_t> feuilleDe;
     };
@@ -859,7 +852,7 @@ private:
     void Resumer(int c, uint32_t n)
     {
         const Coins &coins = coins_[c];
-        const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
+        const ArbrePoints<2>::Noeud &noeud = coins.arbre.noeuds[n];
         Resume r{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, 0, AUCUNE};
         if (!noeud.feuille) {
             for (const uint32_t enfant : noeud.enfants) {
@@ -873,9 +866,9 @@ private:
             }
         } else {
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                const uint32_t i = coins.arbre.ordre[k];
+                const uint32_t i = coins.arbre.elements[k].numero;
                 if (restant_[i]) {
-                    const auto [x, y] = Coin(boites_[i], c);
+                    const auto [x, y] = coins.arbre.elements[k].c;
                     r.xmin = std::min(r.xmin, x);
                     r.ymin = std::min(r.ymin, y);
                     r.xmax = std::max(r.xmax, x);
@@ -926,10 +919,10 @@ private:
                    Choix &choix) const
     {
         const Coins &coins = coins_[c];
-        const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
+        const ArbrePoints<2>::Noeud &noeud = coins.arbre.noeuds[n];
         if (noeud.feuille) {
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                Proposer(coins.arbre.ordre[k], requete, choix);
+                Proposer(coins.arbre.elements[k].numero, requete, choix);
             }
             return;
         }
