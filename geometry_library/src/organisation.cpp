@@ -230,14 +230,11 @@ public:
     bool EnAttente(std::size_t i) const { return attente_[i]; }
     void Retirer(std::size_t i) { attente_[i] = false; }
 
-    // The first waiting piece in list order one of whose ends meets an end of `e`.
-    std::size_t PremiereQuiRejoint(const Piece &e)
+    // The first waiting piece in list order one of whose ends meets `bout`.
+    std::size_t PremiereQuiRejoint(const NoeudPoint *bout)
     {
         std::size_t premiere = AUCUNE;
-        Chercher(e.Tete->X, e.Tete->Y, premiere);
-        if (e.Queue != e.Tete) {
-            Chercher(e.Queue->X, e.Queue->Y, premiere);
-        }
+        Chercher(bout->X, bout->Y, premiere);
         return premiere;
     }
 
@@ -1037,9 +1034,12 @@ void JoindrePieces(std::vector<Piece> &pieces)
         }
         grille.Retirer(i);
         Piece &e = pieces[i];
-        // After every join the new ends look again from the start of the list.
-        for (std::size_t j = grille.PremiereQuiRejoint(e); j != AUCUNE;
-             j = grille.PremiereQuiRejoint(e)) {
+        // After every join the new end looks again from the start of the list. The other end's
+        // answer still holds, pieces only ever leaving, unless it was the piece just joined.
+        std::size_t pourTete = grille.PremiereQuiRejoint(e.Tete);
+        std::size_t pourQueue = e.Queue != e.Tete ? grille.PremiereQuiRejoint(e.Queue) : pourTete;
+        for (std::size_t j = std::min(pourTete, pourQueue); j != AUCUNE;
+             j = std::min(pourTete, pourQueue)) {
             Piece &s = pieces[j];
             grille.Retirer(j);
             if (!SeRejoignent(e.Queue, s.Tete) && !SeRejoignent(e.Tete, s.Queue)) {
@@ -1054,10 +1054,18 @@ void JoindrePieces(std::vector<Piece> &pieces)
                 e.Queue->Suivant = s.Tete;
                 s.Tete->Precedent = e.Queue;
                 e.Queue = s.Queue;
+                pourQueue = grille.PremiereQuiRejoint(e.Queue);
+                if (pourTete == j) {
+                    pourTete = grille.PremiereQuiRejoint(e.Tete);
+                }
             } else {
                 s.Queue->Suivant = e.Tete;
                 e.Tete->Precedent = s.Queue;
                 e.Tete = s.Tete;
+                pourTete = grille.PremiereQuiRejoint(e.Tete);
+                if (pourQueue == j) {
+                    pourQueue = grille.PremiereQuiRejoint(e.Queue);
+                }
             }
             s.Tete = nullptr;
             s.Queue = nullptr;
