@@ -5,24 +5,74 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr size_t kGrandeListe = size_t{1} << 20; // points, 40 MB of list
 
+// While a large list is written out, its pages go back to the system as fast as the records
+// bring new pages of the caller's array into memory, so that the list and the array are never
+// whole at once. Pages of the array that are in memory already (the heap reuses what the caller
+// freed, and clears it) raise nothing: none of the list goes back for them, or the next reading
+// would pay a page fault for each list page given back.
+class RestitutionAuRythme
+{
+public:
+    RestitutionAuRythme(const void *donnees, size_t octets)
+    {
+        static const auto kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        page_ = kPage;
+        const auto debut = reinterpret_cast<uintptr_t>(donnees);
+        const uintptr_t base = debut & ~(uintptr_t{page_} - 1);
+        avant_ = debut - base;
+        presentes_.resize((avant_ + octets + page_ - 1) / page_);
+        if (mincore(reinterpret_cast<void *>(base), presentes_.size() * page_, presentes_.data()) !=
+            0) {
+            // Unknown: every page counts as new.
+            std::fill(presentes_.begin(), presentes_.end(), 0);
+        }
+    }
+    // Before the records up to byte `fin` of the array are written.
+    void Avant(size_t fin) noexcept
+    {
+        const size_t jusqua = std::min(presentes_.size(), (avant_ + fin + page_ - 1) / page_);
+        size_t nouvelles = 0;
+        for (; suivante_ < jusqua; ++suivante_) {
+            nouvelles += (presentes_[suivante_] & 1) == 0;
+        }
+        if (nouvelles != 0) {
+            restitution_.Permettre(nouvelles * page_);
+        }
+    }
+
+private:
+    RestitutionPagesPoints restitution_;
+    size_t page_ = 0;
+    size_t avant_ = 0; // bytes of the first page before the array
+    std::vector<unsigned char> presentes_;
+    size_t suivante_ = 0; // first page not yet counted
+};
+
 // Hands every point of the chain, front to back, to `ecrire(point, changement)` (changement: its
-// sequence differs from the point before) and frees it once written. With `restitution`, the
-// list may give back as many bytes as the records of `taille` written take.
+// sequence differs from the point before) and frees it once written. `nombre` records of
+// `taille` bytes fill the array at `donnees`: a large list gives pages back as they do.
 template <class Ecrire>
-void EcrireEtLiberer(ChainePoints &chaine, RestitutionPagesPoints *restitution, size_t taille,
+void EcrireEtLiberer(ChainePoints &chaine, const void *donnees, size_t nombre, size_t taille,
                      Ecrire &&ecrire)
 {
+    std::optional<RestitutionAuRythme> restitution;
+    if (nombre >= kGrandeListe) {
+        restitution.emplace(donnees, nombre * taille);
+    }
     constexpr size_t kPas = 256;
     int32_t avant = 0;
     size_t ecrits = 0;
     while (chaine.tete != nullptr) {
-        if (restitution != nullptr && ecrits % kPas == 0) {
-            restitution->Permettre(kPas * taille);
+        if (restitution && ecrits % kPas == 0) {
+            restitution->Avant((ecrits + kPas) * taille);
         }
         NoeudPoint *p = chaine.tete;
         ecrire(*p, ecrits > 0 && p->Identifiant != avant);
@@ -87,17 +137,11 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
 
     const double xmin = boite.Xmin, ymin = boite.Ymin;
     int32_t statut = 0;
-    // The list shrinks page by page as the array fills, so that both are never whole at once.
-    std::optional<RestitutionPagesPoints> restitution;
-    if (nombre >= kGrandeListe) {
-        restitution.emplace();
-    }
-    RestitutionPagesPoints *rendre = restitution ? &*restitution : nullptr;
     if (famille == FamilleEnregistrement::Fichier) {
         statut = ReecrireTableau<PointFichier>(tableau, nombre, [&](PointFichier *r) {
             uint32_t numero = 0;
             EcrireEtLiberer(
-                chaine, rendre, sizeof(PointFichier), [&](const NoeudPoint &p, bool changement) {
+                chaine, r, nombre, sizeof(PointFichier), [&](const NoeudPoint &p, bool changement) {
                     numero += changement;
                     r->X = static_cast<float>(p.X - xmin);
                     r->Y = static_cast<float>(p.Y - ymin);
@@ -110,7 +154,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     } else {
         statut = ReecrireTableau<PointSeq>(tableau, nombre, [&](PointSeq *r) {
             uint16_t numero = 0;
-            EcrireEtLiberer(chaine, rendre, sizeof(PointSeq),
+            EcrireEtLiberer(chaine, r, nombre, sizeof(PointSeq),
                             [&](const NoeudPoint &p, bool changement) {
                                 numero = static_cast<uint16_t>(numero + changement);
                                 r->X = static_cast<float>(p.X - xmin);
