@@ -56,13 +56,56 @@ private:
     size_t suivante_ = 0; // first page not yet counted
 };
 
+// The points where a walk of the list leaves the part of memory it was in: a list in cutting
+// order jumps between pieces that were read far apart in the file, and on a list larger than
+// the caches each jump waits for memory. The first walk notes them; the second asks for them a
+// few jumps ahead, so that it never waits.
+class SautsDeLaListe
+{
+public:
+    // Each point kept, in list order.
+    void Noter(const NoeudPoint *p)
+    {
+        const auto adresse = reinterpret_cast<uintptr_t>(p);
+        if (adresse - precedent_ + kLoin > 2 * kLoin && sauts_.size() < kMax) {
+            sauts_.push_back(p);
+        }
+        precedent_ = adresse;
+    }
+    void Commencer() const noexcept
+    {
+        for (size_t i = 0; i < kAvance && i < sauts_.size(); ++i) {
+            __builtin_prefetch(sauts_[i]);
+        }
+    }
+    // Each point as the second walk reaches it.
+    void Passer(const NoeudPoint *p) noexcept
+    {
+        if (suivant_ < sauts_.size() && p == sauts_[suivant_]) {
+            ++suivant_;
+            if (suivant_ + kAvance - 1 < sauts_.size()) {
+                __builtin_prefetch(sauts_[suivant_ + kAvance - 1]);
+            }
+        }
+    }
+
+private:
+    static constexpr uintptr_t kLoin = 4096;
+    static constexpr size_t kAvance = 4;
+    static constexpr size_t kMax = size_t{1} << 17; // 1 MiB of addresses; beyond, no help
+    std::vector<const NoeudPoint *> sauts_;
+    uintptr_t precedent_ = 0;
+    size_t suivant_ = 0;
+};
+
 // Hands every point of the chain, front to back, to `ecrire(point, changement)` (changement: its
 // sequence differs from the point before) and frees it once written. `nombre` records of
 // `taille` bytes fill the array at `donnees`: a large list gives pages back as they do.
 template <class Ecrire>
-void EcrireEtLiberer(ChainePoints &chaine, const void *donnees, size_t nombre, size_t taille,
-                     Ecrire &&ecrire)
+void EcrireEtLiberer(ChainePoints &chaine, SautsDeLaListe &sauts, const void *donnees,
+                     size_t nombre, size_t taille, Ecrire &&ecrire)
 {
+    sauts.Commencer();
     std::optional<RestitutionAuRythme> restitution;
     if (nombre >= kGrandeListe) {
         restitution.emplace(donnees, nombre * taille);
@@ -75,6 +118,7 @@ void EcrireEtLiberer(ChainePoints &chaine, const void *donnees, size_t nombre, s
             restitution->Avant((ecrits + kPas) * taille);
         }
         NoeudPoint *p = chaine.tete;
+        sauts.Passer(p);
         ecrire(*p, ecrits > 0 && p->Identifiant != avant);
         avant = p->Identifiant;
         chaine.tete = p->Suivant;
@@ -101,6 +145,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     EtenduePoints boite{chaine.tete->X, chaine.tete->X, chaine.tete->Y, chaine.tete->Y};
     const bool copies = famille == FamilleEnregistrement::Fichier;
     size_t nombre = 0;
+    SautsDeLaListe sauts;
     NoeudPoint *dernier = nullptr; // the last point kept
     bool dernierSeulAvant = false; // it starts its sequence
     const auto finirDernier = [&](const NoeudPoint *suivant) {
@@ -128,6 +173,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
                 finirDernier(p);
             }
             dernier = p;
+            sauts.Noter(p);
             dernierSeulAvant = !memeSequence;
             ++nombre;
         }
@@ -140,21 +186,22 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     if (famille == FamilleEnregistrement::Fichier) {
         statut = ReecrireTableau<PointFichier>(tableau, nombre, [&](PointFichier *r) {
             uint32_t numero = 0;
-            EcrireEtLiberer(
-                chaine, r, nombre, sizeof(PointFichier), [&](const NoeudPoint &p, bool changement) {
-                    numero += changement;
-                    r->X = static_cast<float>(p.X - xmin);
-                    r->Y = static_cast<float>(p.Y - ymin);
-                    EcrireCommande(*r, (p.Drapeaux & DRAPEAU_PLUME_LEVEE) ? MORDRIX_PLUME_LEVEE
-                                                                          : MORDRIX_PLUME_BAS);
-                    CodeSequencePourNumero(numero, r->CodeSequence);
-                    ++r;
-                });
+            EcrireEtLiberer(chaine, sauts, r, nombre, sizeof(PointFichier),
+                            [&](const NoeudPoint &p, bool changement) {
+                                numero += changement;
+                                r->X = static_cast<float>(p.X - xmin);
+                                r->Y = static_cast<float>(p.Y - ymin);
+                                EcrireCommande(*r, (p.Drapeaux & DRAPEAU_PLUME_LEVEE)
+                                                       ? MORDRIX_PLUME_LEVEE
+                                                       : MORDRIX_PLUME_BAS);
+                                CodeSequencePourNumero(numero, r->CodeSequence);
+                                ++r;
+                            });
         });
     } else {
         statut = ReecrireTableau<PointSeq>(tableau, nombre, [&](PointSeq *r) {
             uint16_t numero = 0;
-            EcrireEtLiberer(chaine, r, nombre, sizeof(PointSeq),
+            EcrireEtLiberer(chaine, sauts, r, nombre, sizeof(PointSeq),
                             [&](const NoeudPoint &p, bool changement) {
                                 numero = static_cast<uint16_t>(numero + changement);
                                 r->X = static_cast<float>(p.X - xmin);
