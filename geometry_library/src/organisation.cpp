@@ -164,10 +164,10 @@ uint64_t NumeroCase(double v)
     return bits;
 }
 
-// The ends of the sequences still waiting in the list, each cell holding its ends in list
-// order, so that the first end that meets a point is found without looking further. The ends
-// never move once filed (a sequence leaves when it joins or takes its turn), so they are sorted
-// once into one array, cell by cell, and an open-addressed table finds a cell's run.
+// The ends of the pieces still waiting in the list, each cell holding its ends in list order,
+// so that the first end that meets a point is found without looking further. The ends never
+// move once filed (a piece leaves when it joins or takes its turn), so they are laid out once in
+// one array, cell by cell, and an open-addressed table finds a cell's run.
 class GrilleExtremites
 {
 public:
