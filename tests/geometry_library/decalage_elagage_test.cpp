@@ -12,8 +12,7 @@
 
 namespace {
 
-// A point of a chain. (Not the test helpers' Pt: two of those share the name, and a vector of
-// one here would be linked in place of a vector of the other elsewhere.)
+// A point of a chain, with the flags the raw offset leaves on it.
 struct Pt
 {
     double x, y;
