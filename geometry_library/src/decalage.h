@@ -148,16 +148,16 @@ struct SegmentsEntrees
     const std::vector<const NoeudSequence *> &entrees;
 };
 
-// Marks "dedans" (MARQUE_SEGMENT_DEDANS) every segment of the raw offset `brut` of which each
-// point lies nearer an input segment than sqrt(lim): the crossing search then leaves it out.
-// `lim` must be below every squared distance at which the too-close filter drops a piece.
-// `temoin` gives an input segment nearer (x, y) than sqrt(lim), or -1. Returns the comparisons
-// made.
 // Whether ElaguerDecalageBrut may pay on the raw offset `brut`: where most of it is already
 // known to lie within reach of the inputs (a pass deep into the shape), the rest is flung across
 // the middle and tangles; elsewhere it crosses little, and the search costs more than it saves.
 bool ElagageUtile(const NoeudSequence *brut);
 
+// Marks "dedans" (MARQUE_SEGMENT_DEDANS) every segment of the raw offset `brut` of which each
+// point lies nearer an input segment than sqrt(lim): the crossing search then leaves it out.
+// `lim` must be below every squared distance at which the too-close filter drops a piece.
+// `temoin` gives an input segment nearer (x, y) than sqrt(lim), or -1. Returns the comparisons
+// made.
 uint64_t ElaguerDecalageBrut(NoeudSequence *brut, double lim, const SegmentsEntrees &entrees,
                              const std::function<long(double x, double y, double lim)> &temoin);
 
