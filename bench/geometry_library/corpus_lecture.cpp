@@ -11,6 +11,7 @@
 //                         width, height and name buffer: two such lists taken before and after
 //                         a change show any output that moved.
 //   --pires=<n>           slowest files printed per folder (8).
+//   --fichier=<text>      reads only the files whose name holds <text> (to time or profile one).
 #include "tests/geometry_library/mordrix_loader.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 using namespace mordrix_test;
@@ -40,6 +42,7 @@ constexpr const char *kExtensionsChoisies[] = {".dat", ".dxf", ".plt", ".drd", "
 
 FILE *g_empreintes = nullptr;
 std::size_t g_pires = 8;
+std::string g_filtre;
 
 struct Lecture
 {
@@ -111,7 +114,9 @@ void BM_CorpusLecture(benchmark::State &state, const Dossier &dossier)
     std::vector<std::filesystem::path> fichiers;
     std::error_code erreur;
     for (const auto &entree : std::filesystem::directory_iterator(Corpus() / dossier.Nom, erreur)) {
-        fichiers.push_back(entree.path());
+        if (entree.path().filename().string().find(g_filtre) != std::string::npos) {
+            fichiers.push_back(entree.path());
+        }
     }
     std::sort(fichiers.begin(), fichiers.end());
     std::vector<Mesure> mesures;
@@ -173,6 +178,8 @@ int main(int argc, char **argv)
                 std::perror(argv[i]);
                 return 1;
             }
+        } else if (a.starts_with("--fichier=")) {
+            g_filtre = a.substr(std::strlen("--fichier="));
         } else if (a.starts_with("--pires=")) {
             g_pires = static_cast<std::size_t>(std::atoi(argv[i] + std::strlen("--pires=")));
         } else {

@@ -260,10 +260,8 @@ int PointDansPolygone(double x, double y, const NoeudPoint *premier, const Noeud
     }
     bool dedans = false;
     auto arete = [&](const NoeudPoint *a, const NoeudPoint *b) {
-        if ((a->Y <= y && y < b->Y) || (b->Y <= y && y < a->Y)) {
-            if (x < a->X + (y - a->Y) * (b->X - a->X) / (b->Y - a->Y)) {
-                dedans = !dedans;
-            }
+        if (AreteCroiseADroite(x, y, a->X, a->Y, b->X, b->Y)) {
+            dedans = !dedans;
         }
     };
     arete(dernier, premier);

@@ -26,6 +26,12 @@ void SimplifierSequence(NoeudSequence *sequence, double tolerance);
 // the edge from `dernier` back to `premier`: 1 inside, 0 outside. The lower edge of a square is
 // inside and the upper one outside; 0 when premier is dernier.
 int PointDansPolygone(double x, double y, const NoeudPoint *premier, const NoeudPoint *dernier);
+// One edge A-B of that test: whether it crosses the horizontal through (x, y) to the right of x.
+inline bool AreteCroiseADroite(double x, double y, double ax, double ay, double bx, double by)
+{
+    return ((ay <= y && y < by) || (by <= y && y < ay)) &&
+           x < ax + (y - ay) * (bx - ax) / (by - ay);
+}
 
 // Crossing of P1P2 with P3P4: STATUT_CROISEMENT and the point when both segment parameters lie
 // strictly between 1e-6 and 0.999999, STATUT_HORS_SEGMENT otherwise, STATUT_PARALLELE when the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,13 +23,6 @@ bool SeRejoignent(const NoeudPoint *a, const NoeudPoint *b)
     return std::fabs(a->X - b->X) < TOLERANCE_SOUDURE && std::fabs(a->Y - b->Y) < TOLERANCE_SOUDURE;
 }
 
-void DonnerIdentifiant(NoeudSequence *sequence, int32_t identifiant)
-{
-    for (NoeudPoint *point = sequence->Tete; point != nullptr; point = point->Suivant) {
-        point->Identifiant = identifiant;
-    }
-}
-
 // Takes a sequence out of its list (it is never the list's first node here) and frees the node.
 void RetirerDeLaListe(NoeudSequence *sequence)
 {
@@ -36,33 +30,83 @@ void RetirerDeLaListe(NoeudSequence *sequence)
     SupprimerNoeudSequence(&curseur);
 }
 
-// Cuts a flat chain into a sequence list at every change of id. On failure the chain and the
-// nodes built so far are freed.
-NoeudSequence *CouperEnSequences(NoeudPoint *premier)
+// A piece of chain waiting to be welded. Drawings can hold hundreds of thousands of pieces that
+// weld into a few profiles: sequence nodes are made only for the pieces left once welded.
+struct Piece
 {
-    ListeSequences liste;
-    NoeudSequence *courante = nullptr;
+    NoeudPoint *Tete, *Queue; // Tete null: joined to an earlier piece
+};
+
+// Runs the piece the other way.
+void Inverser(Piece &piece)
+{
+    NoeudSequence sequence;
+    sequence.Tete = piece.Tete;
+    sequence.Queue = piece.Queue;
+    InverserSequence(&sequence);
+    piece = {sequence.Tete, sequence.Queue};
+}
+
+// Frees the points of the pieces still holding theirs.
+void LibererPieces(std::vector<Piece> &pieces)
+{
+    for (Piece &piece : pieces) {
+        LibererChaine(&piece.Tete);
+    }
+}
+
+// Cuts a flat chain into pieces at every change of id (each piece's chain ends null at both
+// ends). On failure every point is freed.
+void CouperEnPieces(NoeudPoint *premier, std::vector<Piece> &pieces)
+{
     NoeudPoint *reste = premier;
     try {
+        // Counted first: a vector grown by doubling would touch twice the memory it keeps.
+        std::size_t nombre = 1;
+        for (const NoeudPoint *p = premier; p->Suivant != nullptr; p = p->Suivant) {
+            nombre += p->Suivant->Identifiant != p->Identifiant;
+        }
+        pieces.reserve(nombre);
         while (reste != nullptr) {
-            InsererNoeudSequence(&courante, reste);
-            if (liste.tete == nullptr) {
-                liste.tete = courante;
-            }
             NoeudPoint *dernier = reste;
             while (dernier->Suivant != nullptr &&
                    dernier->Suivant->Identifiant == dernier->Identifiant) {
                 dernier = dernier->Suivant;
             }
-            courante->Queue = dernier;
-            reste = dernier->Suivant;
+            NoeudPoint *suite = dernier->Suivant;
+            pieces.push_back({reste, dernier});
             dernier->Suivant = nullptr;
+            reste = suite;
             if (reste != nullptr) {
                 reste->Precedent = nullptr;
             }
         }
     } catch (...) {
         LibererChaine(&reste);
+        LibererPieces(pieces);
+        throw;
+    }
+}
+
+// A sequence list holding the pieces left, in order. On failure every point is freed.
+NoeudSequence *SequencesDesPieces(std::vector<Piece> &pieces)
+{
+    ListeSequences liste;
+    NoeudSequence *courante = nullptr;
+    try {
+        for (Piece &piece : pieces) {
+            if (piece.Tete == nullptr) {
+                continue;
+            }
+            InsererNoeudSequence(&courante, piece.Tete);
+            courante->Queue = piece.Queue;
+            piece.Tete = nullptr; // the list owns it now
+            if (liste.tete == nullptr) {
+                liste.tete = courante;
+            }
+        }
+    } catch (...) {
+        LibererPieces(pieces);
         throw;
     }
     NoeudSequence *resultat = liste.tete;
@@ -120,78 +164,77 @@ uint64_t NumeroCase(double v)
     return bits;
 }
 
-// The ends of the sequences still waiting in the list, each cell holding its ends in list
-// order, so that the first end that meets a point is found without looking further. The ends
-// never move once filed (a sequence leaves when it joins or takes its turn), so they are sorted
-// once into one array, cell by cell, and an open-addressed table finds a cell's run.
+// The ends of the pieces still waiting in the list, each cell holding its ends in list order,
+// so that the first end that meets a point is found without looking further. The ends never
+// move once filed (a piece leaves when it joins or takes its turn), so they are laid out once in
+// one array, cell by cell, and an open-addressed table finds a cell's run.
 class GrilleExtremites
 {
 public:
-    explicit GrilleExtremites(const std::vector<NoeudSequence *> &sequences)
-        : attente_(sequences.size(), true)
+    explicit GrilleExtremites(const std::vector<Piece> &pieces) : attente_(pieces.size(), true)
     {
         // Each end is filed under its cell as it comes (list order, a head before its tail),
         // then the ends are laid out cell by cell by counting: within a cell they keep that order
-        // without a sort.
-        struct Depot
-        {
-            double x, y;
-            std::size_t sequence;
-            uint32_t cellule;
-        };
-        std::vector<Depot> depots;
-        depots.reserve(2 * sequences.size());
-        std::size_t taille = 16;
-        while (taille < 4 * sequences.size()) {
-            taille *= 2;
-        }
-        table_.assign(taille, 0);
-        const auto deposer = [&](const NoeudPoint *p, std::size_t i) {
-            if (!Finie(p)) {
+        // without a sort. The pieces are read twice rather than their ends copied once more.
+        // The table grows with the cells (at most half full): ends that meet share cells, and
+        // a table sized for every end would mostly stay empty.
+        table_.assign(16, 0);
+        std::vector<uint32_t> cellulesDesExtremites;
+        cellulesDesExtremites.reserve(2 * pieces.size());
+        // Reserved whole: pages are only touched as cells come, where growing would copy.
+        cellules_.reserve(2 * pieces.size());
+        const auto deposer = [&](double x, double y) {
+            if (!Finie(x, y)) {
                 return;
             }
-            const uint64_t cx = NumeroCase(p->X), cy = NumeroCase(p->Y);
-            std::size_t k = Hacher(cx, cy);
-            while (table_[k] != 0 &&
-                   !(cellules_[table_[k] - 1].cx == cx && cellules_[table_[k] - 1].cy == cy)) {
-                k = (k + 1) & (table_.size() - 1);
-            }
+            const uint64_t cx = NumeroCase(x), cy = NumeroCase(y);
+            std::size_t k = Place(cx, cy);
             if (table_[k] == 0) {
+                if (2 * (cellules_.size() + 1) > table_.size()) {
+                    Agrandir();
+                    k = Place(cx, cy);
+                }
                 cellules_.push_back({cx, cy, 0, 0});
                 table_[k] = static_cast<uint32_t>(cellules_.size());
             }
             ++cellules_[table_[k] - 1].fin;
-            depots.push_back({p->X, p->Y, i, table_[k] - 1});
+            cellulesDesExtremites.push_back(table_[k] - 1);
         };
-        for (std::size_t i = 0; i < sequences.size(); ++i) {
-            deposer(sequences[i]->Tete, i);
-            if (sequences[i]->Queue != sequences[i]->Tete) {
-                deposer(sequences[i]->Queue, i);
+        for (const Piece &piece : pieces) {
+            deposer(piece.Tete->X, piece.Tete->Y);
+            if (piece.Queue != piece.Tete) {
+                deposer(piece.Queue->X, piece.Queue->Y);
             }
         }
-        std::size_t debut = 0;
+        uint32_t debut = 0;
         for (Cellule &c : cellules_) {
             c.debut = debut;
             debut += c.fin;
             c.fin = c.debut; // the count becomes the end as the ends are placed
         }
-        extremites_.resize(depots.size());
-        for (const Depot &d : depots) {
-            extremites_[cellules_[d.cellule].fin++] = {d.x, d.y, d.sequence};
+        extremites_.resize(cellulesDesExtremites.size());
+        std::size_t rang = 0;
+        const auto placer = [&](double x, double y, uint32_t i) {
+            if (Finie(x, y)) {
+                extremites_[cellules_[cellulesDesExtremites[rang++]].fin++] = {x, y, i};
+            }
+        };
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            placer(pieces[i].Tete->X, pieces[i].Tete->Y, static_cast<uint32_t>(i));
+            if (pieces[i].Queue != pieces[i].Tete) {
+                placer(pieces[i].Queue->X, pieces[i].Queue->Y, static_cast<uint32_t>(i));
+            }
         }
     }
 
     bool EnAttente(std::size_t i) const { return attente_[i]; }
     void Retirer(std::size_t i) { attente_[i] = false; }
 
-    // The first waiting sequence in list order one of whose ends meets an end of `e`.
-    std::size_t PremiereQuiRejoint(const NoeudSequence *e)
+    // The first waiting piece in list order one of whose ends meets `bout`.
+    std::size_t PremiereQuiRejoint(const NoeudPoint *bout)
     {
         std::size_t premiere = AUCUNE;
-        Chercher(e->Tete, premiere);
-        if (e->Queue != e->Tete) {
-            Chercher(e->Queue, premiere);
-        }
+        Chercher(bout->X, bout->Y, premiere);
         return premiere;
     }
 
@@ -204,8 +247,8 @@ private:
     struct Cellule
     {
         uint64_t cx, cy;
-        std::size_t debut, fin; // its ends: extremites_[debut, fin); those before `debut` have
-                                // all left
+        uint32_t debut, fin; // its ends: extremites_[debut, fin); those before `debut` have all
+                             // left (cells are numbered in 32 bits too)
     };
 
     std::size_t Hacher(uint64_t cx, uint64_t cy) const
@@ -216,19 +259,31 @@ private:
     }
 
     // A point with a coordinate that is not finite meets nothing.
-    static bool Finie(const NoeudPoint *p) { return std::isfinite(p->X) && std::isfinite(p->Y); }
+    static bool Finie(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+    // The slot of cell (cx, cy), or the empty slot where it would go.
+    std::size_t Place(uint64_t cx, uint64_t cy) const
+    {
+        std::size_t k = Hacher(cx, cy);
+        while (table_[k] != 0 &&
+               !(cellules_[table_[k] - 1].cx == cx && cellules_[table_[k] - 1].cy == cy)) {
+            k = (k + 1) & (table_.size() - 1);
+        }
+        return k;
+    }
+
+    void Agrandir()
+    {
+        table_.assign(2 * table_.size(), 0);
+        for (std::size_t c = 0; c < cellules_.size(); ++c) {
+            table_[Place(cellules_[c].cx, cellules_[c].cy)] = static_cast<uint32_t>(c + 1);
+        }
+    }
 
     Cellule *Trouver(uint64_t cx, uint64_t cy)
     {
-        for (std::size_t k = Hacher(cx, cy);; k = (k + 1) & (table_.size() - 1)) {
-            if (table_[k] == 0) {
-                return nullptr;
-            }
-            Cellule &c = cellules_[table_[k] - 1];
-            if (c.cx == cx && c.cy == cy) {
-                return &c;
-            }
-        }
+        const std::size_t k = Place(cx, cy);
+        return table_[k] == 0 ? nullptr : &cellules_[table_[k] - 1];
     }
 
     // The cells, among the nine around v's own, that may hold an end within the tolerance of
@@ -249,15 +304,15 @@ private:
         }
     }
 
-    void Chercher(const NoeudPoint *p, std::size_t &premiere)
+    void Chercher(double px, double py, std::size_t &premiere)
     {
-        if (!Finie(p)) {
+        if (!Finie(px, py)) {
             return;
         }
-        const uint64_t cx = NumeroCase(p->X), cy = NumeroCase(p->Y);
+        const uint64_t cx = NumeroCase(px), cy = NumeroCase(py);
         uint64_t xBas = 0, xHaut = 0, yBas = 0, yHaut = 0;
-        Voisines(p->X, cx, xBas, xHaut);
-        Voisines(p->Y, cy, yBas, yHaut);
+        Voisines(px, cx, xBas, xHaut);
+        Voisines(py, cy, yBas, yHaut);
         for (uint64_t dx = xBas; dx != xHaut + 1; ++dx) {
             for (uint64_t dy = yBas; dy != yHaut + 1; ++dy) {
                 Cellule *c = Trouver(dx, dy);
@@ -272,8 +327,8 @@ private:
                     if (x.sequence >= premiere) {
                         break;
                     }
-                    if (attente_[x.sequence] && std::fabs(x.x - p->X) < TOLERANCE_SOUDURE &&
-                        std::fabs(x.y - p->Y) < TOLERANCE_SOUDURE) {
+                    if (attente_[x.sequence] && std::fabs(x.x - px) < TOLERANCE_SOUDURE &&
+                        std::fabs(x.y - py) < TOLERANCE_SOUDURE) {
                         premiere = x.sequence;
                         break;
                     }
@@ -294,49 +349,57 @@ private:
 constexpr std::size_t LISTE_COURTE = 16;
 constexpr uint32_t TAILLE_FEUILLE = 8;
 
-// A static tree over points of one to four coordinates: each node covers a run of `ordre`, split
-// at the median of the coordinate of widest spread; items are numbered by their place in the
-// caller's list.
-struct ArbrePoints
+// A static tree over points of D coordinates: each node covers a run of `elements`, split at the
+// median of the coordinate of widest spread; items are numbered by their place in the caller's
+// list. The items keep their coordinates in the tree's order, so that a leaf reads its items
+// from one place rather than from all over the caller's arrays.
+template <std::size_t D> struct ArbrePoints
 {
     struct Noeud
     {
-        uint32_t debut, fin; // the node's items: ordre[debut, fin)
+        uint32_t debut, fin; // the node's items: elements[debut, fin)
         uint32_t enfants[2];
         uint32_t parent;
         bool feuille;
     };
-    std::vector<uint32_t> ordre;
+    struct Element
+    {
+        std::array<double, D> c;
+        uint32_t numero;
+    };
+    std::vector<Element> elements;
     std::vector<Noeud> noeuds; // the root first, when there are items
 
-    // Item i has the coordinates points[i][0 .. dimensions - 1], none of them NaN.
-    void Construire(std::vector<uint32_t> elements,
-                    const std::vector<std::array<double, 4>> &points, int dimensions)
+    // Item i has the coordinates coordonnees(i), none of them NaN.
+    template <class Coordonnees>
+    void Construire(const std::vector<uint32_t> &numeros, Coordonnees &&coordonnees)
     {
-        ordre = std::move(elements);
         noeuds.clear();
-        if (!ordre.empty()) {
-            noeuds.reserve(2 * (ordre.size() / TAILLE_FEUILLE + 1));
-            Batir(0, static_cast<uint32_t>(ordre.size()), 0, points, dimensions);
+        elements.resize(numeros.size());
+        for (std::size_t k = 0; k < numeros.size(); ++k) {
+            elements[k] = {coordonnees(numeros[k]), numeros[k]};
+        }
+        if (!elements.empty()) {
+            noeuds.reserve(2 * (elements.size() / TAILLE_FEUILLE + 1));
+            Batir(0, static_cast<uint32_t>(elements.size()), 0);
         }
     }
 
 private:
-    uint32_t Batir(uint32_t debut, uint32_t fin, uint32_t parent,
-                   const std::vector<std::array<double, 4>> &points, int dimensions)
+    uint32_t Batir(uint32_t debut, uint32_t fin, uint32_t parent)
     {
         const auto n = static_cast<uint32_t>(noeuds.size());
         noeuds.push_back({debut, fin, {0, 0}, parent, true});
         if (fin - debut <= TAILLE_FEUILLE) {
             return n;
         }
-        int axe = 0;
+        std::size_t axe = 0;
         double etendueMax = -1;
-        for (int d = 0; d < dimensions; ++d) {
+        for (std::size_t d = 0; d < D; ++d) {
             double bas = HUGE_VAL, haut = -HUGE_VAL;
             for (uint32_t k = debut; k < fin; ++k) {
-                bas = std::min(bas, points[ordre[k]][static_cast<std::size_t>(d)]);
-                haut = std::max(haut, points[ordre[k]][static_cast<std::size_t>(d)]);
+                bas = std::min(bas, elements[k].c[d]);
+                haut = std::max(haut, elements[k].c[d]);
             }
             if (haut - bas > etendueMax) {
                 etendueMax = haut - bas;
@@ -344,11 +407,11 @@ private:
             }
         }
         const uint32_t milieu = debut + (fin - debut) / 2;
-        const auto a = static_cast<std::size_t>(axe);
-        std::nth_element(ordre.begin() + debut, ordre.begin() + milieu, ordre.begin() + fin,
-                         [&](uint32_t u, uint32_t v) { return points[u][a] < points[v][a]; });
-        const uint32_t gauche = Batir(debut, milieu, n, points, dimensions);
-        const uint32_t droite = Batir(milieu, fin, n, points, dimensions);
+        std::nth_element(elements.begin() + debut, elements.begin() + milieu,
+                         elements.begin() + fin,
+                         [axe](const Element &u, const Element &v) { return u.c[axe] < v.c[axe]; });
+        const uint32_t gauche = Batir(debut, milieu, n);
+        const uint32_t droite = Batir(milieu, fin, n);
         noeuds[n].enfants[0] = gauche;
         noeuds[n].enfants[1] = droite;
         noeuds[n].feuille = false;
@@ -373,7 +436,6 @@ public:
         // Boxes are grouped by all four bounds, so that a node's boxes are alike in size as well
         // as in place and the union of a node rarely holds a box none of them holds.
         std::vector<uint32_t> elements;
-        bornes_.resize(liste.size());
         for (std::size_t i = 0; i < liste.size(); ++i) {
             const NoeudSequence *s = liste[i];
             if (std::isnan(s->Xmin) || std::isnan(s->Ymin) || std::isnan(s->Xmax) ||
@@ -381,17 +443,19 @@ public:
                 continue;
             }
             elements.push_back(static_cast<uint32_t>(i));
-            bornes_[i] = {s->Xmin, s->Ymin, s->Xmax, s->Ymax};
         }
-        arbre_.Construire(std::move(elements), bornes_, 4);
+        arbre_.Construire(elements, [&](uint32_t i) {
+            const NoeudSequence *s = liste[i];
+            return std::array<double, 4>{s->Xmin, s->Ymin, s->Xmax, s->Ymax};
+        });
         // Each node's union of boxes and range of positions, children before parents.
         resumes_.resize(arbre_.noeuds.size());
         for (std::size_t n = arbre_.noeuds.size(); n-- > 0;) {
-            const ArbrePoints::Noeud &noeud = arbre_.noeuds[n];
+            const Arbre::Noeud &noeud = arbre_.noeuds[n];
             Resume r{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, UINT32_MAX, 0};
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                const uint32_t i = arbre_.ordre[k];
-                const std::array<double, 4> &b = bornes_[i];
+                const uint32_t i = arbre_.elements[k].numero;
+                const std::array<double, 4> &b = arbre_.elements[k].c;
                 r.xmin = std::min(r.xmin, b[0]);
                 r.ymin = std::min(r.ymin, b[1]);
                 r.xmax = std::max(r.xmax, b[2]);
@@ -450,15 +514,15 @@ public:
                 }
                 continue;
             }
-            const ArbrePoints::Noeud &noeud = arbre_.noeuds[entree.noeud];
+            const Arbre::Noeud &noeud = arbre_.noeuds[entree.noeud];
             if (!noeud.feuille) {
                 proposerNoeud(noeud.enfants[0]);
                 proposerNoeud(noeud.enfants[1]);
                 continue;
             }
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                const uint32_t j = arbre_.ordre[k];
-                if (j >= apres && Contient(bornes_[j], s)) {
+                const uint32_t j = arbre_.elements[k].numero;
+                if (j >= apres && Contient(arbre_.elements[k].c, s)) {
                     file_.push_back({j, 0, true});
                     std::push_heap(file_.begin(), file_.end(), Apres{});
                 }
@@ -485,7 +549,7 @@ private:
     {
         pile_.assign(1, racine);
         while (!pile_.empty()) {
-            const ArbrePoints::Noeud &noeud = arbre_.noeuds[pile_.back()];
+            const Arbre::Noeud &noeud = arbre_.noeuds[pile_.back()];
             pile_.pop_back();
             if (!noeud.feuille) {
                 for (const uint32_t enfant : noeud.enfants) {
@@ -496,8 +560,8 @@ private:
                 continue;
             }
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                const uint32_t j = arbre_.ordre[k];
-                if (j >= apres && Contient(bornes_[j], s)) {
+                const uint32_t j = arbre_.elements[k].numero;
+                if (j >= apres && Contient(arbre_.elements[k].c, s)) {
                     candidats_.push_back(j);
                 }
             }
@@ -521,12 +585,70 @@ private:
     };
 
     const std::vector<NoeudSequence *> &liste_;
-    // The boxes by position, close together: the nodes of the list lie all over the heap.
-    std::vector<std::array<double, 4>> bornes_;
-    ArbrePoints arbre_;
+    using Arbre = ArbrePoints<4>;
+    Arbre arbre_; // the boxes as (Xmin, Ymin, Xmax, Ymax)
     std::vector<Resume> resumes_;
     std::vector<Entree> file_;
     std::vector<uint32_t> pile_, candidats_;
+};
+
+// The polygons the nesting tests, each copied to one array at its second test: a polygon may be
+// tested for many of the profiles its box holds, and its points lie all over the heap. The test
+// is PointDansPolygone's, edge for edge.
+class PolygonesCopies
+{
+public:
+    explicit PolygonesCopies(std::size_t nombre) : etats_(nombre, kJamais) {}
+
+    bool Contient(std::size_t j, const NoeudSequence *polygone, double x, double y)
+    {
+        uint32_t &etat = etats_[j];
+        if (etat == kJamais) {
+            etat = kUneFois;
+        } else if (etat == kUneFois) {
+            etat = Copier(polygone);
+        }
+        if (etat == kUneFois || etat == kEnPlace) {
+            return PointDansPolygone(x, y, polygone->Tete, polygone->Queue) == 1;
+        }
+        const auto [debut, fin] = copies_[etat - kPremiereCopie];
+        bool dedans = false;
+        const std::pair<double, double> *a = &sommets_[fin - 1];
+        for (std::size_t k = debut; k < fin; ++k) {
+            const std::pair<double, double> &b = sommets_[k];
+            dedans ^= AreteCroiseADroite(x, y, a->first, a->second, b.first, b.second);
+            a = &b;
+        }
+        return dedans;
+    }
+
+private:
+    static constexpr uint32_t kJamais = 0, kUneFois = 1, kEnPlace = 2, kPremiereCopie = 3;
+
+    // The state of a polygon tested again: its copy, or kEnPlace when the test must read the
+    // chain itself (a single point, or a chain running on past its Queue, where the test closes).
+    uint32_t Copier(const NoeudSequence *polygone)
+    {
+        if (polygone->Tete == polygone->Queue || copies_.size() >= UINT32_MAX - kPremiereCopie) {
+            return kEnPlace;
+        }
+        const std::size_t debut = sommets_.size();
+        const NoeudPoint *dernier = nullptr;
+        for (const NoeudPoint *p = polygone->Tete; p != nullptr; p = p->Suivant) {
+            sommets_.push_back({p->X, p->Y});
+            dernier = p;
+        }
+        if (dernier != polygone->Queue) {
+            sommets_.resize(debut);
+            return kEnPlace;
+        }
+        copies_.push_back({debut, sommets_.size()});
+        return static_cast<uint32_t>(kPremiereCopie + copies_.size() - 1);
+    }
+
+    std::vector<uint32_t> etats_;
+    std::vector<std::pair<std::size_t, std::size_t>> copies_; // runs of sommets_
+    std::vector<std::pair<double, double>> sommets_;
 };
 
 // Distance between two boxes for the ordering: the smallest of the squared distances between
@@ -589,18 +711,16 @@ public:
         }
         for (int c = 0; c < 4; ++c) {
             Coins &coins = coins_[c];
-            std::vector<std::array<double, 4>> points(liste.size());
-            for (uint32_t i : elements) {
+            coins.arbre.Construire(elements, [&](uint32_t i) {
                 const auto [x, y] = Coin(boites_[i], c);
-                points[i] = {x, y, 0, 0};
-            }
-            coins.arbre.Construire(elements, points, 2);
+                return std::array<double, 2>{x, y};
+            });
             coins.resumes.resize(coins.arbre.noeuds.size());
             coins.feuilleDe.assign(liste.size(), 0);
             for (std::size_t n = coins.arbre.noeuds.size(); n-- > 0;) {
-                const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
+                const ArbrePoints<2>::Noeud &noeud = coins.arbre.noeuds[n];
                 for (uint32_t k = noeud.debut; k < noeud.fin && noeud.feuille; ++k) {
-                    coins.feuilleDe[coins.arbre.ordre[k]] = static_cast<uint32_t>(n);
+                    coins.feuilleDe[coins.arbre.elements[k].numero] = static_cast<uint32_t>(n);
                 }
                 Resumer(c, static_cast<uint32_t>(n));
             }
@@ -623,8 +743,18 @@ public:
             return;
         }
         for (int c = 0; c < 4; ++c) {
+            // Once a node's bounds and first position stay as they were, so do those of the
+            // nodes above it: only their counts change.
+            bool change = true;
             for (uint32_t n = coins_[c].feuilleDe[j];; n = coins_[c].arbre.noeuds[n].parent) {
-                Resumer(c, n);
+                Resume &r = coins_[c].resumes[n];
+                if (change) {
+                    const Resume avant = r;
+                    Resumer(c, n);
+                    change = !MemesBornes(avant, r);
+                } else {
+                    --r.restants;
+                }
                 if (n == 0) {
                     break;
                 }
@@ -700,16 +830,26 @@ private:
     // One kind of corner: its tree and the summaries of its nodes.
     struct Coins
     {
-        ArbrePoints arbre;
+        ArbrePoints<2> arbre;
         std::vector<Resume> resumes;
         std::vector<uint32_t> feuilleDe;
     };
+
+    // Bit for bit, so that a summary kept is exactly the one recomputing would give.
+    static bool MemesBornes(const Resume &a, const Resume &b)
+    {
+        const auto meme = [](double u, double v) {
+            return std::bit_cast<uint64_t>(u) == std::bit_cast<uint64_t>(v);
+        };
+        return meme(a.xmin, b.xmin) && meme(a.ymin, b.ymin) && meme(a.xmax, b.xmax) &&
+               meme(a.ymax, b.ymax) && a.premier == b.premier;
+    }
 
     // A node's summary from the corners left in its leaf, or from its children's summaries.
     void Resumer(int c, uint32_t n)
     {
         const Coins &coins = coins_[c];
-        const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
+        const ArbrePoints<2>::Noeud &noeud = coins.arbre.noeuds[n];
         Resume r{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, 0, AUCUNE};
         if (!noeud.feuille) {
             for (const uint32_t enfant : noeud.enfants) {
@@ -723,9 +863,9 @@ private:
             }
         } else {
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                const uint32_t i = coins.arbre.ordre[k];
+                const uint32_t i = coins.arbre.elements[k].numero;
                 if (restant_[i]) {
-                    const auto [x, y] = Coin(boites_[i], c);
+                    const auto [x, y] = coins.arbre.elements[k].c;
                     r.xmin = std::min(r.xmin, x);
                     r.ymin = std::min(r.ymin, y);
                     r.xmax = std::max(r.xmax, x);
@@ -776,10 +916,10 @@ private:
                    Choix &choix) const
     {
         const Coins &coins = coins_[c];
-        const ArbrePoints::Noeud &noeud = coins.arbre.noeuds[n];
+        const ArbrePoints<2>::Noeud &noeud = coins.arbre.noeuds[n];
         if (noeud.feuille) {
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
-                Proposer(coins.arbre.ordre[k], requete, choix);
+                Proposer(coins.arbre.elements[k].numero, requete, choix);
             }
             return;
         }
@@ -883,41 +1023,73 @@ NoeudSequence *OrdonnerUneListe(NoeudSequence *premier, double x, double y)
     return Relier(choisis, parent);
 }
 
+// Welds pieces whose ends meet, in list order: a piece joined to an earlier one gives it its
+// points (under its id) and is left with a null Tete.
+void JoindrePieces(std::vector<Piece> &pieces)
+{
+    GrilleExtremites grille(pieces);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!grille.EnAttente(i)) {
+            continue;
+        }
+        grille.Retirer(i);
+        Piece &e = pieces[i];
+        // After every join the new end looks again from the start of the list. The other end's
+        // answer still holds, pieces only ever leaving, unless it was the piece just joined.
+        std::size_t pourTete = grille.PremiereQuiRejoint(e.Tete);
+        std::size_t pourQueue = e.Queue != e.Tete ? grille.PremiereQuiRejoint(e.Queue) : pourTete;
+        for (std::size_t j = std::min(pourTete, pourQueue); j != AUCUNE;
+             j = std::min(pourTete, pourQueue)) {
+            Piece &s = pieces[j];
+            grille.Retirer(j);
+            if (!SeRejoignent(e.Queue, s.Tete) && !SeRejoignent(e.Tete, s.Queue)) {
+                // Head to head or tail to tail: reversed, the piece meets E end to start.
+                Inverser(s);
+            }
+            const int32_t identifiant = e.Tete->Identifiant;
+            for (NoeudPoint *point = s.Tete; point != nullptr; point = point->Suivant) {
+                point->Identifiant = identifiant;
+            }
+            if (SeRejoignent(e.Queue, s.Tete)) {
+                e.Queue->Suivant = s.Tete;
+                s.Tete->Precedent = e.Queue;
+                e.Queue = s.Queue;
+                pourQueue = grille.PremiereQuiRejoint(e.Queue);
+                if (pourTete == j) {
+                    pourTete = grille.PremiereQuiRejoint(e.Tete);
+                }
+            } else {
+                s.Queue->Suivant = e.Tete;
+                e.Tete->Precedent = s.Queue;
+                e.Tete = s.Tete;
+                pourTete = grille.PremiereQuiRejoint(e.Tete);
+                if (pourQueue == j) {
+                    pourQueue = grille.PremiereQuiRejoint(e.Queue);
+                }
+            }
+            s.Tete = nullptr;
+            s.Queue = nullptr;
+        }
+    }
+}
+
 } // namespace
 
 void JoindreExtremites(NoeudSequence *liste)
 {
     std::vector<NoeudSequence *> sequences;
+    std::vector<Piece> pieces;
     for (NoeudSequence *s = liste; s != nullptr; s = s->Suivant) {
         sequences.push_back(s);
+        pieces.push_back({s->Tete, s->Queue});
     }
-    GrilleExtremites grille(sequences);
+    JoindrePieces(pieces);
     for (std::size_t i = 0; i < sequences.size(); ++i) {
-        if (!grille.EnAttente(i)) {
-            continue;
-        }
-        grille.Retirer(i);
-        NoeudSequence *e = sequences[i];
-        // After every join the new ends look again from the start of the list.
-        for (std::size_t j = grille.PremiereQuiRejoint(e); j != AUCUNE;
-             j = grille.PremiereQuiRejoint(e)) {
-            NoeudSequence *s = sequences[j];
-            grille.Retirer(j);
-            if (!SeRejoignent(e->Queue, s->Tete) && !SeRejoignent(e->Tete, s->Queue)) {
-                // Head to head or tail to tail: reversed, the piece meets E end to start.
-                InverserSequence(s);
-            }
-            DonnerIdentifiant(s, e->Tete->Identifiant);
-            if (SeRejoignent(e->Queue, s->Tete)) {
-                e->Queue->Suivant = s->Tete;
-                s->Tete->Precedent = e->Queue;
-                e->Queue = s->Queue;
-            } else {
-                s->Queue->Suivant = e->Tete;
-                e->Tete->Precedent = s->Queue;
-                e->Tete = s->Tete;
-            }
-            RetirerDeLaListe(s);
+        if (pieces[i].Tete == nullptr) {
+            RetirerDeLaListe(sequences[i]);
+        } else {
+            sequences[i]->Tete = pieces[i].Tete;
+            sequences[i]->Queue = pieces[i].Queue;
         }
     }
 }
@@ -931,11 +1103,12 @@ void ImbriquerContours(NoeudSequence **curseur)
     // Every sequence after S is still at the top level when S's turn comes, so the first
     // later one that holds S is the first by position.
     ArbreImbrication arbre(liste);
+    PolygonesCopies polygones(liste.size());
     for (std::size_t i = 0; i + 1 < liste.size(); ++i) {
         NoeudSequence *s = liste[i];
         NoeudSequence *p = nullptr;
         arbre.ParcourirConteneurs(i, [&](std::size_t j) {
-            if (PointDansPolygone(s->Tete->X, s->Tete->Y, liste[j]->Tete, liste[j]->Queue) != 1) {
+            if (!polygones.Contient(j, liste[j], s->Tete->X, s->Tete->Y)) {
                 return false;
             }
             p = liste[j];
@@ -944,6 +1117,7 @@ void ImbriquerContours(NoeudSequence **curseur)
         if (p == nullptr) {
             continue;
         }
+
         // Out of the top-level list...
         if (s->Precedent != nullptr) {
             s->Precedent->Suivant = s->Suivant;
@@ -1099,8 +1273,17 @@ void OrganiserSequences(NoeudPoint **curseur)
     ListeSequences liste;
     NoeudPoint *premier = *curseur;
     *curseur = nullptr;
-    liste.tete = CouperEnSequences(premier);
-    JoindreExtremites(liste.tete);
+    {
+        std::vector<Piece> pieces;
+        CouperEnPieces(premier, pieces);
+        try {
+            JoindrePieces(pieces);
+        } catch (...) {
+            LibererPieces(pieces);
+            throw;
+        }
+        liste.tete = SequencesDesPieces(pieces);
+    }
     const bool plusieurs = liste.tete->Suivant != nullptr;
     for (NoeudSequence *s = liste.tete; s != nullptr; s = s->Suivant) {
         SimplifierSequence(s, TOLERANCE_SOUDURE);

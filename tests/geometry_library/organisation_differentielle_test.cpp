@@ -530,3 +530,46 @@ TEST(OrganisationDifferentielle, CrowdedBoxesNestAndOrderAlike)
             << "drawing " << essai << " of " << groupes.size() << " profiles";
     }
 }
+
+// Open paths holding profiles: an open path is tested as a polygon closed by its chord, so a
+// square inside a U open on its right, or in the lower half of a hook, nests in it by that chord
+// alone. Each path's box holds many squares, so each polygon is tested over and over.
+TEST(OrganisationDifferentielle, OpenPathsHoldProfilesByTheirChord)
+{
+    std::mt19937 aleatoire(31);
+    std::uniform_real_distribution<double> reel(0, 1);
+    for (int essai = 0; essai < 40; ++essai) {
+        std::vector<Groupe> groupes;
+        const int formes = 1 + static_cast<int>(aleatoire() % 6);
+        for (int f = 0; f < formes; ++f) {
+            const double x = 100.0 * f, cote = 20 + 40 * reel(aleatoire);
+            Groupe forme;
+            switch (aleatoire() % 3) {
+            case 0: // open on the right: the chord closes it
+                forme = {{x + cote, 0}, {x, 0}, {x, cote}, {x + cote, cote}};
+                break;
+            case 1: // open on the left
+                forme = {{x, 0}, {x + cote, 0}, {x + cote, cote}, {x, cote}};
+                break;
+            default: // a hook whose chord closes the lower half of its right side
+                forme = {
+                    {x + cote, 0.5 * cote}, {x + cote, cote}, {x, cote}, {x, 0}, {x + cote, 0}};
+                break;
+            }
+            groupes.push_back(forme);
+            const int carres = 2 + static_cast<int>(aleatoire() % 30);
+            for (int k = 0; k < carres; ++k) {
+                const double cx = x + 1 + (cote - 3) * reel(aleatoire);
+                const double cy = 1 + (cote - 3) * reel(aleatoire);
+                groupes.push_back(
+                    {{cx, cy}, {cx + 1, cy}, {cx + 1, cy + 1}, {cx, cy + 1}, {cx, cy}});
+            }
+        }
+        std::shuffle(groupes.begin(), groupes.end(), aleatoire);
+        Paire paire(groupes);
+        TrierEtImbriquer(&paire.indexee.tete);
+        reference::TrierEtImbriquer(&paire.reference.tete);
+        ASSERT_EQ(Decrire(paire.indexee.tete), Decrire(paire.reference.tete))
+            << "drawing " << essai << " of " << groupes.size() << " profiles";
+    }
+}
