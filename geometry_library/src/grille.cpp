@@ -95,6 +95,8 @@ bool GrilleBoites::PreparerGrille(double portee)
     inverse_ = 1 / pas;
     colonnes_ = static_cast<std::size_t>(largeur * inverse_) + 1;
     rangees_ = static_cast<std::size_t>(hauteur * inverse_) + 1;
+    derniereColonne_ = static_cast<double>(colonnes_ - 1);
+    derniereRangee_ = static_cast<double>(rangees_ - 1);
     // Counting sort of the (cell, item) pairs, cell by cell.
     debuts_.assign(colonnes_ * rangees_ + 1, 0);
     std::size_t entrees = 0;
