@@ -447,7 +447,8 @@ private:
         double segment, atteinte;
         const NoeudPoint *sommet;
     };
-    Distances Mesurer(std::size_t k, double x, double y) const
+    // (Asked for most points of a pass: inlined into each caller.)
+    __attribute__((always_inline)) Distances Mesurer(std::size_t k, double x, double y) const
     {
         const NoeudPoint *a = segments_[k], *b = a->Suivant;
         const double ux = b->X - a->X, uy = b->Y - a->Y;
