@@ -124,13 +124,17 @@ private:
     bool PreparerGrille(double portee);
     void ConstruireArbre();
 
+    // (The clamped position goes through a signed integer: one instruction, where an unsigned
+    // conversion takes several.)
     std::size_t Colonne(double x) const
     {
-        return static_cast<std::size_t>(std::clamp((x - x0_) * inverse_, 0.0, derniereColonne_));
+        return static_cast<std::size_t>(
+            static_cast<int64_t>(std::clamp((x - x0_) * inverse_, 0.0, derniereColonne_)));
     }
     std::size_t Rangee(double y) const
     {
-        return static_cast<std::size_t>(std::clamp((y - y0_) * inverse_, 0.0, derniereRangee_));
+        return static_cast<std::size_t>(
+            static_cast<int64_t>(std::clamp((y - y0_) * inverse_, 0.0, derniereRangee_)));
     }
 
     template <class T, class F> bool Balayer(const Boite &q, bool tout, T &&rencontre, F &&f)
