@@ -19,6 +19,7 @@
 #include <random>
 #include <spawn.h>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -198,24 +199,39 @@ int32_t Lire(const std::string &chemin, Tableau &tableau)
     return MORDRIX(LireFichier)(tableau.Adresse(), &texte, &f[0], &f[1], &f[2], &f[3], &tampon);
 }
 
+// Minor page faults of this process so far: each is a page touched for the first time (about
+// 17 us on the machines measured), which is what makes a reading cost more per megabyte.
+double FautesDePage()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
 // Runs `lire` once per iteration and returns the mean seconds of one run; sets the counters
-// of the drawing's size and time per megabyte. One run first, timed on its own (first_ms): the
-// first reading of a size in a process maps its memory afresh, and with 3 iterations against 10
-// it would weigh more on the large drawings than on the small one.
+// of the drawing's size, time per megabyte and page faults per run. One run first, timed on
+// its own (first_ms, first_faults): the first reading of a size in a process maps its memory
+// afresh, and with 3 iterations against 10 it would weigh more on the large drawings than on
+// the small one.
 template <class Lire> double Chronometrer(benchmark::State &state, Dessin dessin, Lire &&lire)
 {
     const double mo = LesFichiers().Mo[dessin];
+    double fautes = FautesDePage();
     const auto premiere = std::chrono::steady_clock::now();
     lire();
     state.counters["first_ms"] =
         1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - premiere).count();
+    state.counters["first_faults"] = FautesDePage() - fautes;
     double total = 0;
+    fautes = FautesDePage();
     for (auto _ : state) {
         const auto debut = std::chrono::steady_clock::now();
         lire();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
     }
-    const double secondes = total / static_cast<double>(state.iterations());
+    const double iterations = static_cast<double>(state.iterations());
+    const double secondes = total / iterations;
+    state.counters["faults"] = (FautesDePage() - fautes) / iterations;
     state.counters["MB"] = mo;
     state.counters["ms_per_MB"] = 1000 * secondes / mo;
     return secondes;

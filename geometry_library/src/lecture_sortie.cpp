@@ -5,26 +5,120 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr size_t kGrandeListe = size_t{1} << 20; // points, 40 MB of list
 
-// Hands every point of the chain, front to back, to `ecrire(point, changement)` (changement: its
-// sequence differs from the point before) and frees it once written. With `restitution`, the
-// list may give back as many bytes as the records of `taille` written take.
-template <class Ecrire>
-void EcrireEtLiberer(ChainePoints &chaine, RestitutionPagesPoints *restitution, size_t taille,
-                     Ecrire &&ecrire)
+// While a large list is written out, its pages go back to the system as fast as the records
+// bring new pages of the caller's array into memory, so that the list and the array are never
+// whole at once. Pages of the array that are in memory already (the heap reuses what the caller
+// freed, and clears it) raise nothing: none of the list goes back for them, or the next reading
+// would pay a page fault for each list page given back.
+class RestitutionAuRythme
 {
+public:
+    RestitutionAuRythme(const void *donnees, size_t octets)
+    {
+        static const auto kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        page_ = kPage;
+        const auto debut = reinterpret_cast<uintptr_t>(donnees);
+        const uintptr_t base = debut & ~(uintptr_t{page_} - 1);
+        avant_ = debut - base;
+        presentes_.resize((avant_ + octets + page_ - 1) / page_);
+        if (mincore(reinterpret_cast<void *>(base), presentes_.size() * page_, presentes_.data()) !=
+            0) {
+            // Unknown: every page counts as new.
+            std::fill(presentes_.begin(), presentes_.end(), 0);
+        }
+    }
+    // Before the records up to byte `fin` of the array are written.
+    void Avant(size_t fin) noexcept
+    {
+        const size_t jusqua = std::min(presentes_.size(), (avant_ + fin + page_ - 1) / page_);
+        size_t nouvelles = 0;
+        for (; suivante_ < jusqua; ++suivante_) {
+            nouvelles += (presentes_[suivante_] & 1) == 0;
+        }
+        if (nouvelles != 0) {
+            restitution_.Permettre(nouvelles * page_);
+        }
+    }
+
+private:
+    RestitutionPagesPoints restitution_;
+    size_t page_ = 0;
+    size_t avant_ = 0; // bytes of the first page before the array
+    std::vector<unsigned char> presentes_;
+    size_t suivante_ = 0; // first page not yet counted
+};
+
+// The points where a walk of the list leaves the part of memory it was in: a list in cutting
+// order jumps between pieces that were read far apart in the file, and on a list larger than
+// the caches each jump waits for memory. The first walk notes them; the second asks for them a
+// few jumps ahead, so that it never waits.
+class SautsDeLaListe
+{
+public:
+    // Each point kept, in list order.
+    void Noter(const NoeudPoint *p)
+    {
+        const auto adresse = reinterpret_cast<uintptr_t>(p);
+        if (adresse - precedent_ + kLoin > 2 * kLoin && sauts_.size() < kMax) {
+            sauts_.push_back(p);
+        }
+        precedent_ = adresse;
+    }
+    void Commencer() const noexcept
+    {
+        for (size_t i = 0; i < kAvance && i < sauts_.size(); ++i) {
+            __builtin_prefetch(sauts_[i]);
+        }
+    }
+    // Each point as the second walk reaches it.
+    void Passer(const NoeudPoint *p) noexcept
+    {
+        if (suivant_ < sauts_.size() && p == sauts_[suivant_]) {
+            ++suivant_;
+            if (suivant_ + kAvance - 1 < sauts_.size()) {
+                __builtin_prefetch(sauts_[suivant_ + kAvance - 1]);
+            }
+        }
+    }
+
+private:
+    static constexpr uintptr_t kLoin = 4096;
+    static constexpr size_t kAvance = 4;
+    static constexpr size_t kMax = size_t{1} << 17; // 1 MiB of addresses; beyond, no help
+    std::vector<const NoeudPoint *> sauts_;
+    uintptr_t precedent_ = 0;
+    size_t suivant_ = 0;
+};
+
+// Hands every point of the chain, front to back, to `ecrire(point, changement)` (changement: its
+// sequence differs from the point before) and frees it once written. `nombre` records of
+// `taille` bytes fill the array at `donnees`: a large list gives pages back as they do.
+template <class Ecrire>
+void EcrireEtLiberer(ChainePoints &chaine, SautsDeLaListe &sauts, const void *donnees,
+                     size_t nombre, size_t taille, Ecrire &&ecrire)
+{
+    sauts.Commencer();
+    std::optional<RestitutionAuRythme> restitution;
+    if (nombre >= kGrandeListe) {
+        restitution.emplace(donnees, nombre * taille);
+    }
     constexpr size_t kPas = 256;
     int32_t avant = 0;
     size_t ecrits = 0;
     while (chaine.tete != nullptr) {
-        if (restitution != nullptr && ecrits % kPas == 0) {
-            restitution->Permettre(kPas * taille);
+        if (restitution && ecrits % kPas == 0) {
+            restitution->Avant((ecrits + kPas) * taille);
         }
         NoeudPoint *p = chaine.tete;
+        sauts.Passer(p);
         ecrire(*p, ecrits > 0 && p->Identifiant != avant);
         avant = p->Identifiant;
         chaine.tete = p->Suivant;
@@ -51,6 +145,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     EtenduePoints boite{chaine.tete->X, chaine.tete->X, chaine.tete->Y, chaine.tete->Y};
     const bool copies = famille == FamilleEnregistrement::Fichier;
     size_t nombre = 0;
+    SautsDeLaListe sauts;
     NoeudPoint *dernier = nullptr; // the last point kept
     bool dernierSeulAvant = false; // it starts its sequence
     const auto finirDernier = [&](const NoeudPoint *suivant) {
@@ -78,6 +173,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
                 finirDernier(p);
             }
             dernier = p;
+            sauts.Noter(p);
             dernierSeulAvant = !memeSequence;
             ++nombre;
         }
@@ -87,30 +183,25 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
 
     const double xmin = boite.Xmin, ymin = boite.Ymin;
     int32_t statut = 0;
-    // The list shrinks page by page as the array fills, so that both are never whole at once.
-    std::optional<RestitutionPagesPoints> restitution;
-    if (nombre >= kGrandeListe) {
-        restitution.emplace();
-    }
-    RestitutionPagesPoints *rendre = restitution ? &*restitution : nullptr;
     if (famille == FamilleEnregistrement::Fichier) {
         statut = ReecrireTableau<PointFichier>(tableau, nombre, [&](PointFichier *r) {
             uint32_t numero = 0;
-            EcrireEtLiberer(
-                chaine, rendre, sizeof(PointFichier), [&](const NoeudPoint &p, bool changement) {
-                    numero += changement;
-                    r->X = static_cast<float>(p.X - xmin);
-                    r->Y = static_cast<float>(p.Y - ymin);
-                    EcrireCommande(*r, (p.Drapeaux & DRAPEAU_PLUME_LEVEE) ? MORDRIX_PLUME_LEVEE
-                                                                          : MORDRIX_PLUME_BAS);
-                    CodeSequencePourNumero(numero, r->CodeSequence);
-                    ++r;
-                });
+            EcrireEtLiberer(chaine, sauts, r, nombre, sizeof(PointFichier),
+                            [&](const NoeudPoint &p, bool changement) {
+                                numero += changement;
+                                r->X = static_cast<float>(p.X - xmin);
+                                r->Y = static_cast<float>(p.Y - ymin);
+                                EcrireCommande(*r, (p.Drapeaux & DRAPEAU_PLUME_LEVEE)
+                                                       ? MORDRIX_PLUME_LEVEE
+                                                       : MORDRIX_PLUME_BAS);
+                                CodeSequencePourNumero(numero, r->CodeSequence);
+                                ++r;
+                            });
         });
     } else {
         statut = ReecrireTableau<PointSeq>(tableau, nombre, [&](PointSeq *r) {
             uint16_t numero = 0;
-            EcrireEtLiberer(chaine, rendre, sizeof(PointSeq),
+            EcrireEtLiberer(chaine, sauts, r, nombre, sizeof(PointSeq),
                             [&](const NoeudPoint &p, bool changement) {
                                 numero = static_cast<uint16_t>(numero + changement);
                                 r->X = static_cast<float>(p.X - xmin);
