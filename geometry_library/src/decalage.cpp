@@ -31,29 +31,9 @@ bool Coincident(const NoeudPoint *p, const NoeudPoint *q, double t)
            (std::fabs(p->X - q->X) < t && std::fabs(p->Y - q->Y) < t);
 }
 
-// Working marks the offset puts on its own points (cleared before the pieces are welded; the
-// corner flag is the only one that leaves this file).
-constexpr int32_t MARQUE_CROISEMENT = 16;      // a crossing of the raw offset with itself
-constexpr int32_t MARQUE_DEDANS = 32;          // nearer an input segment than the distance
-constexpr int32_t MARQUE_DEHORS = 64;          // checked: no input segment nearer than the distance
-constexpr int32_t MARQUE_SEGMENT_DEDANS = 128; // the segment to the successor is all "dedans"
-constexpr int32_t MARQUE_LOIN = 256;           // checked: no input segment as near as the distance
-
 bool Marque(const NoeudPoint *p, int32_t marque)
 {
     return (p->Drapeaux & marque) != 0;
-}
-
-// Exact squared distance from (x, y) to the segment from a to its successor.
-double DistanceCarreeSegment(double x, double y, const NoeudPoint *a)
-{
-    const NoeudPoint *b = a->Suivant;
-    const double ux = b->X - a->X, uy = b->Y - a->Y;
-    const double l = ux * ux + uy * uy;
-    double u = l > 0 ? ((x - a->X) * ux + (y - a->Y) * uy) / l : 0;
-    u = std::clamp(u, 0.0, 1.0);
-    const double dx = a->X + u * ux - x, dy = a->Y + u * uy - y;
-    return dx * dx + dy * dy;
 }
 
 // Arc points: the chord may leave the true arc by at most ToleranceCordeDecalage (mm), no step
@@ -89,6 +69,23 @@ double LimDedans(double d2)
 {
     const double c = std::cos(PasArc(std::sqrt(d2)) / 2);
     return d2 * c * c * (1 - 1e-6);
+}
+
+// Squared distance under which a segment of the raw offset that lies that near the inputs all
+// along takes no part in the crossing search (ElaguerDecalageBrut). The too-close filter must
+// then catch every piece through it, whatever that piece's points: the points it lets pass lie
+// no nearer than LimDedans, and a segment between two of them as short as a chord, whose own
+// points it does not ask about, dips a sagitta nearer; this limit is below that. Where the
+// raw offset keeps a corner sharp, whose point and segments the filter holds only to 0.96 d2,
+// it is below that too.
+double LimElagage(double d2, const NoeudSequence *brut)
+{
+    double lim = d2 * (std::cos(PasArc(std::sqrt(d2))) - 1e-5);
+    for (const NoeudPoint *p = brut->Tete; p != nullptr; p = p->Suivant) {
+        if (EstCoin(p))
+            return std::min(lim, 0.9 * d2);
+    }
+    return lim;
 }
 
 // The arc about (qx, qy) from u to v at radius |d|, counter-clockwise for d > 0 and clockwise
@@ -219,6 +216,7 @@ public:
     }
 
     std::size_t Nombre() const { return segments_.size(); }
+    SegmentsEntrees Segments() const { return {segments_, entreeDe_, entrees_}; }
     // The segment that starts at the input point p, or -1.
     long Rang(const NoeudPoint *p)
     {
@@ -1341,6 +1339,15 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
             Ajout ajout(o, id, d, index, budget, compteur);
             DecalageBrutSequence(entree.sequence, d, t, ajout);
         }
+    }
+    if (ElagageUtile(o)) {
+        CompteurTests compteur(budget);
+        compteur.Ajouter(ElaguerDecalageBrut(
+            o, LimElagage(d2, o), index.Segments(), [&](double x, double y, double lim) {
+                bool lesDeux;
+                return index.Proche(x, y, lim, false, 0, 0, lesDeux);
+            }));
+        compteur.Ajouter(index.PrendreTravail());
     }
     DecouperAuxCroisements(o, budget);
     for (NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant)

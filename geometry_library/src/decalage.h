@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 // Work one offset call may spend: points held and segment comparisons, for each pass and for
 // the whole call; beyond them the call fails with MORDRIX_ERR_MEMOIRE rather than exhausting the
@@ -115,6 +117,49 @@ private:
     int64_t testsAppel_;
     int64_t testsOuverture_ = 0;
 };
+
+// Exact squared distance from (x, y) to the segment from a to its successor.
+inline double DistanceCarreeSegment(double x, double y, const NoeudPoint *a)
+{
+    const NoeudPoint *b = a->Suivant;
+    const double ux = b->X - a->X, uy = b->Y - a->Y;
+    const double l = ux * ux + uy * uy;
+    double u = l > 0 ? ((x - a->X) * ux + (y - a->Y) * uy) / l : 0;
+    u = std::clamp(u, 0.0, 1.0);
+    const double dx = a->X + u * ux - x, dy = a->Y + u * uy - y;
+    return dx * dx + dy * dy;
+}
+
+// Working marks the offset puts on its own points (cleared before the pieces are welded; the
+// corner flag is the only one that leaves the offset).
+constexpr int32_t MARQUE_CROISEMENT = 16;      // a crossing of the raw offset with itself
+constexpr int32_t MARQUE_DEDANS = 32;          // nearer an input segment than the distance
+constexpr int32_t MARQUE_DEHORS = 64;          // checked: no input segment nearer than the distance
+constexpr int32_t MARQUE_SEGMENT_DEDANS = 128; // the segment to the successor is all "dedans"
+constexpr int32_t MARQUE_LOIN = 256;           // checked: no input segment as near as the distance
+
+// The input segments as the offset indexes them: segment k runs from segments[k] to its
+// successor and belongs to entrees[entreeDe[k]]; the segments of one input are consecutive, in
+// its order.
+struct SegmentsEntrees
+{
+    const std::vector<const NoeudPoint *> &segments;
+    const std::vector<uint32_t> &entreeDe;
+    const std::vector<const NoeudSequence *> &entrees;
+};
+
+// Whether ElaguerDecalageBrut may pay on the raw offset `brut`: where most of it is already
+// known to lie within reach of the inputs (a pass deep into the shape), the rest is flung across
+// the middle and tangles; elsewhere it crosses little, and the search costs more than it saves.
+bool ElagageUtile(const NoeudSequence *brut);
+
+// Marks "dedans" (MARQUE_SEGMENT_DEDANS) every segment of the raw offset `brut` of which each
+// point lies nearer an input segment than sqrt(lim): the crossing search then leaves it out.
+// `lim` must be below every squared distance at which the too-close filter drops a piece.
+// `temoin` gives an input segment nearer (x, y) than sqrt(lim), or -1. Returns the comparisons
+// made.
+uint64_t ElaguerDecalageBrut(NoeudSequence *brut, double lim, const SegmentsEntrees &entrees,
+                             const std::function<long(double x, double y, double lim)> &temoin);
 
 // The offset of every input sequence, with pocketing passes when 0 <= recouvrement < 100, as one
 // flat chain in cutting order (innermost first) whose sequences all turn like the oriented first

@@ -17,7 +17,7 @@ TEST(Geometrie, BoxAreaAndClosedFlag)
     struct Cas
     {
         const char *quoi;
-        std::vector<Pt> points;
+        std::vector<PtChaine> points;
         double aire2;
         int fermee;
     };
@@ -76,7 +76,7 @@ TEST(Geometrie, SimplificationDropsPointsNearTheChordButNeverCorners)
     struct Cas
     {
         const char *quoi;
-        std::vector<Pt> points;
+        std::vector<PtChaine> points;
         double tolerance;
         Points attendu;
     };

@@ -8,7 +8,7 @@
 
 namespace mordrix_test {
 
-struct Pt
+struct PtChaine
 {
     double x, y;
     int32_t id = 0;
@@ -16,11 +16,11 @@ struct Pt
 };
 
 // A point chain in the given order; returns its first point (free with ChainePoints).
-inline NoeudPoint *Chaine(const std::vector<Pt> &points)
+inline NoeudPoint *Chaine(const std::vector<PtChaine> &points)
 {
     NoeudPoint *premier = nullptr;
     NoeudPoint *curseur = nullptr;
-    for (const Pt &p : points) {
+    for (const PtChaine &p : points) {
         InsererNoeudPoint(&curseur, p.x, p.y, p.id, p.drapeaux);
         if (premier == nullptr) {
             premier = curseur;
@@ -30,7 +30,7 @@ inline NoeudPoint *Chaine(const std::vector<Pt> &points)
 }
 
 // A stand-alone sequence node over a new chain (free with ListeSequences).
-inline NoeudSequence *Sequence(const std::vector<Pt> &points)
+inline NoeudSequence *Sequence(const std::vector<PtChaine> &points)
 {
     NoeudSequence *s = nullptr;
     InsererNoeudSequence(&s, Chaine(points));
@@ -49,7 +49,7 @@ inline NoeudSequence *ListeDe(const std::vector<std::vector<std::pair<double, do
     NoeudSequence *curseur = nullptr;
     int32_t id = 0;
     for (const auto &groupe : groupes) {
-        std::vector<Pt> points;
+        std::vector<PtChaine> points;
         for (const auto &[x, y] : groupe) {
             points.push_back({x, y, id});
         }

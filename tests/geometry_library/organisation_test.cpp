@@ -19,7 +19,7 @@ using Points = std::vector<std::pair<double, double>>;
 // A flat chain with one id per group.
 NoeudPoint *FlatChain(const std::vector<Points> &groupes)
 {
-    std::vector<Pt> points;
+    std::vector<PtChaine> points;
     int32_t id = 0;
     for (const Points &groupe : groupes) {
         for (const auto &[x, y] : groupe) {
