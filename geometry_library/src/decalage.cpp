@@ -169,8 +169,7 @@ public:
                 else
                     debutsPartout_.push_back(static_cast<uint32_t>(k));
             }
-            std::sort(debutsParX_.begin(), debutsParX_.end(),
-                      [](const Debut &a, const Debut &b) { return a.x < b.x; });
+            TrierParX(debutsParX_);
         }
     }
 
@@ -271,7 +270,9 @@ public:
             bool atteint = false;
             bool mesurerLoin = loin != nullptr;
             const double limBalayage = d * d * (1 - 1e-9);
-            auto question = [&](std::size_t k) {
+            // Asked for every point of the raw offset: inlined into each walk.
+            auto question = [&](std::size_t k) __attribute__((always_inline))
+            {
                 ++tests_;
                 const Distances e = Mesurer(k, x, y);
                 if (!(e.segment < lim)) {
@@ -350,6 +351,7 @@ public:
     void NouvellePasse(double d)
     {
         arcs_.clear();
+        arcs_.reserve(segments_.size() + entrees_.size()); // at most one per vertex
         rangSuivant_ = 0;
         pasArc_ = PasArc(std::fabs(d));
     }
@@ -443,7 +445,8 @@ private:
         double segment, atteinte;
         const NoeudPoint *sommet;
     };
-    Distances Mesurer(std::size_t k, double x, double y) const
+    // (Asked for most points of a pass: inlined into each caller.)
+    __attribute__((always_inline)) Distances Mesurer(std::size_t k, double x, double y) const
     {
         const NoeudPoint *a = segments_[k], *b = a->Suivant;
         const double ux = b->X - a->X, uy = b->Y - a->Y;
@@ -555,6 +558,36 @@ private:
         double x, y;
         uint32_t k;
     };
+    // Sorts by x. A profile mostly runs one way in x and then back (round from its trailing
+    // edge): its few monotone runs are merged rather than sorted afresh.
+    static void TrierParX(std::vector<Debut> &debuts)
+    {
+        constexpr std::size_t SuitesMax = 8;
+        const auto avant = [](const Debut &a, const Debut &b) { return a.x < b.x; };
+        std::size_t bornes[SuitesMax + 1] = {0};
+        std::size_t suites = 0;
+        for (std::size_t i = 0; i < debuts.size();) {
+            if (suites == SuitesMax) {
+                std::sort(debuts.begin(), debuts.end(), avant);
+                return;
+            }
+            std::size_t fin = i + 1;
+            if (fin < debuts.size() && avant(debuts[fin], debuts[i])) {
+                while (fin < debuts.size() && avant(debuts[fin], debuts[fin - 1]))
+                    ++fin;
+                std::reverse(debuts.begin() + static_cast<long>(i),
+                             debuts.begin() + static_cast<long>(fin));
+            } else {
+                while (fin < debuts.size() && !avant(debuts[fin], debuts[fin - 1]))
+                    ++fin;
+            }
+            bornes[++suites] = fin;
+            i = fin;
+        }
+        for (std::size_t k = 2; k <= suites; ++k)
+            std::inplace_merge(debuts.begin(), debuts.begin() + static_cast<long>(bornes[k - 1]),
+                               debuts.begin() + static_cast<long>(bornes[k]), avant);
+    }
     std::vector<Debut> debutsParX_;       // for few: the finite ones by x
     std::vector<uint32_t> debutsPartout_; // and the others
     uint64_t tests_ = 0;

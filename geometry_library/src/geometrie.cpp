@@ -192,7 +192,10 @@ void SimplifierSequence(NoeudSequence *sequence, double tolerance)
         const double l = DistanceCarree(ancre, fin);
         const double ex = fin->X - ancre->X;
         const double ey = fin->Y - ancre->Y;
-        if (l >= t2) {
+        if (l >= t2 && ancre->Suivant == fin->Precedent && !resume.ValidePour(ancre)) {
+            // One point between: testing it costs less than summing it up (the summary only
+            // spares tests, and starts afresh from the anchor when a later end needs it).
+        } else if (l >= t2) {
             // Points removed since the summary began only make it looser, never wrong.
             if (resume.ValidePour(ancre)) {
                 resume.Ajouter(fin->Precedent);

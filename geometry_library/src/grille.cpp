@@ -95,19 +95,30 @@ bool GrilleBoites::PreparerGrille(double portee)
     inverse_ = 1 / pas;
     colonnes_ = static_cast<std::size_t>(largeur * inverse_) + 1;
     rangees_ = static_cast<std::size_t>(hauteur * inverse_) + 1;
-    // Counting sort of the (cell, item) pairs, cell by cell.
+    derniereColonne_ = static_cast<double>(colonnes_ - 1);
+    derniereRangee_ = static_cast<double>(rangees_ - 1);
+    // Counting sort of the (cell, item) pairs, cell by cell: each cell's count goes to its end,
+    // and the items are placed from the last one down, so that each cell lists its items in
+    // increasing order.
     debuts_.assign(colonnes_ * rangees_ + 1, 0);
+    struct Plage
+    {
+        uint32_t c0, c1, r0, r1;
+    };
+    std::vector<Plage> plages(n);
     std::size_t entrees = 0;
-    for (uint32_t i : elements_) {
-        const Boite &b = boites_[i];
-        const std::size_t c0 = Colonne(b.xmin), c1 = Colonne(b.xmax);
-        const std::size_t r0 = Rangee(b.ymin), r1 = Rangee(b.ymax);
-        entrees += (c1 - c0 + 1) * (r1 - r0 + 1);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Boite &b = boites_[elements_[k]];
+        const Plage p{static_cast<uint32_t>(Colonne(b.xmin)),
+                      static_cast<uint32_t>(Colonne(b.xmax)), static_cast<uint32_t>(Rangee(b.ymin)),
+                      static_cast<uint32_t>(Rangee(b.ymax))};
+        plages[k] = p;
+        entrees += (p.c1 - p.c0 + 1) * (p.r1 - p.r0 + 1);
         if (entrees > EntreesParItemMax * n)
             return false;
-        for (std::size_t r = r0; r <= r1; ++r)
-            for (std::size_t c = c0; c <= c1; ++c)
-                ++debuts_[r * colonnes_ + c + 1];
+        for (std::size_t r = p.r0; r <= p.r1; ++r)
+            for (std::size_t c = p.c0; c <= p.c1; ++c)
+                ++debuts_[r * colonnes_ + c];
     }
     // Items crowding into a few cells (a dense spot in a wide drawing) would make every query
     // there look at all of them.
@@ -116,14 +127,11 @@ bool GrilleBoites::PreparerGrille(double portee)
     for (std::size_t c = 1; c < debuts_.size(); ++c)
         debuts_[c] += debuts_[c - 1];
     contenu_.resize(entrees);
-    std::vector<uint32_t> place(debuts_.begin(), debuts_.end() - 1);
-    for (uint32_t i : elements_) {
-        const Boite &b = boites_[i];
-        const std::size_t c0 = Colonne(b.xmin), c1 = Colonne(b.xmax);
-        const std::size_t r0 = Rangee(b.ymin), r1 = Rangee(b.ymax);
-        for (std::size_t r = r0; r <= r1; ++r)
-            for (std::size_t c = c0; c <= c1; ++c)
-                contenu_[place[r * colonnes_ + c]++] = i;
+    for (std::size_t k = n; k-- > 0;) {
+        const Plage &p = plages[k];
+        for (std::size_t r = p.r0; r <= p.r1; ++r)
+            for (std::size_t c = p.c0; c <= p.c1; ++c)
+                contenu_[--debuts_[r * colonnes_ + c]] = elements_[k];
     }
     vu_.assign(boites_.size(), 0);
     requete_ = 0;

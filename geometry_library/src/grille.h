@@ -124,15 +124,17 @@ private:
     bool PreparerGrille(double portee);
     void ConstruireArbre();
 
+    // (The clamped position goes through a signed integer: one instruction, where an unsigned
+    // conversion takes several.)
     std::size_t Colonne(double x) const
     {
         return static_cast<std::size_t>(
-            std::clamp((x - x0_) * inverse_, 0.0, static_cast<double>(colonnes_ - 1)));
+            static_cast<int64_t>(std::clamp((x - x0_) * inverse_, 0.0, derniereColonne_)));
     }
     std::size_t Rangee(double y) const
     {
         return static_cast<std::size_t>(
-            std::clamp((y - y0_) * inverse_, 0.0, static_cast<double>(rangees_ - 1)));
+            static_cast<int64_t>(std::clamp((y - y0_) * inverse_, 0.0, derniereRangee_)));
     }
 
     template <class T, class F> bool Balayer(const Boite &q, bool tout, T &&rencontre, F &&f)
@@ -236,6 +238,7 @@ private:
     bool grille_ = false;
     double x0_ = 0, y0_ = 0, inverse_ = 1;
     std::size_t colonnes_ = 0, rangees_ = 0;
+    double derniereColonne_ = 0, derniereRangee_ = 0; // colonnes_ - 1 and rangees_ - 1
     std::vector<uint32_t> debuts_, contenu_;
     std::vector<uint32_t> vu_; // the last query that met each item
     uint32_t requete_ = 0;

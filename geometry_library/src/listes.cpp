@@ -27,8 +27,11 @@ constexpr std::size_t kPremierBloc = std::size_t{64} << 10;
 constexpr std::size_t kTranche = 4096;
 constexpr std::size_t kTranchesParBloc = kAlignementBloc / kTranche;
 
+struct PointsDuFil;
+
 struct BlocPoints
 {
+    PointsDuFil *fil = nullptr;    // the pool of the thread whose points it holds
     BlocPoints *suivant = nullptr; // among the blocks with a free slot
     BlocPoints *precedent = nullptr;
     void *libres = nullptr; // freed slots, each holding the address of the next
@@ -123,10 +126,13 @@ struct PointsDuFil
             reserve = bloc->suivant;
             bloc->suivant = nullptr;
             octetsReserve -= bloc->longueur;
+            bloc->fil = this;
             return bloc;
         }
         try {
-            return NouveauBloc();
+            BlocPoints *bloc = NouveauBloc();
+            bloc->fil = this;
+            return bloc;
         } catch (...) {
             --blocsEnService;
             throw;
@@ -366,14 +372,15 @@ TranchesPoint TranchesDe(const BlocPoints *bloc, const void *point)
     return {decalage / kTranche, (decalage + sizeof(NoeudPoint) - 1) / kTranche};
 }
 
-} // namespace
-
-void *NoeudPoint::operator new([[maybe_unused]] std::size_t taille)
+BlocPoints *BlocDe(const void *point)
 {
-#ifdef MORDRIX_POINTS_DU_TAS
-    return ::operator new(taille);
-#endif
-    PointsDuFil &fil = tPoints;
+    return reinterpret_cast<BlocPoints *>(reinterpret_cast<std::uintptr_t>(point) &
+                                          ~(kAlignementBloc - 1));
+}
+
+// A slot for a point from the thread's pool `fil`.
+void *AllouerPoint(PointsDuFil &fil)
+{
     if (fil.nombreVides != 0) {
         // A slice waiting to go back may hold the new point.
         fil.RendreTranchesVides();
@@ -402,6 +409,16 @@ void *NoeudPoint::operator new([[maybe_unused]] std::size_t taille)
     return place;
 }
 
+} // namespace
+
+void *NoeudPoint::operator new([[maybe_unused]] std::size_t taille)
+{
+#ifdef MORDRIX_POINTS_DU_TAS
+    return ::operator new(taille);
+#endif
+    return AllouerPoint(tPoints);
+}
+
 void NoeudPoint::operator delete(void *noeud) noexcept
 {
 #ifdef MORDRIX_POINTS_DU_TAS
@@ -411,9 +428,8 @@ void NoeudPoint::operator delete(void *noeud) noexcept
     if (noeud == nullptr) {
         return;
     }
-    PointsDuFil &fil = tPoints;
-    auto *bloc = reinterpret_cast<BlocPoints *>(reinterpret_cast<std::uintptr_t>(noeud) &
-                                                ~(kAlignementBloc - 1));
+    BlocPoints *bloc = BlocDe(noeud);
+    PointsDuFil &fil = *bloc->fil;
     const auto [premiere, derniere] = TranchesDe(bloc, noeud);
     if (--bloc->vivantsTranche[premiere] == 0) {
         fil.TrancheVide(bloc, premiere);
@@ -479,7 +495,16 @@ void RestitutionPagesPoints::Permettre(std::size_t octets) noexcept
 void InsererNoeudPoint(NoeudPoint **curseur, double x, double y, int32_t identifiant,
                        int32_t drapeaux)
 {
+#ifdef MORDRIX_POINTS_DU_TAS
     NoeudPoint *nouveau = new NoeudPoint;
+#else
+    // A neighbour's block names the thread's pool without a look-up of thread-local storage,
+    // which a shared library pays on every access (the neighbour belongs to the same call, so
+    // to this thread).
+    NoeudPoint *nouveau = *curseur != nullptr ? ::new (AllouerPoint(*BlocDe(*curseur)->fil))
+                                                    NoeudPoint
+                                              : new NoeudPoint;
+#endif
     nouveau->X = x;
     nouveau->Y = y;
     nouveau->Identifiant = identifiant;

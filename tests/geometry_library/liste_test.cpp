@@ -9,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 using namespace mordrix_test;
@@ -268,4 +269,43 @@ TEST(Listes, APointMadeWhilePagesGoBackIsNeverWipedWithThem)
     for (NoeudPoint *p : suite) {
         delete p;
     }
+}
+
+// A point inserted after another comes from the blocks of the thread that inserts it (found
+// through its neighbour): threads building, thinning and refilling chains at once never share a
+// slot, so every point keeps its values.
+TEST(Listes, ThreadsBuildingChainsAtOnceNeverShareAPoint)
+{
+    constexpr int Fils = 4;
+    constexpr int32_t Points = 60000;
+    const auto travail = [](int fil, bool &bon) {
+        for (int tour = 0; tour < 5 && bon; ++tour) {
+            NoeudPoint *tete = nullptr, *queue = nullptr;
+            for (int32_t i = 0; i < Points; ++i) {
+                InsererNoeudPoint(&queue, i + 0.25, fil, i, 0);
+                if (tete == nullptr)
+                    tete = queue;
+            }
+            // Every odd point out, then a new one in its place: freed slots are taken again.
+            for (NoeudPoint *p = tete; p != nullptr && p->Suivant != nullptr; p = p->Suivant) {
+                NoeudPoint *impair = p->Suivant;
+                SupprimerNoeudPoint(&impair);
+                InsererNoeudPoint(&impair, p->Identifiant + 1.25, fil, p->Identifiant + 1, 0);
+                p = impair;
+            }
+            int32_t attendu = 0;
+            for (const NoeudPoint *p = tete; p != nullptr; p = p->Suivant, ++attendu)
+                bon = bon && p->Identifiant == attendu && p->X == attendu + 0.25 && p->Y == fil;
+            bon = bon && attendu == Points;
+            LibererChaine(&tete);
+        }
+    };
+    bool bons[Fils] = {true, true, true, true};
+    std::vector<std::thread> fils;
+    for (int fil = 0; fil < Fils; ++fil)
+        fils.emplace_back(travail, fil, std::ref(bons[fil]));
+    for (std::thread &f : fils)
+        f.join();
+    for (int fil = 0; fil < Fils; ++fil)
+        EXPECT_TRUE(bons[fil]) << "thread " << fil;
 }
