@@ -1213,10 +1213,11 @@ bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, Compt
     for (const NoeudPoint *p = piece->Tete; p != nullptr && p->Suivant != nullptr; p = p->Suivant) {
         const NoeudPoint *q = p->Suivant;
         const double l2 = (q->X - p->X) * (q->X - p->X) + (q->Y - p->Y) * (q->Y - p->Y);
-        // A segment no longer than d / 2 whose ends lie d or more from every input stays 3d / 4
-        // away from them all, and crosses none (unless d is down at the rounding of the
-        // coordinates, where the test of the crossing itself could err).
-        const bool loin = Marque(p, MARQUE_LOIN) && Marque(q, MARQUE_LOIN) && 4 * l2 <= d2 &&
+        // A segment whose ends lie d or more from every input crosses none when it is shorter
+        // than 2d: a crossing point would lie on an input within half its length of one end.
+        // Up to 1.5d leaves a wide margin (unless d is down at the rounding of the coordinates,
+        // where the test of the crossing itself could err).
+        const bool loin = Marque(p, MARQUE_LOIN) && Marque(q, MARQUE_LOIN) && l2 <= 2.25 * d2 &&
                           std::fabs(d) > 1e-6 * (std::fabs(p->X) + std::fabs(p->Y));
         const bool proche = (!loin && index.Croise(p)) ||
                             (!(l2 <= court2 && !EstCoin(p) && !EstCoin(q)) &&
