@@ -88,16 +88,15 @@ BENCHMARK(BM_SimplifierArcDoux)
 
 void BM_LireFichier_LwpolylineArcDoux(benchmark::State &state)
 {
-    std::string texte = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n70\n0\n";
+    std::string polyligne = "0\nLWPOLYLINE\n8\n0\n70\n0\n";
     char tampon[80];
     for (const PtChaine &p : ArcDoux(static_cast<int>(state.range(0)))) {
         std::snprintf(tampon, sizeof tampon, "10\n%.12f\n20\n%.12f\n", p.x, p.y);
-        texte += tampon;
+        polyligne += tampon;
     }
-    texte += "0\nENDSEC\n0\nEOF\n";
     DossierTemporaire dossier;
     const std::string chemin = dossier.Chemin("arc.dxf");
-    EcrireOctets(chemin, texte);
+    EcrireOctets(chemin, Dxf(polyligne));
     int32_t n = 0;
     for (auto _ : state) {
         n = LireDessin(chemin).Resultat;

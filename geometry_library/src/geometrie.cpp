@@ -387,11 +387,14 @@ void SimplifierSequence(NoeudSequence *sequence, double tolerance)
         const double l = DistanceCarree(ancre, fin);
         const double ex = fin->X - ancre->X;
         const double ey = fin->Y - ancre->Y;
-        if (l >= t2 && ancre->Suivant == fin->Precedent && !resume.ValidePour(ancre)) {
-            // One point between: testing it costs less than summing it up (the summary only
-            // spares tests, and starts afresh from the anchor when a later end needs it).
-        } else if (l >= t2) {
-            // Points removed since the summary began only make it looser, never wrong.
+        if (l < t2) {
+            resume.Oublier();
+            arbre.Oublier();
+        } else if (ancre->Suivant != fin->Precedent || resume.ValidePour(ancre)) {
+            // The summaries, unless one point lies between and none is under way: the scan below
+            // tests it for less than summing it up would cost (a summary only spares tests, and
+            // starts afresh from the anchor when a later end needs it). Points removed since the
+            // summary began only make it looser, never wrong.
             if (resume.ValidePour(ancre)) {
                 resume.Ajouter(fin->Precedent);
             } else {
@@ -408,9 +411,6 @@ void SimplifierSequence(NoeudSequence *sequence, double tolerance)
                 enAttente = false;
             }
             continue;
-        } else {
-            resume.Oublier();
-            arbre.Oublier();
         }
         for (NoeudPoint *c = ancre->Suivant; c != nullptr && c != fin;) {
             NoeudPoint *suivant = c->Suivant;
