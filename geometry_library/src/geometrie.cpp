@@ -1,8 +1,10 @@
 #include "geometry_library/src/geometrie.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -106,6 +108,198 @@ private:
     bool valide_ = false;
 };
 
+// Some point between `ancre` and `fin` is off their chord: the point before `fin` becomes the
+// anchor and the points before it go.
+NoeudPoint *AvancerAncre(NoeudPoint *ancre, NoeudPoint *fin)
+{
+    NoeudPoint *nouvelleAncre = fin->Precedent;
+    RetirerEntre(ancre, nouvelleAncre);
+    return nouvelleAncre;
+}
+
+// Squared distance from (x, y) to the segment from `ancre` to `ancre` + (ex, ey), whose squared
+// length is l > 0.
+double DistanceCarreeCorde(double x, double y, const NoeudPoint *ancre, double ex, double ey,
+                           double l)
+{
+    double u = ((x - ancre->X) * ex + (y - ancre->Y) * ey) / l;
+    if (u < 0) {
+        u = 0;
+    } else if (u > 1) {
+        u = 1;
+    }
+    const double dx = x - (ancre->X + u * ex);
+    const double dy = y - (ancre->Y + u * ey);
+    return dx * dx + dy * dy;
+}
+
+// The exact test a point must pass to be dropped: the decisions rest on it alone.
+bool HorsCorde(const NoeudPoint *c, const NoeudPoint *ancre, double ex, double ey, double l,
+               double t2)
+{
+    return DistanceCarreeCorde(c->X, c->Y, ancre, ex, ey, l) > t2;
+}
+
+// Answers "does every point strictly between the anchor and `fin` pass the exact test against
+// their chord?" with few tests on runs that bend gently (a curve sampled far finer than the
+// tolerance), where ResumeCorde's single reference direction is too coarse and every new end
+// would test all the points since the anchor again. The points since the anchor are kept in
+// order and summed up in aligned blocks of 8, 16, 32... points, each by the rectangle holding its
+// points along the direction from its first point to its last, which hugs a gently bending block.
+// The distance to a segment is convex, so no point of a block lies farther from the chord than
+// the farthest corner of its rectangle: a block whose corners are within the tolerance, less a
+// margin for rounding, passes whole; any other block is split in halves, down to blocks of 8
+// whose points take the exact test. A block is never failed from its rectangle, so the answer is
+// always the one of testing every point.
+class ArbreCorde
+{
+public:
+    // Call whenever a point since the anchor may have been freed.
+    void Oublier() { ancre_ = nullptr; }
+
+    bool ToutPres(const NoeudPoint *ancre, const NoeudPoint *fin, double t2, double tolerance)
+    {
+        Suivre(ancre, fin);
+        ex_ = fin->X - ancre->X;
+        ey_ = fin->Y - ancre->Y;
+        l_ = ex_ * ex_ + ey_ * ey_;
+        t2_ = t2;
+        const double echelle =
+            std::fabs(ancre->X) + std::fabs(ancre->Y) + std::sqrt(l_) + std::fabs(tolerance);
+        const double marge = echelle * 1e-9;
+        // Without a sound margin (huge coordinates, odd tolerance) every point is tested.
+        limite2_ = marge < 0.5 * tolerance ? (tolerance - marge) * (tolerance - marge) : -1.0;
+        const std::size_t n = points_.size();
+        const std::size_t feuilles = n / TAILLE_FEUILLE;
+        std::size_t debut = 0;
+        for (int j = std::bit_width(feuilles) - 1; j >= 0; --j) {
+            const std::size_t largeur = std::size_t{1} << j;
+            if ((feuilles & largeur) != 0) {
+                if (!BlocPres(j, debut >> j)) {
+                    return false;
+                }
+                debut += largeur;
+            }
+        }
+        return TousPres(feuilles * TAILLE_FEUILLE, n);
+    }
+
+private:
+    static constexpr std::size_t TAILLE_FEUILLE = 8;
+
+    struct Bloc
+    {
+        double ox, oy, ux, uy, pmin, pmax, hmin, hmax;
+        bool borne; // false when a coordinate is not finite: the points are tested
+    };
+
+    // Brings the points up to the one before `fin`, starting afresh for a new anchor.
+    void Suivre(const NoeudPoint *ancre, const NoeudPoint *fin)
+    {
+        if (ancre != ancre_) {
+            ancre_ = ancre;
+            points_.clear();
+            for (std::vector<Bloc> &niveau : niveaux_) {
+                niveau.clear();
+            }
+        }
+        const NoeudPoint *c = points_.empty() ? ancre->Suivant : points_.back()->Suivant;
+        for (; c != nullptr && c != fin; c = c->Suivant) {
+            Ajouter(c);
+        }
+    }
+
+    void Ajouter(const NoeudPoint *c)
+    {
+        points_.push_back(c);
+        const std::size_t n = points_.size();
+        if (n % TAILLE_FEUILLE != 0) {
+            return;
+        }
+        // Every block this point completes, from its leaf up.
+        std::size_t indice = n / TAILLE_FEUILLE - 1;
+        for (std::size_t j = 0;; ++j) {
+            if (niveaux_.size() <= j) {
+                niveaux_.emplace_back();
+            }
+            const std::size_t taille = TAILLE_FEUILLE << j;
+            niveaux_[j].push_back(Resumer(indice * taille, (indice + 1) * taille));
+            if (indice % 2 == 0) {
+                break;
+            }
+            indice /= 2;
+        }
+    }
+
+    Bloc Resumer(std::size_t debut, std::size_t fin) const
+    {
+        const NoeudPoint *o = points_[debut];
+        const NoeudPoint *d = points_[fin - 1];
+        Bloc b{o->X, o->Y, 1, 0, 0, 0, 0, 0, true};
+        const double dx = d->X - o->X, dy = d->Y - o->Y;
+        const double longueur = std::sqrt(dx * dx + dy * dy);
+        if (longueur > 0 && std::isfinite(longueur)) {
+            b.ux = dx / longueur;
+            b.uy = dy / longueur;
+        }
+        for (std::size_t k = debut; k < fin; ++k) {
+            const double vx = points_[k]->X - b.ox, vy = points_[k]->Y - b.oy;
+            const double p = vx * b.ux + vy * b.uy;
+            const double h = vy * b.ux - vx * b.uy;
+            if (!std::isfinite(p) || !std::isfinite(h)) {
+                b.borne = false;
+                return b;
+            }
+            b.pmin = std::min(b.pmin, p);
+            b.pmax = std::max(b.pmax, p);
+            b.hmin = std::min(b.hmin, h);
+            b.hmax = std::max(b.hmax, h);
+        }
+        return b;
+    }
+
+    bool CoinsPres(const Bloc &b) const
+    {
+        for (const double p : {b.pmin, b.pmax}) {
+            for (const double h : {b.hmin, b.hmax}) {
+                const double x = b.ox + p * b.ux - h * b.uy;
+                const double y = b.oy + p * b.uy + h * b.ux;
+                if (!(DistanceCarreeCorde(x, y, ancre_, ex_, ey_, l_) <= limite2_)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool TousPres(std::size_t debut, std::size_t fin) const
+    {
+        for (std::size_t k = debut; k < fin; ++k) {
+            if (HorsCorde(points_[k], ancre_, ex_, ey_, l_, t2_)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool BlocPres(int niveau, std::size_t indice) const
+    {
+        const Bloc &b = niveaux_[static_cast<std::size_t>(niveau)][indice];
+        if (b.borne && CoinsPres(b)) {
+            return true;
+        }
+        if (niveau == 0) {
+            return TousPres(indice * TAILLE_FEUILLE, (indice + 1) * TAILLE_FEUILLE);
+        }
+        return BlocPres(niveau - 1, 2 * indice) && BlocPres(niveau - 1, 2 * indice + 1);
+    }
+
+    const NoeudPoint *ancre_ = nullptr;
+    std::vector<const NoeudPoint *> points_;
+    std::vector<std::vector<Bloc>> niveaux_; // niveaux_[j][i]: points [i, i + 1) * 8 * 2^j
+    double ex_ = 0, ey_ = 0, l_ = 0, t2_ = 0, limite2_ = -1;
+};
+
 } // namespace
 
 void CalculEncombrement(NoeudSequence *sequence)
@@ -188,15 +382,19 @@ void SimplifierSequence(NoeudSequence *sequence, double tolerance)
     NoeudPoint *ancre = premier;
     bool enAttente = false;
     ResumeCorde resume;
+    ArbreCorde arbre;
     for (NoeudPoint *fin = premier->Suivant->Suivant; fin != nullptr; fin = fin->Suivant) {
         const double l = DistanceCarree(ancre, fin);
         const double ex = fin->X - ancre->X;
         const double ey = fin->Y - ancre->Y;
-        if (l >= t2 && ancre->Suivant == fin->Precedent && !resume.ValidePour(ancre)) {
-            // One point between: testing it costs less than summing it up (the summary only
-            // spares tests, and starts afresh from the anchor when a later end needs it).
-        } else if (l >= t2) {
-            // Points removed since the summary began only make it looser, never wrong.
+        if (l < t2) {
+            resume.Oublier();
+            arbre.Oublier();
+        } else if (ancre->Suivant != fin->Precedent || resume.ValidePour(ancre)) {
+            // The summaries, unless one point lies between and none is under way: the scan below
+            // tests it for less than summing it up would cost (a summary only spares tests, and
+            // starts afresh from the anchor when a later end needs it). Points removed since the
+            // summary began only make it looser, never wrong.
             if (resume.ValidePour(ancre)) {
                 resume.Ajouter(fin->Precedent);
             } else {
@@ -206,8 +404,13 @@ void SimplifierSequence(NoeudSequence *sequence, double tolerance)
                 enAttente = true;
                 continue;
             }
-        } else {
-            resume.Oublier();
+            if (arbre.ToutPres(ancre, fin, t2, tolerance)) {
+                enAttente = enAttente || ancre->Suivant != fin;
+            } else {
+                ancre = AvancerAncre(ancre, fin);
+                enAttente = false;
+            }
+            continue;
         }
         for (NoeudPoint *c = ancre->Suivant; c != nullptr && c != fin;) {
             NoeudPoint *suivant = c->Suivant;
@@ -220,25 +423,13 @@ void SimplifierSequence(NoeudSequence *sequence, double tolerance)
                     break;
                 }
                 if (enAttente) {
-                    NoeudPoint *nouvelleAncre = fin->Precedent;
-                    RetirerEntre(ancre, nouvelleAncre);
-                    ancre = nouvelleAncre;
+                    ancre = AvancerAncre(ancre, fin);
                     enAttente = false;
                     break;
                 }
             } else {
-                double u = ((c->X - ancre->X) * ex + (c->Y - ancre->Y) * ey) / l;
-                if (u < 0) {
-                    u = 0;
-                } else if (u > 1) {
-                    u = 1;
-                }
-                const double dx = c->X - (ancre->X + u * ex);
-                const double dy = c->Y - (ancre->Y + u * ey);
-                if (dx * dx + dy * dy > t2) {
-                    NoeudPoint *nouvelleAncre = fin->Precedent;
-                    RetirerEntre(ancre, nouvelleAncre);
-                    ancre = nouvelleAncre;
+                if (HorsCorde(c, ancre, ex, ey, l, t2)) {
+                    ancre = AvancerAncre(ancre, fin);
                     enAttente = false;
                     break;
                 }

@@ -183,10 +183,7 @@ public:
         cellulesDesExtremites.reserve(2 * pieces.size());
         // Reserved whole: pages are only touched as cells come, where growing would copy.
         cellules_.reserve(2 * pieces.size());
-        const auto deposer = [&](double x, double y) {
-            if (!Finie(x, y)) {
-                return;
-            }
+        const auto deposer = [&](double x, double y, uint32_t) {
             const uint64_t cx = NumeroCase(x), cy = NumeroCase(y);
             std::size_t k = Place(cx, cy);
             if (table_[k] == 0) {
@@ -200,12 +197,7 @@ public:
             ++cellules_[table_[k] - 1].fin;
             cellulesDesExtremites.push_back(table_[k] - 1);
         };
-        for (const Piece &piece : pieces) {
-            deposer(piece.Tete->X, piece.Tete->Y);
-            if (piece.Queue != piece.Tete) {
-                deposer(piece.Queue->X, piece.Queue->Y);
-            }
-        }
+        PourLesExtremites(pieces, deposer);
         uint32_t debut = 0;
         for (Cellule &c : cellules_) {
             c.debut = debut;
@@ -214,17 +206,9 @@ public:
         }
         extremites_.resize(cellulesDesExtremites.size());
         std::size_t rang = 0;
-        const auto placer = [&](double x, double y, uint32_t i) {
-            if (Finie(x, y)) {
-                extremites_[cellules_[cellulesDesExtremites[rang++]].fin++] = {x, y, i};
-            }
-        };
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            placer(pieces[i].Tete->X, pieces[i].Tete->Y, static_cast<uint32_t>(i));
-            if (pieces[i].Queue != pieces[i].Tete) {
-                placer(pieces[i].Queue->X, pieces[i].Queue->Y, static_cast<uint32_t>(i));
-            }
-        }
+        PourLesExtremites(pieces, [&](double x, double y, uint32_t i) {
+            extremites_[cellules_[cellulesDesExtremites[rang++]].fin++] = {x, y, i};
+        });
     }
 
     bool EnAttente(std::size_t i) const { return attente_[i]; }
@@ -233,8 +217,37 @@ public:
     // The first waiting piece in list order one of whose ends meets `bout`.
     std::size_t PremiereQuiRejoint(const NoeudPoint *bout)
     {
+        const double px = bout->X, py = bout->Y;
         std::size_t premiere = AUCUNE;
-        Chercher(bout->X, bout->Y, premiere);
+        if (!Finie(px, py)) {
+            return premiere;
+        }
+        const uint64_t cx = NumeroCase(px), cy = NumeroCase(py);
+        uint64_t xBas = 0, xHaut = 0, yBas = 0, yHaut = 0;
+        Voisines(px, cx, xBas, xHaut);
+        Voisines(py, cy, yBas, yHaut);
+        for (uint64_t dx = xBas; dx != xHaut + 1; ++dx) {
+            for (uint64_t dy = yBas; dy != yHaut + 1; ++dy) {
+                Cellule *c = Trouver(dx, dy);
+                if (c == nullptr) {
+                    continue;
+                }
+                while (c->debut < c->fin && !attente_[extremites_[c->debut].sequence]) {
+                    ++c->debut;
+                }
+                for (std::size_t k = c->debut; k < c->fin; ++k) {
+                    const Extremite &x = extremites_[k];
+                    if (x.sequence >= premiere) {
+                        break;
+                    }
+                    if (attente_[x.sequence] && std::fabs(x.x - px) < TOLERANCE_SOUDURE &&
+                        std::fabs(x.y - py) < TOLERANCE_SOUDURE) {
+                        premiere = x.sequence;
+                        break;
+                    }
+                }
+            }
+        }
         return premiere;
     }
 
@@ -260,6 +273,22 @@ private:
 
     // A point with a coordinate that is not finite meets nothing.
     static bool Finie(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+    // Calls f(x, y, piece) for each finite end in list order, a head before its tail, the
+    // single point of a piece once: both passes of the filing must meet the ends alike.
+    template <class F> static void PourLesExtremites(const std::vector<Piece> &pieces, F &&f)
+    {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const auto piece = static_cast<uint32_t>(i);
+            const NoeudPoint *tete = pieces[i].Tete, *queue = pieces[i].Queue;
+            if (Finie(tete->X, tete->Y)) {
+                f(tete->X, tete->Y, piece);
+            }
+            if (queue != tete && Finie(queue->X, queue->Y)) {
+                f(queue->X, queue->Y, piece);
+            }
+        }
+    }
 
     // The slot of cell (cx, cy), or the empty slot where it would go.
     std::size_t Place(uint64_t cx, uint64_t cy) const
@@ -300,39 +329,6 @@ private:
             }
             if (NumeroCase(v + MARGE) == c) {
                 haut = c;
-            }
-        }
-    }
-
-    void Chercher(double px, double py, std::size_t &premiere)
-    {
-        if (!Finie(px, py)) {
-            return;
-        }
-        const uint64_t cx = NumeroCase(px), cy = NumeroCase(py);
-        uint64_t xBas = 0, xHaut = 0, yBas = 0, yHaut = 0;
-        Voisines(px, cx, xBas, xHaut);
-        Voisines(py, cy, yBas, yHaut);
-        for (uint64_t dx = xBas; dx != xHaut + 1; ++dx) {
-            for (uint64_t dy = yBas; dy != yHaut + 1; ++dy) {
-                Cellule *c = Trouver(dx, dy);
-                if (c == nullptr) {
-                    continue;
-                }
-                while (c->debut < c->fin && !attente_[extremites_[c->debut].sequence]) {
-                    ++c->debut;
-                }
-                for (std::size_t k = c->debut; k < c->fin; ++k) {
-                    const Extremite &x = extremites_[k];
-                    if (x.sequence >= premiere) {
-                        break;
-                    }
-                    if (attente_[x.sequence] && std::fabs(x.x - px) < TOLERANCE_SOUDURE &&
-                        std::fabs(x.y - py) < TOLERANCE_SOUDURE) {
-                        premiere = x.sequence;
-                        break;
-                    }
-                }
             }
         }
     }
@@ -1054,18 +1050,19 @@ void JoindrePieces(std::vector<Piece> &pieces)
                 e.Queue->Suivant = s.Tete;
                 s.Tete->Precedent = e.Queue;
                 e.Queue = s.Queue;
-                pourQueue = grille.PremiereQuiRejoint(e.Queue);
-                if (pourTete == j) {
-                    pourTete = grille.PremiereQuiRejoint(e.Tete);
-                }
+                pourQueue = j;
             } else {
                 s.Queue->Suivant = e.Tete;
                 e.Tete->Precedent = s.Queue;
                 e.Tete = s.Tete;
+                pourTete = j;
+            }
+            // The end that moved, and an end whose answer was the piece just joined, look again.
+            if (pourTete == j) {
                 pourTete = grille.PremiereQuiRejoint(e.Tete);
-                if (pourQueue == j) {
-                    pourQueue = grille.PremiereQuiRejoint(e.Queue);
-                }
+            }
+            if (pourQueue == j) {
+                pourQueue = grille.PremiereQuiRejoint(e.Queue);
             }
             s.Tete = nullptr;
             s.Queue = nullptr;

@@ -1,5 +1,6 @@
 // The raw offset's segments that lie wholly within reach of the inputs are kept out of the
 // crossing search; one wrongly marked would change the offset, so marking must be sound.
+#include "geometry_library/listes_outils.h"
 #include "geometry_library/src/decalage.h"
 
 #include <gtest/gtest.h>
@@ -10,33 +11,15 @@
 #include <random>
 #include <vector>
 
+using namespace mordrix_test;
+
 namespace {
-
-// A point of a chain, with the flags the raw offset leaves on it.
-struct Pt
-{
-    double x, y;
-    int32_t drapeaux = 0;
-};
-
-NoeudSequence *Sequence(const std::vector<Pt> &points)
-{
-    NoeudPoint *curseur = nullptr, *tete = nullptr;
-    for (const Pt &p : points) {
-        InsererNoeudPoint(&curseur, p.x, p.y, 1, p.drapeaux);
-        tete = tete == nullptr ? curseur : tete;
-    }
-    NoeudSequence *s = nullptr;
-    InsererNoeudSequence(&s, tete);
-    s->Queue = curseur;
-    return s;
-}
 
 // Inputs as the offset indexes them, with a witness query that walks them all.
 class Entrees
 {
 public:
-    explicit Entrees(const std::vector<std::vector<Pt>> &profils)
+    explicit Entrees(const std::vector<std::vector<PtChaine>> &profils)
     {
         for (const auto &points : profils) {
             NoeudSequence *s = Sequence(points);
@@ -77,7 +60,7 @@ public:
     }
 
     // Marks the raw chain and tells, segment by segment, which were marked.
-    std::vector<bool> Elaguer(const std::vector<Pt> &brut, double lim) const
+    std::vector<bool> Elaguer(const std::vector<PtChaine> &brut, double lim) const
     {
         ListeSequences liste;
         liste.tete = Sequence(brut);
@@ -96,9 +79,9 @@ private:
     std::deque<ListeSequences> listes_; // frees the inputs
 };
 
-Pt Dedans(double x, double y)
+PtChaine Dedans(double x, double y)
 {
-    return {x, y, MARQUE_DEDANS};
+    return {x, y, 0, MARQUE_DEDANS};
 }
 
 // A closed square 10 mm wide, and an open run of two segments along y = 0 from x = 20 to 40.
@@ -110,7 +93,7 @@ TEST(ElagageDecalage, MarksOnlySegmentsWhollyWithinReach)
     struct Cas
     {
         const char *nom;
-        Pt a, b;
+        PtChaine a, b;
         bool marque;
     };
     const Cas cas[] = {
@@ -127,7 +110,7 @@ TEST(ElagageDecalage, MarksOnlySegmentsWhollyWithinReach)
         EXPECT_EQ(entrees.Elaguer({c.a, c.b}, lim), std::vector<bool>{c.marque}) << c.nom;
     }
     // A segment already marked stays so, and each segment of a chain is judged on its own.
-    Pt marque = Dedans(1, 8);
+    PtChaine marque = Dedans(1, 8);
     marque.drapeaux |= MARQUE_SEGMENT_DEDANS;
     EXPECT_EQ(entrees.Elaguer({marque, Dedans(8, 1), Dedans(8, 1.5), Dedans(2, 1)}, lim),
               (std::vector<bool>{true, true, true}));
@@ -154,7 +137,7 @@ TEST(ElagageDecalage, MarkedChordsOfANoisyRingLieWithinReachAllAlong)
     std::uniform_real_distribution<double> bruit(-0.02, 0.02), angle(0, 2 * M_PI), rayon(0, 50),
         ecart(0, 0.3);
     const int n = 2000;
-    std::vector<Pt> anneau;
+    std::vector<PtChaine> anneau;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * M_PI * i / n, r = 50 + bruit(hasard);
         anneau.push_back({r * std::cos(a), r * std::sin(a)});
@@ -162,7 +145,7 @@ TEST(ElagageDecalage, MarkedChordsOfANoisyRingLieWithinReachAllAlong)
     anneau.push_back(anneau.front());
     const Entrees entrees({anneau});
     const double lim = 48.5 * 48.5;
-    std::vector<Pt> brut;
+    std::vector<PtChaine> brut;
     for (int i = 0; i < 400; ++i) {
         const double a = angle(hasard), r = rayon(hasard);
         brut.push_back(Dedans(r * std::cos(a), r * std::sin(a)));
@@ -184,7 +167,7 @@ TEST(ElagageDecalage, MarkedChordsOfANoisyRingLieWithinReachAllAlong)
 
     // Chords of 0.5 mm across the direction of the middle, 1.6 to 1.9 mm from it: at 48.5 mm,
     // only the input segments about their own direction reach them.
-    std::vector<Pt> pres;
+    std::vector<PtChaine> pres;
     for (int i = 0; i < 100; ++i) {
         const double a = angle(hasard), r = 1.6 + ecart(hasard);
         const double x = r * std::cos(a), y = r * std::sin(a);
