@@ -286,7 +286,9 @@ public:
             };
             bool plusieurs = false;
             // The raw offset asks about point after point along the inputs: the segments near
-            // one are kept for the next ones within a quarter of the reach of it. Where that
+            // one are kept for the next ones within a quarter of the reach of it (so they are
+            // those within 1.25 reaches, and a little more against rounding: each one kept is
+            // asked again at every point, so a wider margin costs more than it saves). Where that
             // reach holds many segments (a late pass of a pocket), a walk that stops at the
             // second one near serves better, and `loin` is not told.
             const double rayon = std::max(std::sqrt(lim), std::fabs(d));
@@ -305,7 +307,7 @@ public:
                     proches_.y = y;
                     proches_.segments.clear();
                     proches_.nombreux =
-                        grilleSegments_.ParcourirDisque(x, y, 1.5 * rayon, [&](std::size_t k) {
+                        grilleSegments_.ParcourirDisque(x, y, 1.3 * rayon, [&](std::size_t k) {
                             proches_.segments.push_back(static_cast<uint32_t>(k));
                             return proches_.segments.size() > ProchesMax;
                         });
@@ -532,7 +534,7 @@ private:
         e.differe = false;
     }
 
-    // The segments whose boxes come within 1.5 rayon of (x, y) (none: none known), unless
+    // The segments whose boxes come within 1.3 rayon of (x, y) (none: none known), unless
     // there are more than ProchesMax (`nombreux`, then kept for no point at that reach).
     static constexpr std::size_t ProchesMax = 64;
     struct Proches
@@ -1211,10 +1213,11 @@ bool TropProche(const NoeudSequence *piece, IndexEntrees &index, double d, Compt
     for (const NoeudPoint *p = piece->Tete; p != nullptr && p->Suivant != nullptr; p = p->Suivant) {
         const NoeudPoint *q = p->Suivant;
         const double l2 = (q->X - p->X) * (q->X - p->X) + (q->Y - p->Y) * (q->Y - p->Y);
-        // A segment no longer than d / 2 whose ends lie d or more from every input stays 3d / 4
-        // away from them all, and crosses none (unless d is down at the rounding of the
-        // coordinates, where the test of the crossing itself could err).
-        const bool loin = Marque(p, MARQUE_LOIN) && Marque(q, MARQUE_LOIN) && 4 * l2 <= d2 &&
+        // A segment whose ends lie d or more from every input crosses none when it is shorter
+        // than 2d: a crossing point would lie on an input within half its length of one end.
+        // Up to 1.5d leaves a wide margin (unless d is down at the rounding of the coordinates,
+        // where the test of the crossing itself could err).
+        const bool loin = Marque(p, MARQUE_LOIN) && Marque(q, MARQUE_LOIN) && l2 <= 2.25 * d2 &&
                           std::fabs(d) > 1e-6 * (std::fabs(p->X) + std::fabs(p->Y));
         const bool proche = (!loin && index.Croise(p)) ||
                             (!(l2 <= court2 && !EstCoin(p) && !EstCoin(q)) &&
@@ -1242,7 +1245,8 @@ void SupprimerMorceau(ListeSequences &morceaux, NoeudSequence *&morceau)
 // Joins the pieces whose end is exactly where another starts (the two sides of a crossing), or
 // failing that, nearest within `pont` (across a small piece dropped above), end to start and
 // never turned round: where more than two pieces meet at one crossing, a first-come welding
-// that may turn pieces could leave an outline open.
+// that may turn pieces could leave an outline open. The pieces keep valid boxes: those it
+// lengthens are measured again, the others were measured before and are left as they were.
 void SouderBoutABout(ListeSequences &morceaux, double pont, BudgetDecalage &budget)
 {
     std::vector<NoeudSequence *> liste;
@@ -1282,6 +1286,7 @@ void SouderBoutABout(ListeSequences &morceaux, double pont, BudgetDecalage &budg
             continue;
         pris[k] = 1;
         NoeudSequence *e = liste[k];
+        bool change = false;
         while (e->Queue->X != e->Tete->X || e->Queue->Y != e->Tete->Y) {
             const long j = suite(e->Queue);
             if (j < 0) {
@@ -1293,6 +1298,7 @@ void SouderBoutABout(ListeSequences &morceaux, double pont, BudgetDecalage &budg
                     NoeudPoint *q = e->Queue;
                     InsererNoeudPoint(&q, e->Tete->X, e->Tete->Y, e->Tete->Identifiant, 0);
                     e->Queue = q;
+                    change = true;
                 }
                 break;
             }
@@ -1305,7 +1311,10 @@ void SouderBoutABout(ListeSequences &morceaux, double pont, BudgetDecalage &budg
             e->Queue = s->Queue;
             s->Tete = nullptr;
             s->Queue = nullptr;
+            change = true;
         }
+        if (change)
+            CalculEncombrement(e);
     }
     for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
         if (s->Tete == nullptr)
@@ -1409,7 +1418,6 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
     for (const Entree &entree : entrees)
         toutesFermees = toutesFermees && entree.sequence->Fermee;
     for (NoeudSequence *s = morceaux.tete; s != nullptr;) {
-        CalculEncombrement(s);
         const double largeur = std::hypot(s->Xmax - s->Xmin, s->Ymax - s->Ymin);
         bool trou = s->Fermee ? largeur <= 2 * pont : toutesFermees && largeur <= 8 * pont;
         if (trou) {
