@@ -82,6 +82,9 @@ public:
 
     bool ValidePour(const NoeudPoint *ancre) const { return valide_ && ancre == ancre_; }
 
+    // Points summed up since the anchor (some may have been removed since).
+    int64_t Nombre() const { return nombre_; }
+
     // True when every summed point is sure to lie within the tolerance of the segment from the
     // anchor to `fin`, rounding included.
     bool ToutPres(const NoeudPoint *fin, double tolerance) const
@@ -378,6 +381,7 @@ void SimplifierSequence(NoeudSequence *sequence, double tolerance)
         }
         return;
     }
+    constexpr int64_t kPointsPourArbre = 32;
     const double t2 = tolerance * tolerance;
     NoeudPoint *ancre = premier;
     bool enAttente = false;
@@ -404,13 +408,16 @@ void SimplifierSequence(NoeudSequence *sequence, double tolerance)
                 enAttente = true;
                 continue;
             }
-            if (arbre.ToutPres(ancre, fin, t2, tolerance)) {
-                enAttente = enAttente || ancre->Suivant != fin;
-            } else {
-                ancre = AvancerAncre(ancre, fin);
-                enAttente = false;
+            // A short run costs less to scan than to sum up in blocks.
+            if (resume.Nombre() >= kPointsPourArbre) {
+                if (arbre.ToutPres(ancre, fin, t2, tolerance)) {
+                    enAttente = enAttente || ancre->Suivant != fin;
+                } else {
+                    ancre = AvancerAncre(ancre, fin);
+                    enAttente = false;
+                }
+                continue;
             }
-            continue;
         }
         for (NoeudPoint *c = ancre->Suivant; c != nullptr && c != fin;) {
             NoeudPoint *suivant = c->Suivant;
