@@ -139,6 +139,7 @@ public:
                 ++n;
         }
         segments_.reserve(n);
+        bouts_.reserve(n);
         entreeDe_.reserve(n);
         std::vector<Boite> boitesSegments;
         boitesSegments.reserve(n);
@@ -146,6 +147,7 @@ public:
             for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
                  p = p->Suivant) {
                 segments_.push_back(p);
+                bouts_.push_back({p->X, p->Y, p->Suivant->X, p->Suivant->Y});
                 entreeDe_.push_back(static_cast<uint32_t>(entrees_.size()));
                 boitesSegments.push_back(BoiteSegment(p));
             }
@@ -253,99 +255,92 @@ public:
     // An input segment nearer (x, y) than sqrt(lim), preferring one also nearer (ax, ay) when
     // `avec` is set (among the first few found); -1 when none. `lesDeux` tells whether the
     // answer holds both points.
-    //
-    // With `loin`, also tells (when it can tell cheaply, and the answer is -1) whether no input
-    // segment comes within |d| in the sense of DansBalayage, so that the point needs no
-    // DansBalayage later (false when it cannot tell).
-    long Proche(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux,
-                bool *loin = nullptr, double d = 0)
+    long Proche(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux)
     {
         lesDeux = false;
-        if (loin != nullptr)
-            *loin = false;
         if (!grilleSegments_.EnOrdre()) {
             // Which segment answers depends on the order of the walk only when several are
             // near: mostly none or one is, and any walk finds it.
             long premier = -1;
-            bool atteint = false;
-            bool mesurerLoin = loin != nullptr;
-            const double limBalayage = d * d * (1 - 1e-9);
-            // Asked for every point of the raw offset: inlined into each walk.
-            auto question = [&](std::size_t k) __attribute__((always_inline))
-            {
-                ++tests_;
-                const Distances e = Mesurer(k, x, y);
-                if (!(e.segment < lim)) {
-                    atteint = atteint || (mesurerLoin && e.atteinte < limBalayage);
+            const bool plusieurs =
+                grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), [&](std::size_t k) {
+                    ++tests_;
+                    if (!(Distance2(k, x, y) < lim))
+                        return false;
+                    if (premier >= 0)
+                        return true;
+                    premier = static_cast<long>(k);
                     return false;
-                }
-                if (premier >= 0)
-                    return true;
-                premier = static_cast<long>(k);
-                return false;
-            };
-            bool plusieurs = false;
-            // The raw offset asks about point after point along the inputs: the segments near
-            // one are kept for the next ones within a quarter of the reach of it (so they are
-            // those within 1.25 reaches, and a little more against rounding: each one kept is
-            // asked again at every point, so a wider margin costs more than it saves). Where that
-            // reach holds many segments (a late pass of a pocket), a walk that stops at the
-            // second one near serves better, and `loin` is not told.
-            const double rayon = std::max(std::sqrt(lim), std::fabs(d));
-            if (loin != nullptr && rayon != proches_.rayon) {
-                proches_.rayon = rayon;
-                proches_.nombreux = false;
-                proches_.segments.clear();
-            }
-            if (loin == nullptr || proches_.nombreux) {
-                mesurerLoin = false;
-                plusieurs = grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), question);
-            } else {
-                const double ex = x - proches_.x, ey = y - proches_.y;
-                if (proches_.segments.empty() || ex * ex + ey * ey > 0.0625 * rayon * rayon) {
-                    proches_.x = x;
-                    proches_.y = y;
-                    proches_.segments.clear();
-                    proches_.nombreux =
-                        grilleSegments_.ParcourirDisque(x, y, 1.3 * rayon, [&](std::size_t k) {
-                            proches_.segments.push_back(static_cast<uint32_t>(k));
-                            return proches_.segments.size() > ProchesMax;
-                        });
-                }
-                if (proches_.nombreux) {
-                    mesurerLoin = false;
-                    plusieurs = grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), question);
-                } else {
-                    for (uint32_t k : proches_.segments) {
-                        if ((plusieurs = question(k)))
-                            break;
-                    }
-                }
-            }
+                });
             if (!plusieurs) {
                 lesDeux = premier >= 0 && avec &&
                           Distance2(static_cast<std::size_t>(premier), ax, ay) < lim;
-                if (loin != nullptr)
-                    *loin = mesurerLoin && premier < 0 && !atteint;
                 return premier;
             }
         }
-        long trouve = -1;
-        int reste = 16;
-        grilleSegments_.ParcourirDisqueEnOrdre(x, y, std::sqrt(lim), [&](std::size_t k) {
-            ++tests_;
-            if (!(Distance2(k, x, y) < lim))
-                return false;
-            if (!avec || Distance2(k, ax, ay) < lim) {
-                trouve = static_cast<long>(k);
-                lesDeux = avec;
-                return true;
+        return ProcheEnOrdre(x, y, lim, avec, ax, ay, lesDeux);
+    }
+
+    // Proche for the points of the raw offset, which come one after the other along the inputs,
+    // at distance d. Also tells in `loin` (when it can tell cheaply, and the answer is -1)
+    // whether no input segment comes within |d| in the sense of DansBalayage, so that the point
+    // needs no DansBalayage later (false when it cannot tell).
+    long ProcheBrut(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux,
+                    bool &loin, double d)
+    {
+        loin = false;
+        if (grilleSegments_.EnOrdre())
+            return Proche(x, y, lim, avec, ax, ay, lesDeux);
+        // The segments near one point are kept for the next ones within a quarter of the reach
+        // of it (so they are those within 1.25 reaches, and a little more against rounding:
+        // each one kept is asked again at every point, so a wider margin costs more than it
+        // saves). Where that reach holds many segments (a late pass of a pocket), a walk that
+        // stops at the second one near serves better, and `loin` is not told.
+        const double rayon = std::max(std::sqrt(lim), std::fabs(d));
+        if (rayon != proches_.rayon) {
+            proches_.rayon = rayon;
+            proches_.nombreux = false;
+            proches_.gardes.clear();
+        }
+        if (!proches_.nombreux) {
+            const double ex = x - proches_.x, ey = y - proches_.y;
+            if (proches_.gardes.empty() || ex * ex + ey * ey > 0.0625 * rayon * rayon)
+                Garder(x, y, rayon);
+        }
+        if (proches_.nombreux)
+            return Proche(x, y, lim, avec, ax, ay, lesDeux);
+        // Each kept segment is measured as Mesurer does, from its copy.
+        const double limBalayage = d * d * (1 - 1e-9);
+        long premier = -1;
+        bool atteint = false;
+        tests_ += proches_.gardes.size();
+        for (const Garde &g : proches_.gardes) {
+            const double u = g.l > 0 ? ((x - g.ax) * g.ux + (y - g.ay) * g.uy) / g.l : 0;
+            const double uc = std::clamp(u, 0.0, 1.0);
+            const double dx = g.ax + uc * g.ux - x, dy = g.ay + uc * g.uy - y;
+            const double segment = dx * dx + dy * dy;
+            if (!(segment < lim)) {
+                double atteinte = segment;
+                if (!(u > 0 && u < 1)) {
+                    const double vx = x - (u <= 0 ? g.ax : g.bx);
+                    const double vy = y - (u <= 0 ? g.ay : g.by);
+                    atteinte = vx * vx + vy * vy;
+                }
+                atteint = atteint || atteinte < limBalayage;
+                continue;
             }
-            if (trouve < 0)
-                trouve = static_cast<long>(k);
-            return --reste == 0;
-        });
-        return trouve;
+            if (premier >= 0) {
+                // (The tests after this one were not made.)
+                tests_ -=
+                    static_cast<uint64_t>(proches_.gardes.data() + proches_.gardes.size() - &g - 1);
+                return ProcheEnOrdre(x, y, lim, avec, ax, ay, lesDeux);
+            }
+            premier = static_cast<long>(g.k);
+        }
+        lesDeux =
+            premier >= 0 && avec && Distance2(static_cast<std::size_t>(premier), ax, ay) < lim;
+        loin = premier < 0 && !atteint;
+        return premier;
     }
 
     // The arcs of this pass: about (qx, qy) from angle a1 by steps of `pas` (signed), n + 1
@@ -439,6 +434,78 @@ public:
     }
 
 private:
+    // Proche in the order of the tree, for when several segments are near.
+    __attribute__((noinline)) long ProcheEnOrdre(double x, double y, double lim, bool avec,
+                                                 double ax, double ay, bool &lesDeux)
+    {
+        long trouve = -1;
+        int reste = 16;
+        grilleSegments_.ParcourirDisqueEnOrdre(x, y, std::sqrt(lim), [&](std::size_t k) {
+            ++tests_;
+            if (!(Distance2(k, x, y) < lim))
+                return false;
+            if (!avec || Distance2(k, ax, ay) < lim) {
+                trouve = static_cast<long>(k);
+                lesDeux = avec;
+                return true;
+            }
+            if (trouve < 0)
+                trouve = static_cast<long>(k);
+            return --reste == 0;
+        });
+        return trouve;
+    }
+
+    // Keeps the segments whose boxes come within 1.3 rayon of (x, y), with their ends, unless
+    // there are more than ProchesMax.
+    __attribute__((noinline)) void Garder(double x, double y, double rayon)
+    {
+        proches_.x = x;
+        proches_.y = y;
+        proches_.gardes.clear();
+        const double r = 1.3 * rayon;
+        // A little more than the reach and the rounding margin of the grid's disk: every
+        // segment the grid would give is among those kept.
+        const double m = r * (1 + 1e-12) + 3e-9 * (std::fabs(x) + std::fabs(y));
+        const double m2 = m * m;
+        uint32_t premier, dernier;
+        if (grilleSegments_.Plage({x - m, y - m, x + m, y + m}, premier, dernier)) {
+            if (premier > dernier) {
+                proches_.nombreux = false;
+                return;
+            }
+            if (dernier - premier < ProchesMax) {
+                grilleSegments_.AjouterTravail(dernier - premier + 1);
+                proches_.nombreux = false;
+                for (uint32_t k = premier; k <= dernier; ++k) {
+                    const Bouts &s = bouts_[k];
+                    const double dx =
+                        std::max({0.0, std::min(s.ax, s.bx) - x, x - std::max(s.ax, s.bx)});
+                    const double dy =
+                        std::max({0.0, std::min(s.ay, s.by) - y, y - std::max(s.ay, s.by)});
+                    if (dx * dx + dy * dy <= m2) {
+                        const double ux = s.bx - s.ax, uy = s.by - s.ay;
+                        proches_.gardes.push_back(
+                            {s.ax, s.ay, ux, uy, ux * ux + uy * uy, s.bx, s.by, k});
+                    }
+                }
+                return;
+            }
+        }
+        uint32_t trouves[ProchesMax + 1];
+        std::size_t n = 0;
+        proches_.nombreux = grilleSegments_.ParcourirDisque(x, y, r, [&](std::size_t k) {
+            trouves[n++] = static_cast<uint32_t>(k);
+            return n > ProchesMax;
+        });
+        for (std::size_t i = 0; i < n; ++i) {
+            const Bouts &s = bouts_[trouves[i]];
+            const double ux = s.bx - s.ax, uy = s.by - s.ay;
+            proches_.gardes.push_back(
+                {s.ax, s.ay, ux, uy, ux * ux + uy * uy, s.bx, s.by, trouves[i]});
+        }
+    }
+
     // Squared distances from (x, y) to segment k: as Distance2 measures it (`segment`), and
     // from the foot of the perpendicular when it falls inside the segment (`sommet` null), else
     // from the end beyond which it falls (`sommet`), as the area of DansBalayage is bounded.
@@ -534,16 +601,27 @@ private:
         e.differe = false;
     }
 
-    // The segments whose boxes come within 1.3 rayon of (x, y) (none: none known), unless
-    // there are more than ProchesMax (`nombreux`, then kept for no point at that reach).
+    // The segments whose boxes come within 1.3 rayon of (x, y) (none: none known), unless there
+    // are more than ProchesMax (`nombreux`, then kept for no point at that reach): each one
+    // with its start, direction, squared length and end.
     static constexpr std::size_t ProchesMax = 64;
+    struct Garde
+    {
+        double ax, ay, ux, uy, l, bx, by;
+        uint32_t k;
+    };
     struct Proches
     {
         double x, y, rayon;
         bool nombreux;
-        std::vector<uint32_t> segments;
+        std::vector<Garde> gardes;
     };
     Proches proches_{0, 0, 0, false, {}};
+    struct Bouts
+    {
+        double ax, ay, bx, by;
+    };
+    std::vector<Bouts> bouts_; // the ends of each segment
     std::vector<ArcSommet> arcs_;
     bool arcsTries_ = true;
     double pasArc_ = 0;              // PasArc of the pass's distance
@@ -701,8 +779,8 @@ public:
         }
         bool loin = false;
         if (k < 0) {
-            k = index_.Proche(p.x, p.y, lim_, avec, avec ? queue_->X : 0, avec ? queue_->Y : 0,
-                              lesDeux, &loin, d_);
+            k = index_.ProcheBrut(p.x, p.y, lim_, avec, avec ? queue_->X : 0, avec ? queue_->Y : 0,
+                                  lesDeux, loin, d_);
             compteur_.Ajouter(index_.PrendreTravail());
         }
         segment_ = k;
