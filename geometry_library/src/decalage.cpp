@@ -138,18 +138,21 @@ public:
                  p = p->Suivant)
                 ++n;
         }
-        segments_.reserve(n);
-        bouts_.reserve(n);
-        entreeDe_.reserve(n);
-        std::vector<Boite> boitesSegments;
-        boitesSegments.reserve(n);
+        segments_.resize(n);
+        bouts_.resize(n);
+        entreeDe_.resize(n);
+        std::vector<Boite> boitesSegments(n);
+        std::size_t k = 0;
         for (const NoeudSequence *s : entrees) {
+            const auto e = static_cast<uint32_t>(entrees_.size());
             for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
-                 p = p->Suivant) {
-                segments_.push_back(p);
-                bouts_.push_back({p->X, p->Y, p->Suivant->X, p->Suivant->Y});
-                entreeDe_.push_back(static_cast<uint32_t>(entrees_.size()));
-                boitesSegments.push_back(BoiteSegment(p));
+                 p = p->Suivant, ++k) {
+                const NoeudPoint *q = p->Suivant;
+                const Boite b = Boite::Segment(p->X, p->Y, q->X, q->Y);
+                segments_[k] = p;
+                bouts_[k] = {p->X, p->Y, q->X, q->Y, b.xmin, b.ymin, b.xmax, b.ymax};
+                entreeDe_[k] = e;
+                boitesSegments[k] = b;
             }
             entrees_.push_back(s);
         }
@@ -163,14 +166,16 @@ public:
                 boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
             grilleDebuts_.Construire(std::move(boitesDebuts));
         } else {
-            debutsParX_.reserve(segments_.size());
-            for (std::size_t k = 0; k < segments_.size(); ++k) {
-                const NoeudPoint *p = segments_[k];
-                if (std::isfinite(p->X) && std::isfinite(p->Y))
-                    debutsParX_.push_back({p->X, p->Y, static_cast<uint32_t>(k)});
+            debutsParX_.resize(n);
+            std::size_t finis = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                const Bouts &b = bouts_[j];
+                if (std::isfinite(b.ax) && std::isfinite(b.ay))
+                    debutsParX_[finis++] = {b.ax, b.ay, static_cast<uint32_t>(j)};
                 else
-                    debutsPartout_.push_back(static_cast<uint32_t>(k));
+                    debutsPartout_.push_back(static_cast<uint32_t>(j));
             }
+            debutsParX_.resize(finis);
             TrierParX(debutsParX_);
         }
     }
@@ -479,10 +484,8 @@ private:
                 proches_.nombreux = false;
                 for (uint32_t k = premier; k <= dernier; ++k) {
                     const Bouts &s = bouts_[k];
-                    const double dx =
-                        std::max({0.0, std::min(s.ax, s.bx) - x, x - std::max(s.ax, s.bx)});
-                    const double dy =
-                        std::max({0.0, std::min(s.ay, s.by) - y, y - std::max(s.ay, s.by)});
+                    const double dx = std::max({0.0, s.xmin - x, x - s.xmax});
+                    const double dy = std::max({0.0, s.ymin - y, y - s.ymax});
                     if (dx * dx + dy * dy <= m2) {
                         const double ux = s.bx - s.ax, uy = s.by - s.ay;
                         proches_.gardes.push_back(
@@ -620,6 +623,7 @@ private:
     struct Bouts
     {
         double ax, ay, bx, by;
+        double xmin, ymin, xmax, ymax;
     };
     std::vector<Bouts> bouts_; // the ends of each segment
     std::vector<ArcSommet> arcs_;
