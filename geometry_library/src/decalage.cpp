@@ -139,7 +139,10 @@ public:
                 ++n;
         }
         segments_.resize(n);
-        bouts_.resize(n);
+        // (Only the queries of a grid read the ends and boxes kept apart.)
+        const bool bouts = n <= GrilleBoites::ItemsGrilleMax;
+        if (bouts)
+            bouts_.resize(n);
         entreeDe_.resize(n);
         std::vector<Boite> boitesSegments(n);
         std::size_t k = 0;
@@ -150,7 +153,8 @@ public:
                 const NoeudPoint *q = p->Suivant;
                 const Boite b = Boite::Segment(p->X, p->Y, q->X, q->Y);
                 segments_[k] = p;
-                bouts_[k] = {p->X, p->Y, q->X, q->Y, b.xmin, b.ymin, b.xmax, b.ymax};
+                if (bouts)
+                    bouts_[k] = {p->X, p->Y, q->X, q->Y, b.xmin, b.ymin, b.xmax, b.ymax};
                 entreeDe_[k] = e;
                 boitesSegments[k] = b;
             }
@@ -166,6 +170,15 @@ public:
                 boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
             grilleDebuts_.Construire(std::move(boitesDebuts));
         } else {
+            if (!bouts) {
+                // Many segments whose boxes are mostly not finite.
+                bouts_.resize(n);
+                for (std::size_t j = 0; j < n; ++j) {
+                    const NoeudPoint *p = segments_[j], *q = p->Suivant;
+                    const Boite b = Boite::Segment(p->X, p->Y, q->X, q->Y);
+                    bouts_[j] = {p->X, p->Y, q->X, q->Y, b.xmin, b.ymin, b.xmax, b.ymax};
+                }
+            }
             debutsParX_.resize(n);
             std::size_t finis = 0;
             for (std::size_t j = 0; j < n; ++j) {
@@ -472,7 +485,6 @@ private:
         // A little more than the reach and the rounding margin of the grid's disk: every
         // segment the grid would give is among those kept.
         const double m = r * (1 + 1e-12) + 3e-9 * (std::fabs(x) + std::fabs(y));
-        const double m2 = m * m;
         uint32_t premier, dernier;
         if (grilleSegments_.Plage({x - m, y - m, x + m, y + m}, premier, dernier)) {
             if (premier > dernier) {
@@ -482,11 +494,10 @@ private:
             if (dernier - premier < ProchesMax) {
                 grilleSegments_.AjouterTravail(dernier - premier + 1);
                 proches_.nombreux = false;
+                const double x0 = x - m, x1 = x + m, y0 = y - m, y1 = y + m;
                 for (uint32_t k = premier; k <= dernier; ++k) {
                     const Bouts &s = bouts_[k];
-                    const double dx = std::max({0.0, s.xmin - x, x - s.xmax});
-                    const double dy = std::max({0.0, s.ymin - y, y - s.ymax});
-                    if (dx * dx + dy * dy <= m2) {
+                    if (s.xmin <= x1 && x0 <= s.xmax && s.ymin <= y1 && y0 <= s.ymax) {
                         const double ux = s.bx - s.ax, uy = s.by - s.ay;
                         proches_.gardes.push_back(
                             {s.ax, s.ay, ux, uy, ux * ux + uy * uy, s.bx, s.by, k});

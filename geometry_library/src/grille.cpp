@@ -37,10 +37,8 @@ void OrdreStr(std::vector<uint32_t> &ordre, const std::vector<Boite> &boites)
 
 } // namespace
 
-// At most this many items go into a grid, a grid holds at most this many entries per item (a
-// long diagonal box spans many cells) and this many in one cell; beyond any, the tree serves
-// better (queries of a large reach, as a pocket's late passes make, narrow down faster in it).
-constexpr std::size_t ItemsGrilleMax = 2048;
+// A grid holds at most this many entries per item (a long diagonal box spans many cells) and
+// this many in one cell; beyond either, the tree serves better.
 constexpr std::size_t EntreesParItemMax = 16;
 constexpr uint32_t ParCelluleMax = 64;
 

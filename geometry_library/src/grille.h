@@ -52,6 +52,10 @@ inline Boite Union(const Boite &a, const Boite &b)
 class GrilleBoites
 {
 public:
+    // At most this many items go into a grid; beyond, the tree serves better (queries of a
+    // large reach, as a pocket's late passes make, narrow down faster in it).
+    static constexpr std::size_t ItemsGrilleMax = 2048;
+
     // Indexes the boxes (their positions in the vector are the item numbers). Boxes with a
     // non-finite bound are candidates of every query. `portee` is the reach of the usual query
     // about a point (0 when the queries are boxes like the items): it sizes the grid's cells.
