@@ -299,12 +299,17 @@ public:
         return ProcheEnOrdre(x, y, lim, avec, ax, ay, lesDeux);
     }
 
+    static double PorteeBrut(double lim, double d)
+    {
+        return std::max(std::sqrt(lim), std::fabs(d));
+    }
+
     // Proche for the points of the raw offset, which come one after the other along the inputs,
-    // at distance d. Also tells in `loin` (when it can tell cheaply, and the answer is -1)
-    // whether no input segment comes within |d| in the sense of DansBalayage, so that the point
-    // needs no DansBalayage later (false when it cannot tell).
-    long ProcheBrut(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux,
-                    bool &loin, double d)
+    // at distance d (`rayon` is PorteeBrut(lim, d)). Also tells in `loin` (when it can tell
+    // cheaply, and the answer is -1) whether no input segment comes within |d| in the sense of
+    // DansBalayage, so that the point needs no DansBalayage later (false when it cannot tell).
+    long ProcheBrut(double x, double y, double lim, double rayon, bool avec, double ax, double ay,
+                    bool &lesDeux, bool &loin, double d)
     {
         loin = false;
         if (grilleSegments_.EnOrdre())
@@ -314,7 +319,6 @@ public:
         // each one kept is asked again at every point, so a wider margin costs more than it
         // saves). Where that reach holds many segments (a late pass of a pocket), a walk that
         // stops at the second one near serves better, and `loin` is not told.
-        const double rayon = std::max(std::sqrt(lim), std::fabs(d));
         if (rayon != proches_.rayon) {
             proches_.rayon = rayon;
             proches_.nombreux = false;
@@ -746,8 +750,9 @@ public:
     Ajout(NoeudSequence *destination, int32_t id, double d, IndexEntrees &index,
           BudgetDecalage &budget, CompteurTests &compteur)
         : dest_(destination), queue_(destination->Queue), id_(id), d_(d), lim_(LimDedans(d * d)),
-          pasArc_(PasArc(std::fabs(d))), tangentePas_(std::tan(0.99 * pasArc_)), index_(index),
-          budget_(budget), compteur_(compteur)
+          portee_(IndexEntrees::PorteeBrut(lim_, d)), pasArc_(PasArc(std::fabs(d))),
+          tangentePas_(std::tan(0.99 * pasArc_)), index_(index), budget_(budget),
+          compteur_(compteur)
     {
     }
     // Appends p; a `fixe` point (or a corner) is kept as it is, takes no part in the runs and is
@@ -794,8 +799,8 @@ public:
         }
         bool loin = false;
         if (k < 0) {
-            k = index_.ProcheBrut(p.x, p.y, lim_, avec, avec ? queue_->X : 0, avec ? queue_->Y : 0,
-                                  lesDeux, loin, d_);
+            k = index_.ProcheBrut(p.x, p.y, lim_, portee_, avec, avec ? queue_->X : 0,
+                                  avec ? queue_->Y : 0, lesDeux, loin, d_);
             compteur_.Ajouter(index_.PrendreTravail());
         }
         segment_ = k;
@@ -855,6 +860,7 @@ private:
     int32_t id_;
     double d_;
     double lim_;
+    double portee_; // the reach of the questions about its points
     double pasArc_;
     double tangentePas_; // of a little less than the step: a corner that turns less gets no point
     IndexEntrees &index_;

@@ -54,6 +54,7 @@ void GrilleBoites::Construire(std::vector<Boite> boites, double portee)
     grille_ = false;
     arbre_ = false;
     travail_ = 0;
+    elements_.reserve(boites_.size());
     for (std::size_t i = 0; i < boites_.size(); ++i) {
         if (boites_[i].Finie())
             elements_.push_back(static_cast<uint32_t>(i));
