@@ -1131,8 +1131,9 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         const Boite ba = BoiteSegment(a).Elargie(0);
         ecarts.PourRetenus(a, [&](std::size_t j) {
             compteur.Un();
+            // (Telling apart costs about as much as asking a few pieces.)
             if ((!ba.Finie() || !boites[j].Finie() || ba.Rencontre(boites[j])) &&
-                !ecarts.Separes(a, i, j))
+                (nombrePieces(j) <= 8 || !ecarts.Separes(a, i, j)))
                 parcourir(j, 0);
         });
         compteur.Ajouter(ecarts.PrendreTravail());

@@ -210,8 +210,6 @@ private:
         double x, y, dx, dy;
     };
     Ligne LigneDe(std::size_t k) const;
-    // A bound on the distance from (x, y) to the line of segment k.
-    double Distance(std::size_t k, double x, double y) const;
     // A bound on the sine of the angle between the direction of any piece of segment k and
     // that of k itself.
     double Deviation(std::size_t k) const;
@@ -242,6 +240,8 @@ private:
     std::size_t prochain_ = 0;        // the first of portees_ not yet among them
     double dernierDebut_ = 0;         // where the last piece asked about started
     bool regulierI_ = false;
+    int demandes_ = 0;            // pieces of i asked about so far
+    bool prepare_ = false;        // whether the spans are worked out
     uint64_t irreguliers_ = 0;    // segments found irregular so far
     uint64_t irreguliersVus_ = 0; // when the spans were worked out
     std::vector<std::size_t> retenus_;

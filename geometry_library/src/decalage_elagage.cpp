@@ -235,57 +235,6 @@ bool Finis(std::initializer_list<double> v)
 
 } // namespace
 
-EcartsCroisements::EcartsCroisements(const std::vector<NoeudPoint *> &debuts)
-    : debuts_(debuts), fin_(debuts.empty() ? nullptr : debuts.back()->Suivant),
-      ecart_(debuts.size(), 0.0), court_(debuts.size(), -1.0)
-{
-}
-
-EcartsCroisements::Ligne EcartsCroisements::LigneDe(std::size_t k) const
-{
-    const NoeudPoint *p = debuts_[k], *q = k + 1 < debuts_.size() ? debuts_[k + 1] : fin_;
-    return {p->X, p->Y, q->X - p->X, q->Y - p->Y};
-}
-
-double EcartsCroisements::Distance(std::size_t k, double x, double y) const
-{
-    const Ligne l = LigneDe(k);
-    const double ex = x - l.x, ey = y - l.y;
-    const double n = std::sqrt(l.dx * l.dx + l.dy * l.dy);
-    const double erreur = 16 * Eps *
-                          (std::fabs(ex) + std::fabs(ey) + std::fabs(x) + std::fabs(y) +
-                           std::fabs(l.x) + std::fabs(l.y)) *
-                          (std::fabs(l.dx) + std::fabs(l.dy));
-    return (std::fabs(ex * l.dy - ey * l.dx) + erreur) / n * (1 + 1e-12);
-}
-
-double EcartsCroisements::Deviation(std::size_t k) const
-{
-    if (court_[k] < 0) // never cut: its one piece is the segment
-        return 0;
-    return court_[k] > 0 ? 2 * ecart_[k] / court_[k] * (1 + 1e-12)
-                         : std::numeric_limits<double>::infinity();
-}
-
-void EcartsCroisements::Coupe(std::size_t k, const NoeudPoint *avant, double x, double y,
-                              const NoeudPoint *apres)
-{
-    const bool regulier = Regulier(k);
-    const double e = Distance(k, x, y);
-    ecart_[k] = std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(ecart_[k], e);
-    const double court =
-        std::min(std::hypot(x - avant->X, y - avant->Y), std::hypot(apres->X - x, apres->Y - y)) *
-        (1 - 1e-12);
-    // A cut beyond the segment's ends (nearly parallel pieces meet far from where they seem
-    // to) leaves its pieces no longer within its box: nothing is then told of it.
-    const Ligne l = LigneDe(k);
-    const double t = ((x - l.x) * l.dx + (y - l.y) * l.dy) / (l.dx * l.dx + l.dy * l.dy);
-    const bool dedans = t >= -1e-6 && t <= 1 + 1e-6;
-    court_[k] = !dedans || !(court >= 0) ? 0 : court_[k] < 0 ? court : std::min(court_[k], court);
-    if (regulier && !Regulier(k))
-        ++irreguliers_;
-}
-
 namespace {
 
 // How far off its line, and how far turned off its direction (the sine), the pieces of a
@@ -303,6 +252,52 @@ double EcartPermis(double x, double y, double dx, double dy)
 
 } // namespace
 
+EcartsCroisements::EcartsCroisements(const std::vector<NoeudPoint *> &debuts)
+    : debuts_(debuts), fin_(debuts.empty() ? nullptr : debuts.back()->Suivant),
+      ecart_(debuts.size(), 0.0), court_(debuts.size(), -1.0)
+{
+}
+
+EcartsCroisements::Ligne EcartsCroisements::LigneDe(std::size_t k) const
+{
+    const NoeudPoint *p = debuts_[k], *q = k + 1 < debuts_.size() ? debuts_[k + 1] : fin_;
+    return {p->X, p->Y, q->X - p->X, q->Y - p->Y};
+}
+
+double EcartsCroisements::Deviation(std::size_t k) const
+{
+    if (court_[k] < 0) // never cut: its one piece is the segment
+        return 0;
+    return court_[k] > 0 ? 2 * ecart_[k] / court_[k] * (1 + 1e-12)
+                         : std::numeric_limits<double>::infinity();
+}
+
+void EcartsCroisements::Coupe(std::size_t k, const NoeudPoint *avant, double x, double y,
+                              const NoeudPoint *apres)
+{
+    const Ligne l = LigneDe(k);
+    const double permis = EcartPermis(l.x, l.y, l.dx, l.dy);
+    const bool regulier = ecart_[k] <= permis && Deviation(k) <= DeviationMax;
+    // How far (x, y) lies off the line: the cross product rounds by a few eps of its terms.
+    const double ex = x - l.x, ey = y - l.y;
+    const double n2 = l.dx * l.dx + l.dy * l.dy;
+    const double erreur = 16 * Eps *
+                          (std::fabs(ex) + std::fabs(ey) + std::fabs(x) + std::fabs(y) +
+                           std::fabs(l.x) + std::fabs(l.y)) *
+                          (std::fabs(l.dx) + std::fabs(l.dy));
+    const double e = (std::fabs(ex * l.dy - ey * l.dx) + erreur) / std::sqrt(n2) * (1 + 1e-12);
+    ecart_[k] = std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(ecart_[k], e);
+    const double ax = x - avant->X, ay = y - avant->Y, bx = apres->X - x, by = apres->Y - y;
+    const double court = std::sqrt(std::min(ax * ax + ay * ay, bx * bx + by * by)) * (1 - 1e-12);
+    // A cut beyond the segment's ends (nearly parallel pieces meet far from where they seem
+    // to) leaves its pieces no longer within its box: nothing is then told of it.
+    const double t = (ex * l.dx + ey * l.dy) / n2;
+    const bool dedans = t >= -1e-6 && t <= 1 + 1e-6 && std::isfinite(court);
+    court_[k] = !dedans || !(court >= 0) ? 0 : court_[k] < 0 ? court : std::min(court_[k], court);
+    if (regulier && !(ecart_[k] <= permis && Deviation(k) <= DeviationMax))
+        ++irreguliers_;
+}
+
 bool EcartsCroisements::Regulier(std::size_t k) const
 {
     const Ligne l = LigneDe(k);
@@ -313,7 +308,8 @@ void EcartsCroisements::Candidats(std::size_t i, const std::vector<std::size_t> 
 {
     i_ = i;
     candidats_ = &candidats;
-    Preparer();
+    demandes_ = 0;
+    prepare_ = false;
 }
 
 // Where along i a candidate j may meet a piece of it: a crossing with a piece a of i puts a
@@ -322,6 +318,7 @@ void EcartsCroisements::Candidats(std::size_t i, const std::vector<std::size_t> 
 // come within rho of a's span along i.
 void EcartsCroisements::Preparer()
 {
+    prepare_ = true;
     irreguliersVus_ = irreguliers_;
     portees_.clear();
     partout_.clear();
@@ -389,7 +386,11 @@ void EcartsCroisements::Preparer()
 
 const std::vector<std::size_t> &EcartsCroisements::Retenus(const NoeudPoint *a)
 {
-    if (irreguliers_ != irreguliersVus_)
+    // Most segments are cut in a few pieces, or none: working the spans out would not pay.
+    constexpr int PiecesAvantPortees = 4;
+    if (++demandes_ <= PiecesAvantPortees)
+        return *candidats_;
+    if (!prepare_ || irreguliers_ != irreguliersVus_)
         Preparer();
     if (!regulierI_)
         return *candidats_;
