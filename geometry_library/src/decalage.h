@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // Work one offset call may spend: points held and segment comparisons, for each pass and for
@@ -184,11 +185,27 @@ public:
     template <typename F> void PourRetenus(const NoeudPoint *a, F f)
     {
         const uint64_t vus = irreguliers_;
-        const std::vector<std::size_t> &retenus = Retenus(a);
-        for (std::size_t r = 0; r < retenus.size(); ++r) {
-            f(retenus[r]);
-            if (irreguliers_ != vus && &retenus != candidats_) {
-                auto suite = std::upper_bound(candidats_->begin(), candidats_->end(), retenus[r]);
+        if (!Retenir(a)) {
+            for (std::size_t j : *candidats_)
+                f(j);
+            return;
+        }
+        // As crossings cut a shorter, the spans that no longer meet it are passed over.
+        const NoeudPoint *fin = a->Suivant;
+        double lo = etendue_[0], hi = etendue_[1];
+        for (const Portee &p : retenus_) {
+            if (a->Suivant != fin) {
+                fin = a->Suivant;
+                if (!Etendue(a, lo, hi)) {
+                    lo = -std::numeric_limits<double>::infinity();
+                    hi = std::numeric_limits<double>::infinity();
+                }
+            }
+            if (!(p.debut <= hi && p.fin >= lo))
+                continue;
+            f(p.j);
+            if (irreguliers_ != vus) {
+                auto suite = std::upper_bound(candidats_->begin(), candidats_->end(), p.j);
                 for (; suite != candidats_->end(); ++suite)
                     f(*suite);
                 return;
@@ -219,14 +236,17 @@ private:
     std::vector<double> ecart_; // of each segment: how far its pieces' ends are off its line
     std::vector<double> court_; // and its shortest piece (-1: never cut)
 
-    const std::vector<std::size_t> &Retenus(const NoeudPoint *a);
+    // Sorts out the candidates for the piece a into retenus_ (false: all are to be given).
+    bool Retenir(const NoeudPoint *a);
+    // The span of the piece a along i (false when it cannot be told).
+    bool Etendue(const NoeudPoint *a, double &lo, double &hi) const;
 
     // Whether the pieces of segment k stay close enough to its line and direction for the
     // spans of Candidats to hold (once not, never again).
     bool Regulier(std::size_t k) const;
     void Preparer();
     // Of the candidates of segment i: where along i each may meet it (from its start, in
-    // lengths of i), in increasing debut, and those that may meet it anywhere.
+    // mm), in increasing debut, and those that may meet it anywhere.
     struct Portee
     {
         double debut, fin;
@@ -244,7 +264,8 @@ private:
     bool prepare_ = false;        // whether the spans are worked out
     uint64_t irreguliers_ = 0;    // segments found irregular so far
     uint64_t irreguliersVus_ = 0; // when the spans were worked out
-    std::vector<std::size_t> retenus_;
+    std::vector<Portee> retenus_; // in increasing j; those that may meet anywhere span all
+    double etendue_[2] = {0, 0};  // the span of the piece they were sorted out for
     uint64_t travail_ = 0;
 };
 

@@ -384,16 +384,8 @@ void EcartsCroisements::Preparer()
     travail_ += static_cast<uint64_t>(n * (2 + std::log2(n + 1)));
 }
 
-const std::vector<std::size_t> &EcartsCroisements::Retenus(const NoeudPoint *a)
+bool EcartsCroisements::Etendue(const NoeudPoint *a, double &lo, double &hi) const
 {
-    // Most segments are cut in a few pieces, or none: working the spans out would not pay.
-    constexpr int PiecesAvantPortees = 4;
-    if (++demandes_ <= PiecesAvantPortees)
-        return *candidats_;
-    if (!prepare_ || irreguliers_ != irreguliersVus_)
-        Preparer();
-    if (!regulierI_)
-        return *candidats_;
     const Ligne li = LigneDe(i_);
     const double ni = std::sqrt(li.dx * li.dx + li.dy * li.dy);
     const NoeudPoint *a2 = a->Suivant;
@@ -401,9 +393,24 @@ const std::vector<std::size_t> &EcartsCroisements::Retenus(const NoeudPoint *a)
     const double sb = ((a2->X - li.x) * li.dx + (a2->Y - li.y) * li.dy) / ni;
     const double marge = 1e-9 * (std::fabs(a->X) + std::fabs(a->Y) + std::fabs(a2->X) +
                                  std::fabs(a2->Y) + std::fabs(li.x) + std::fabs(li.y) + ni);
-    const double lo = std::min(sa, sb) - marge, hi = std::max(sa, sb) + marge;
-    if (!Finis({lo, hi}))
-        return *candidats_;
+    lo = std::min(sa, sb) - marge;
+    hi = std::max(sa, sb) + marge;
+    return Finis({lo, hi});
+}
+
+bool EcartsCroisements::Retenir(const NoeudPoint *a)
+{
+    // Most segments are cut in a few pieces, or none: working the spans out would not pay.
+    constexpr int PiecesAvantPortees = 4;
+    if (++demandes_ <= PiecesAvantPortees)
+        return false;
+    if (!prepare_ || irreguliers_ != irreguliersVus_)
+        Preparer();
+    double lo, hi;
+    if (!regulierI_ || !Etendue(a, lo, hi))
+        return false;
+    etendue_[0] = lo;
+    etendue_[1] = hi;
     // The pieces of i come in order along it: the spans are swept once, unless one goes back.
     if (lo < dernierDebut_) {
         actifs_.clear();
@@ -412,7 +419,10 @@ const std::vector<std::size_t> &EcartsCroisements::Retenus(const NoeudPoint *a)
     dernierDebut_ = lo;
     while (prochain_ < portees_.size() && portees_[prochain_].debut <= hi)
         actifs_.push_back(prochain_++);
-    retenus_ = partout_;
+    retenus_.clear();
+    constexpr double Infini = std::numeric_limits<double>::infinity();
+    for (std::size_t j : partout_)
+        retenus_.push_back({-Infini, Infini, j});
     for (std::size_t k = 0; k < actifs_.size();) {
         const Portee &p = portees_[actifs_[k]];
         if (p.fin < lo) {
@@ -421,12 +431,13 @@ const std::vector<std::size_t> &EcartsCroisements::Retenus(const NoeudPoint *a)
             continue;
         }
         if (p.debut <= hi)
-            retenus_.push_back(p.j);
+            retenus_.push_back(p);
         ++k;
     }
     travail_ += actifs_.size() + retenus_.size();
-    std::sort(retenus_.begin(), retenus_.end());
-    return retenus_;
+    std::sort(retenus_.begin(), retenus_.end(),
+              [](const Portee &x, const Portee &y) { return x.j < y.j; });
+    return true;
 }
 
 bool EcartsCroisements::Separes(const NoeudPoint *a, std::size_t i, std::size_t j) const
