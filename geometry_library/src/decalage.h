@@ -177,7 +177,13 @@ public:
     // piece of segment j (true only where that is proved; false when it cannot tell).
     bool Separes(const NoeudPoint *a, std::size_t i, std::size_t j) const;
     // The candidates of segment i (in increasing order) for the pieces of i that follow.
-    void Candidats(std::size_t i, const std::vector<std::size_t> &candidats);
+    void Candidats(std::size_t i, const std::vector<std::size_t> &candidats)
+    {
+        i_ = i;
+        candidats_ = &candidats;
+        demandes_ = 0;
+        prepare_ = false;
+    }
     // Calls f with those of them, in the same order, that may meet the piece a of i (a cheap
     // first sort before Separes: a segment that cuts the line of i far from a is left out). f
     // may cut segments: where a cut leaves a segment irregular, the spans no longer hold, and
@@ -185,7 +191,9 @@ public:
     template <typename F> void PourRetenus(const NoeudPoint *a, F f)
     {
         const uint64_t vus = irreguliers_;
-        if (!Retenir(a)) {
+        // Most segments are cut in a few pieces, or none: working the spans out would not pay.
+        constexpr int PiecesAvantPortees = 4;
+        if (++demandes_ <= PiecesAvantPortees || !Retenir(a)) {
             for (std::size_t j : *candidats_)
                 f(j);
             return;
@@ -232,10 +240,15 @@ private:
     double Deviation(std::size_t k) const;
 
     const std::vector<NoeudPoint *> &debuts_;
-    const NoeudPoint *fin_;     // the end of the last segment
-    std::vector<double> ecart_; // of each segment: how far its pieces' ends are off its line
-    std::vector<double> court_; // and its shortest piece (-1: never cut)
+    const NoeudPoint *fin_; // the end of the last segment
+    // Of each segment (none until the first cut): how far its pieces' ends are off its line,
+    // and its shortest piece (-1: never cut).
+    std::vector<double> ecart_;
+    std::vector<double> court_;
 
+    // The distance off its line and the shortest piece of segment k (-1: never cut).
+    double Ecart(std::size_t k) const { return ecart_.empty() ? 0 : ecart_[k]; }
+    double Court(std::size_t k) const { return court_.empty() ? -1 : court_[k]; }
     // Sorts out the candidates for the piece a into retenus_ (false: all are to be given).
     bool Retenir(const NoeudPoint *a);
     // The span of the piece a along i (false when it cannot be told).

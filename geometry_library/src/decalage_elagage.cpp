@@ -253,8 +253,7 @@ double EcartPermis(double x, double y, double dx, double dy)
 } // namespace
 
 EcartsCroisements::EcartsCroisements(const std::vector<NoeudPoint *> &debuts)
-    : debuts_(debuts), fin_(debuts.empty() ? nullptr : debuts.back()->Suivant),
-      ecart_(debuts.size(), 0.0), court_(debuts.size(), -1.0)
+    : debuts_(debuts), fin_(debuts.empty() ? nullptr : debuts.back()->Suivant)
 {
 }
 
@@ -266,15 +265,19 @@ EcartsCroisements::Ligne EcartsCroisements::LigneDe(std::size_t k) const
 
 double EcartsCroisements::Deviation(std::size_t k) const
 {
-    if (court_[k] < 0) // never cut: its one piece is the segment
+    const double court = Court(k);
+    if (court < 0) // never cut: its one piece is the segment
         return 0;
-    return court_[k] > 0 ? 2 * ecart_[k] / court_[k] * (1 + 1e-12)
-                         : std::numeric_limits<double>::infinity();
+    return court > 0 ? 2 * Ecart(k) / court * (1 + 1e-12) : std::numeric_limits<double>::infinity();
 }
 
 void EcartsCroisements::Coupe(std::size_t k, const NoeudPoint *avant, double x, double y,
                               const NoeudPoint *apres)
 {
+    if (ecart_.empty()) {
+        ecart_.assign(debuts_.size(), 0.0);
+        court_.assign(debuts_.size(), -1.0);
+    }
     const Ligne l = LigneDe(k);
     const double permis = EcartPermis(l.x, l.y, l.dx, l.dy);
     const bool regulier = ecart_[k] <= permis && Deviation(k) <= DeviationMax;
@@ -301,15 +304,7 @@ void EcartsCroisements::Coupe(std::size_t k, const NoeudPoint *avant, double x, 
 bool EcartsCroisements::Regulier(std::size_t k) const
 {
     const Ligne l = LigneDe(k);
-    return ecart_[k] <= EcartPermis(l.x, l.y, l.dx, l.dy) && Deviation(k) <= DeviationMax;
-}
-
-void EcartsCroisements::Candidats(std::size_t i, const std::vector<std::size_t> &candidats)
-{
-    i_ = i;
-    candidats_ = &candidats;
-    demandes_ = 0;
-    prepare_ = false;
+    return Ecart(k) <= EcartPermis(l.x, l.y, l.dx, l.dy) && Deviation(k) <= DeviationMax;
 }
 
 // Where along i a candidate j may meet a piece of it: a crossing with a piece a of i puts a
@@ -400,10 +395,6 @@ bool EcartsCroisements::Etendue(const NoeudPoint *a, double &lo, double &hi) con
 
 bool EcartsCroisements::Retenir(const NoeudPoint *a)
 {
-    // Most segments are cut in a few pieces, or none: working the spans out would not pay.
-    constexpr int PiecesAvantPortees = 4;
-    if (++demandes_ <= PiecesAvantPortees)
-        return false;
     if (!prepare_ || irreguliers_ != irreguliersVus_)
         Preparer();
     double lo, hi;
@@ -444,7 +435,7 @@ bool EcartsCroisements::Separes(const NoeudPoint *a, std::size_t i, std::size_t 
 {
     const NoeudPoint *a2 = a->Suivant;
     const Ligne li = LigneDe(i), lj = LigneDe(j);
-    const double ej = ecart_[j];
+    const double ej = Ecart(j);
     if (!Finis({a->X, a->Y, a2->X, a2->Y, li.x, li.y, li.dx, li.dy, lj.x, lj.y, lj.dx, lj.dy, ej}))
         return false;
     const double ni = std::sqrt(li.dx * li.dx + li.dy * li.dy);
