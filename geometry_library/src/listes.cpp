@@ -378,8 +378,19 @@ BlocPoints *BlocDe(const void *point)
                                           ~(kAlignementBloc - 1));
 }
 
-// A slot for a point from the thread's pool `fil`.
-void *AllouerPoint(PointsDuFil &fil)
+// Counts the point at `place` among the live points of its block and of its slices.
+void CompterPoint(BlocPoints *bloc, void *place)
+{
+    ++bloc->vivants;
+    const auto [premiere, derniere] = TranchesDe(bloc, place);
+    ++bloc->vivantsTranche[premiere];
+    if (derniere != premiere) {
+        ++bloc->vivantsTranche[derniere];
+    }
+}
+
+// A slot for a point from the thread's pool `fil`, in every case.
+[[gnu::noinline]] void *AllouerPointLent(PointsDuFil &fil)
 {
     if (fil.nombreVides != 0) {
         // A slice waiting to go back may hold the new point.
@@ -397,16 +408,37 @@ void *AllouerPoint(PointsDuFil &fil)
         place = reinterpret_cast<char *>(bloc) + kDebutCases + bloc->entames * sizeof(NoeudPoint);
         ++bloc->entames;
     }
-    ++bloc->vivants;
-    const auto [premiere, derniere] = TranchesDe(bloc, place);
-    ++bloc->vivantsTranche[premiere];
-    if (derniere != premiere) {
-        ++bloc->vivantsTranche[derniere];
-    }
+    CompterPoint(bloc, place);
     if (!bloc->APlace()) {
         fil.Retirer(bloc);
     }
     return place;
+}
+
+// The same, with the usual case inline: a block with room that keeps some after this point and
+// no slice waiting to go back. The offset inserts its points one by one, and the call and the
+// registers the rare cases need were a quarter of each insertion.
+[[gnu::always_inline]] inline void *AllouerPoint(PointsDuFil &fil)
+{
+    BlocPoints *bloc = fil.avecPlace;
+    if (fil.nombreVides == 0 && bloc != nullptr) {
+        void *place = bloc->libres;
+        if (place != nullptr) {
+            void *suivante = *static_cast<void **>(place);
+            if (suivante != nullptr || bloc->entames < bloc->capacite) {
+                bloc->libres = suivante;
+                CompterPoint(bloc, place);
+                return place;
+            }
+        } else if (bloc->entames + 1 < bloc->capacite) {
+            place =
+                reinterpret_cast<char *>(bloc) + kDebutCases + bloc->entames * sizeof(NoeudPoint);
+            ++bloc->entames;
+            CompterPoint(bloc, place);
+            return place;
+        }
+    }
+    return AllouerPointLent(fil);
 }
 
 } // namespace
