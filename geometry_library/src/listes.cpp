@@ -415,10 +415,10 @@ void CompterPoint(BlocPoints *bloc, void *place)
     return place;
 }
 
-// The same, with the usual case inline: a block with room that keeps some after this point and
-// no slice waiting to go back. The offset inserts its points one by one, and the call and the
+// The usual case, inline: a block with room that keeps some after this point and no slice
+// waiting to go back; else null. The offset inserts its points one by one, and the call and the
 // registers the rare cases need were a quarter of each insertion.
-[[gnu::always_inline]] inline void *AllouerPoint(PointsDuFil &fil)
+[[gnu::always_inline]] inline void *AllouerPointVite(PointsDuFil &fil)
 {
     BlocPoints *bloc = fil.avecPlace;
     if (fil.nombreVides == 0 && bloc != nullptr) {
@@ -438,7 +438,13 @@ void CompterPoint(BlocPoints *bloc, void *place)
             return place;
         }
     }
-    return AllouerPointLent(fil);
+    return nullptr;
+}
+
+void *AllouerPoint(PointsDuFil &fil)
+{
+    void *place = AllouerPointVite(fil);
+    return place != nullptr ? place : AllouerPointLent(fil);
 }
 
 } // namespace
@@ -524,8 +530,20 @@ void RestitutionPagesPoints::Permettre(std::size_t octets) noexcept
     tPoints.permis += octets;
 }
 
-void InsererNoeudPoint(NoeudPoint **curseur, double x, double y, int32_t identifiant,
-                       int32_t drapeaux)
+namespace {
+
+void Remplir(NoeudPoint **curseur, NoeudPoint *nouveau, double x, double y, int32_t identifiant,
+             int32_t drapeaux)
+{
+    nouveau->X = x;
+    nouveau->Y = y;
+    nouveau->Identifiant = identifiant;
+    nouveau->Drapeaux = drapeaux;
+    LierApresCurseur(curseur, nouveau);
+}
+
+[[gnu::noinline]] void InsererNoeudPointLent(NoeudPoint **curseur, double x, double y,
+                                             int32_t identifiant, int32_t drapeaux)
 {
 #ifdef MORDRIX_POINTS_DU_TAS
     NoeudPoint *nouveau = new NoeudPoint;
@@ -537,11 +555,25 @@ void InsererNoeudPoint(NoeudPoint **curseur, double x, double y, int32_t identif
                                                     NoeudPoint
                                               : new NoeudPoint;
 #endif
-    nouveau->X = x;
-    nouveau->Y = y;
-    nouveau->Identifiant = identifiant;
-    nouveau->Drapeaux = drapeaux;
-    LierApresCurseur(curseur, nouveau);
+    Remplir(curseur, nouveau, x, y, identifiant, drapeaux);
+}
+
+} // namespace
+
+void InsererNoeudPoint(NoeudPoint **curseur, double x, double y, int32_t identifiant,
+                       int32_t drapeaux)
+{
+#ifndef MORDRIX_POINTS_DU_TAS
+    // After a point, mostly: its block's slot, with no call and no register to keep (the rest
+    // goes on in a call of its own).
+    if (*curseur != nullptr) {
+        if (void *place = AllouerPointVite(*BlocDe(*curseur)->fil)) {
+            Remplir(curseur, ::new (place) NoeudPoint, x, y, identifiant, drapeaux);
+            return;
+        }
+    }
+#endif
+    InsererNoeudPointLent(curseur, x, y, identifiant, drapeaux);
 }
 
 void SupprimerNoeudPoint(NoeudPoint **curseur)
