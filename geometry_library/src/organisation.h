@@ -6,6 +6,7 @@
 #include "geometry_library/src/listes.h"
 
 #include <functional>
+#include <vector>
 
 // Welding tolerance and the simplification tolerance of OrganiserSequences: the float 0.0001.
 constexpr double TOLERANCE_SOUDURE = static_cast<double>(0.0001f);
@@ -14,6 +15,19 @@ constexpr double TOLERANCE_SOUDURE = static_cast<double>(0.0001f);
 // started and oriented, sorted, nested, ordered, flattened); the cursor receives the new first
 // point. An empty chain is left alone. Welded pieces take the id of the piece they join.
 void OrganiserSequences(NoeudPoint **curseur);
+
+// A run of a flat chain's points sharing one id, cut from the runs beside it (its chain runs
+// from Tete to Queue and ends null at both ends), with the coordinates of its ends: the welding
+// reads only these, so that a large drawing's points are walked once their profile is whole.
+struct PieceChaine
+{
+    NoeudPoint *Tete = nullptr, *Queue = nullptr; // Tete null: taken into another piece's profile
+    double XTete = 0, YTete = 0, XQueue = 0, YQueue = 0;
+};
+
+// OrganiserSequences for a flat chain already cut into its runs, in chain order. Takes the
+// points over (on failure too: every point is freed) and returns the first point of the result.
+NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces);
 
 // Welds the sequences of a list whose ends meet (|dx| and |dy| strictly below the float
 // 0.0001); both meeting points stay.
