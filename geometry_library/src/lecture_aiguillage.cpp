@@ -208,14 +208,15 @@ int32_t LireTexteDessin(mordrix::TexteFichier &texte, FormatDessin format, MxSaf
     // The text is no longer needed: give its memory back before the lists grow.
     mordrix::TexteFichier().swap(texte);
     ChainePoints chaine;
+    ApercuChaine apercu;
     if (format == Format::Dat) {
         puits.Verser(chaine);
     } else {
         std::vector<PieceChaine> pieces;
         puits.VerserEnPieces(pieces);
-        chaine.tete = OrganiserPieces(pieces);
+        chaine.tete = OrganiserPieces(pieces, &apercu);
     }
-    return SortirPointsLus(chaine, tableau, famille, &boite);
+    return SortirPointsLus(chaine, tableau, famille, &boite, &apercu);
 }
 
 int32_t LireDessin(MxSafeArray *tableau, FamilleEnregistrement famille, const char *chemin,

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -1112,6 +1113,152 @@ template <class Fini> void JoindrePieces(std::vector<PieceChaine> &pieces, Fini 
     }
 }
 
+// The output's notes on the profiles (ApercuChaine), each profile walked while it is in the
+// caches, then put in chain order as the profiles are flattened.
+class NotesSortie
+{
+public:
+    // A prepared profile. The output drops a point lying within 1e-6 of the point kept before
+    // it: how many it keeps depends on the direction, and holes are reversed later, so both are
+    // counted now (backwards only when two neighbours are that close).
+    void Profil(const NoeudSequence *s)
+    {
+        const auto debut = static_cast<uint32_t>(paires_.size());
+        std::size_t n = 0, gardesAvant = 0;
+        bool proches = false;
+        const NoeudPoint *avant = nullptr, *garde = nullptr;
+        for (const NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant) {
+            ++n;
+            NoterZero(p->X, zerosX_);
+            NoterZero(p->Y, zerosY_);
+            if (avant != nullptr) {
+                proches = proches || Proches(p, avant);
+                // Walked backwards below: the links must agree.
+                inconnu_ = inconnu_ || p->Precedent != avant;
+                const auto ecart =
+                    reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(avant);
+                if (ecart + kLoin > 2 * kLoin && paires_.size() < kMaxSauts) {
+                    paires_.push_back({avant, p});
+                }
+            }
+            if (garde == nullptr || !Proches(p, garde)) {
+                garde = p;
+                ++gardesAvant;
+            }
+            avant = p;
+        }
+        std::size_t gardesArriere = gardesAvant;
+        if (proches && !inconnu_) {
+            gardesArriere = 0;
+            garde = nullptr;
+            const NoeudPoint *p = avant;
+            for (std::size_t k = 0; k < n; ++k, p = p->Precedent) {
+                if (garde == nullptr || !Proches(p, garde)) {
+                    garde = p;
+                    ++gardesArriere;
+                }
+            }
+        }
+        profils_.push_back(
+            {s, debut, static_cast<uint32_t>(paires_.size()), gardesAvant, gardesArriere});
+    }
+
+    // The next profile of the chain, reversed since Profil when `inverse`.
+    void Emettre(const NoeudSequence *s, bool inverse)
+    {
+        if (!trie_) {
+            std::sort(profils_.begin(), profils_.end(), [](const Notes &a, const Notes &b) {
+                return std::less<const NoeudSequence *>()(a.s, b.s);
+            });
+            trie_ = true;
+        }
+        const int32_t identifiant = s->Tete->Identifiant;
+        if (emis_ > 0) {
+            voisinsMemeId_ = voisinsMemeId_ || identifiant == dernierId_;
+            Xmin_ = std::min(Xmin_, s->Xmin);
+            Xmax_ = std::max(Xmax_, s->Xmax);
+            Ymin_ = std::min(Ymin_, s->Ymin);
+            Ymax_ = std::max(Ymax_, s->Ymax);
+        } else {
+            Xmin_ = s->Xmin;
+            Xmax_ = s->Xmax;
+            Ymin_ = s->Ymin;
+            Ymax_ = s->Ymax;
+        }
+        dernierId_ = identifiant;
+        ++emis_;
+        const auto notes = std::lower_bound(profils_.begin(), profils_.end(), s,
+                                            [](const Notes &a, const NoeudSequence *cle) {
+                                                return std::less<const NoeudSequence *>()(a.s, cle);
+                                            });
+        if (notes == profils_.end() || notes->s != s) {
+            inconnu_ = true;
+            return;
+        }
+        const std::size_t gardes = inverse ? notes->gardesArriere : notes->gardesAvant;
+        nombre_ += gardes;
+        pointSeul_ = pointSeul_ || gardes == 1;
+        if (sauts_.size() < kMaxSauts) {
+            sauts_.push_back(s->Tete);
+        }
+        for (uint32_t k = 0; k < notes->fin - notes->debut && sauts_.size() < kMaxSauts; ++k) {
+            // Walked backwards, a jump lands on the point it left from.
+            sauts_.push_back(inverse ? paires_[notes->fin - 1 - k].first
+                                     : paires_[notes->debut + k].second);
+        }
+    }
+
+    void Finir(ApercuChaine &apercu)
+    {
+        // A +0 and a -0 on one axis only matter when a bound of the box is 0.
+        const bool zeros = (zerosX_ == kLesDeux && (Xmin_ == 0 || Xmax_ == 0)) ||
+                           (zerosY_ == kLesDeux && (Ymin_ == 0 || Ymax_ == 0));
+        apercu.Complet = !inconnu_ && emis_ == profils_.size() && !voisinsMemeId_ && !zeros &&
+                         !std::isnan(Xmin_ + Xmax_ + Ymin_ + Ymax_);
+        apercu.PointSeul = pointSeul_;
+        apercu.Nombre = nombre_;
+        apercu.Xmin = Xmin_;
+        apercu.Xmax = Xmax_;
+        apercu.Ymin = Ymin_;
+        apercu.Ymax = Ymax_;
+        apercu.Sauts = std::move(sauts_);
+    }
+
+private:
+    // A jump of more than a page; the output's hints stop at 1 MiB of addresses.
+    static constexpr uintptr_t kLoin = 4096;
+    static constexpr std::size_t kMaxSauts = std::size_t{1} << 17;
+    static constexpr unsigned kPlus = 1, kMoins = 2, kLesDeux = 3;
+
+    static bool Proches(const NoeudPoint *a, const NoeudPoint *b)
+    {
+        return std::fabs(a->X - b->X) < 1e-6 && std::fabs(a->Y - b->Y) < 1e-6;
+    }
+
+    static void NoterZero(double v, unsigned &zeros)
+    {
+        if (v == 0) {
+            zeros |= std::signbit(v) ? kMoins : kPlus;
+        }
+    }
+
+    struct Notes
+    {
+        const NoeudSequence *s;
+        uint32_t debut, fin;                    // its jumps: paires_[debut, fin)
+        std::size_t gardesAvant, gardesArriere; // points the output keeps, each way
+    };
+    std::vector<Notes> profils_;
+    std::vector<std::pair<const NoeudPoint *, const NoeudPoint *>> paires_; // (from, to)
+    std::vector<const NoeudPoint *> sauts_;
+    bool trie_ = false, pointSeul_ = false, voisinsMemeId_ = false;
+    bool inconnu_ = false;
+    unsigned zerosX_ = 0, zerosY_ = 0;
+    std::size_t nombre_ = 0, emis_ = 0; // points the output keeps, profiles emitted
+    int32_t dernierId_ = 0;
+    double Xmin_ = 0, Xmax_ = 0, Ymin_ = 0, Ymax_ = 0;
+};
+
 // Simplifies a welded profile, measures its box, starts it at its rightmost point when closed
 // and orients it: counter-clockwise, or from right to left when it is the only one and open.
 void PreparerProfil(NoeudSequence *s, bool plusieurs)
@@ -1324,9 +1471,10 @@ NoeudPoint *AplatirSequences(NoeudSequence **curseur, const EtapeAplatissement &
     return premier;
 }
 
-NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces)
+NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces, ApercuChaine *apercu)
 {
     ListeSequences liste;
+    NotesSortie notes;
     try {
         // Each profile is prepared as soon as it is welded: its points were just walked.
         NoeudSequence *courante = nullptr;
@@ -1338,6 +1486,9 @@ NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces)
                 liste.tete = courante;
             }
             PreparerProfil(courante, plusieurs);
+            if (apercu != nullptr) {
+                notes.Profil(courante);
+            }
         });
     } catch (...) {
         LibererPieces(pieces);
@@ -1347,11 +1498,19 @@ NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces)
     // it moves no point.
     TrierEtImbriquerMesurees(&liste.tete);
     // Holes (odd depth) run the other way round from the profiles holding them.
-    return AplatirSequences(&liste.tete, [](NoeudSequence *s, int profondeur) {
-        if (profondeur % 2 == 1) {
+    NoeudPoint *premier = AplatirSequences(&liste.tete, [&](NoeudSequence *s, int profondeur) {
+        const bool trou = profondeur % 2 == 1;
+        if (trou) {
             InverserSequence(s);
         }
+        if (apercu != nullptr) {
+            notes.Emettre(s, trou);
+        }
     });
+    if (apercu != nullptr) {
+        notes.Finir(*apercu);
+    }
+    return premier;
 }
 
 void OrganiserSequences(NoeudPoint **curseur)
