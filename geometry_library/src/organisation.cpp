@@ -1119,48 +1119,32 @@ class NotesSortie
 {
 public:
     // A prepared profile. The output drops a point lying within 1e-6 of the point kept before
-    // it: how many it keeps depends on the direction, and holes are reversed later, so both are
-    // counted now (backwards only when two neighbours are that close).
+    // it: how many it keeps depends on the direction when two neighbours are that close, and
+    // holes are reversed later.
     void Profil(const NoeudSequence *s)
     {
         const auto debut = static_cast<uint32_t>(paires_.size());
-        std::size_t n = 0, gardesAvant = 0;
+        std::size_t gardes = 0;
         bool proches = false;
         const NoeudPoint *avant = nullptr, *garde = nullptr;
         for (const NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant) {
-            ++n;
+            if (garde == nullptr || !Proches(p, garde)) {
+                garde = p;
+                ++gardes;
+            }
             NoterZero(p->X, zerosX_);
             NoterZero(p->Y, zerosY_);
             if (avant != nullptr) {
                 proches = proches || Proches(p, avant);
-                // Walked backwards below: the links must agree.
-                inconnu_ = inconnu_ || p->Precedent != avant;
                 const auto ecart =
                     reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(avant);
                 if (ecart + kLoin > 2 * kLoin && paires_.size() < kMaxSauts) {
                     paires_.push_back({avant, p});
                 }
             }
-            if (garde == nullptr || !Proches(p, garde)) {
-                garde = p;
-                ++gardesAvant;
-            }
             avant = p;
         }
-        std::size_t gardesArriere = gardesAvant;
-        if (proches && !inconnu_) {
-            gardesArriere = 0;
-            garde = nullptr;
-            const NoeudPoint *p = avant;
-            for (std::size_t k = 0; k < n; ++k, p = p->Precedent) {
-                if (garde == nullptr || !Proches(p, garde)) {
-                    garde = p;
-                    ++gardesArriere;
-                }
-            }
-        }
-        profils_.push_back(
-            {s, debut, static_cast<uint32_t>(paires_.size()), gardesAvant, gardesArriere});
+        profils_.push_back({s, debut, static_cast<uint32_t>(paires_.size()), gardes, proches});
     }
 
     // The next profile of the chain, reversed since Profil when `inverse`.
@@ -1195,7 +1179,8 @@ public:
             inconnu_ = true;
             return;
         }
-        const std::size_t gardes = inverse ? notes->gardesArriere : notes->gardesAvant;
+        // A hole was just reversed, walking it: it is counted again in its new direction.
+        const std::size_t gardes = inverse && notes->proches ? Gardes(s) : notes->gardes;
         nombre_ += gardes;
         pointSeul_ = pointSeul_ || gardes == 1;
         if (sauts_.size() < kMaxSauts) {
@@ -1235,6 +1220,20 @@ private:
         return std::fabs(a->X - b->X) < 1e-6 && std::fabs(a->Y - b->Y) < 1e-6;
     }
 
+    // The points of a profile the output keeps, walked in its order.
+    static std::size_t Gardes(const NoeudSequence *s)
+    {
+        std::size_t n = 0;
+        const NoeudPoint *garde = nullptr;
+        for (const NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant) {
+            if (garde == nullptr || !Proches(p, garde)) {
+                garde = p;
+                ++n;
+            }
+        }
+        return n;
+    }
+
     static void NoterZero(double v, unsigned &zeros)
     {
         if (v == 0) {
@@ -1245,8 +1244,9 @@ private:
     struct Notes
     {
         const NoeudSequence *s;
-        uint32_t debut, fin;                    // its jumps: paires_[debut, fin)
-        std::size_t gardesAvant, gardesArriere; // points the output keeps, each way
+        uint32_t debut, fin; // its jumps: paires_[debut, fin)
+        std::size_t gardes;  // points the output keeps, walking it as at Profil
+        bool proches;        // two neighbours lie within 1e-6 of each other
     };
     std::vector<Notes> profils_;
     std::vector<std::pair<const NoeudPoint *, const NoeudPoint *>> paires_; // (from, to)
