@@ -84,25 +84,33 @@ public:
         pieces.reserve(pieces_);
         try {
             NoeudPoint *queue = nullptr;
+            PointLu dernier{};
+            // A piece's tail is written once the piece ends; its points are reached from its head
+            // meanwhile, should a point fail to be made.
+            const auto finirPiece = [&] {
+                pieces.back().Queue = queue;
+                pieces.back().XQueue = dernier.X;
+                pieces.back().YQueue = dernier.Y;
+            };
             for (size_t b = 0; b < blocs_.size(); ++b) {
                 const size_t n = b + 1 == blocs_.size() ? dansDernier_ : kTailleBloc;
                 for (const PointLu *p = blocs_[b], *fin = p + n; p != fin; ++p) {
-                    if (queue != nullptr && p->Sequence != queue->Identifiant) {
+                    if (queue != nullptr && p->Sequence != dernier.Sequence) {
+                        finirPiece();
                         queue = nullptr;
                     }
                     const bool debut = queue == nullptr;
                     InsererNoeudPoint(&queue, p->X, p->Y, p->Sequence, 0);
                     if (debut) {
                         pieces.push_back({queue, queue, p->X, p->Y, p->X, p->Y});
-                    } else {
-                        PieceChaine &piece = pieces.back();
-                        piece.Queue = queue;
-                        piece.XQueue = p->X;
-                        piece.YQueue = p->Y;
                     }
+                    dernier = *p;
                 }
                 RendreBlocsBruts(blocs_[b], 1);
                 blocs_[b] = nullptr;
+            }
+            if (queue != nullptr) {
+                finirPiece();
             }
         } catch (...) {
             for (PieceChaine &piece : pieces) {

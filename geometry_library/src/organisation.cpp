@@ -1124,25 +1124,25 @@ public:
     void Profil(const NoeudSequence *s)
     {
         const auto debut = static_cast<uint32_t>(paires_.size());
-        std::size_t gardes = 0;
+        const NoeudPoint *avant = s->Tete, *garde = s->Tete;
+        std::size_t gardes = 1;
         bool proches = false;
-        const NoeudPoint *avant = nullptr, *garde = nullptr;
-        for (const NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant) {
-            if (garde == nullptr || !Proches(p, garde)) {
+        NoterZero(avant->X, zerosX_);
+        NoterZero(avant->Y, zerosY_);
+        for (const NoeudPoint *p = avant->Suivant; p != nullptr; avant = p, p = p->Suivant) {
+            NoterZero(p->X, zerosX_);
+            NoterZero(p->Y, zerosY_);
+            const bool proche = Proches(p, avant);
+            proches = proches || proche;
+            // The point kept last is the one before unless a point was just dropped.
+            if (garde == avant ? !proche : !Proches(p, garde)) {
                 garde = p;
                 ++gardes;
             }
-            NoterZero(p->X, zerosX_);
-            NoterZero(p->Y, zerosY_);
-            if (avant != nullptr) {
-                proches = proches || Proches(p, avant);
-                const auto ecart =
-                    reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(avant);
-                if (ecart + kLoin > 2 * kLoin && paires_.size() < kMaxSauts) {
-                    paires_.push_back({avant, p});
-                }
+            const auto ecart = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(avant);
+            if (ecart + kLoin > 2 * kLoin && paires_.size() < kMaxSauts) {
+                paires_.push_back({avant, p});
             }
-            avant = p;
         }
         profils_.push_back({s, debut, static_cast<uint32_t>(paires_.size()), gardes, proches});
     }
