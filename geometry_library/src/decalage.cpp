@@ -138,16 +138,25 @@ public:
                  p = p->Suivant)
                 ++n;
         }
-        segments_.reserve(n);
-        entreeDe_.reserve(n);
-        std::vector<Boite> boitesSegments;
-        boitesSegments.reserve(n);
+        segments_.resize(n);
+        // (Only the queries of a grid read the ends and boxes kept apart.)
+        const bool bouts = n <= GrilleBoites::ItemsGrilleMax;
+        if (bouts)
+            bouts_.resize(n);
+        entreeDe_.resize(n);
+        std::vector<Boite> boitesSegments(n);
+        std::size_t k = 0;
         for (const NoeudSequence *s : entrees) {
+            const auto e = static_cast<uint32_t>(entrees_.size());
             for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
-                 p = p->Suivant) {
-                segments_.push_back(p);
-                entreeDe_.push_back(static_cast<uint32_t>(entrees_.size()));
-                boitesSegments.push_back(BoiteSegment(p));
+                 p = p->Suivant, ++k) {
+                const NoeudPoint *q = p->Suivant;
+                const Boite b = Boite::Segment(p->X, p->Y, q->X, q->Y);
+                segments_[k] = p;
+                if (bouts)
+                    bouts_[k] = {p->X, p->Y, q->X, q->Y, b.xmin, b.ymin, b.xmax, b.ymax};
+                entreeDe_[k] = e;
+                boitesSegments[k] = b;
             }
             entrees_.push_back(s);
         }
@@ -161,14 +170,25 @@ public:
                 boitesDebuts.push_back({p->X, p->Y, p->X, p->Y});
             grilleDebuts_.Construire(std::move(boitesDebuts));
         } else {
-            debutsParX_.reserve(segments_.size());
-            for (std::size_t k = 0; k < segments_.size(); ++k) {
-                const NoeudPoint *p = segments_[k];
-                if (std::isfinite(p->X) && std::isfinite(p->Y))
-                    debutsParX_.push_back({p->X, p->Y, static_cast<uint32_t>(k)});
-                else
-                    debutsPartout_.push_back(static_cast<uint32_t>(k));
+            if (!bouts) {
+                // Many segments whose boxes are mostly not finite.
+                bouts_.resize(n);
+                for (std::size_t j = 0; j < n; ++j) {
+                    const NoeudPoint *p = segments_[j], *q = p->Suivant;
+                    const Boite b = Boite::Segment(p->X, p->Y, q->X, q->Y);
+                    bouts_[j] = {p->X, p->Y, q->X, q->Y, b.xmin, b.ymin, b.xmax, b.ymax};
+                }
             }
+            debutsParX_.resize(n);
+            std::size_t finis = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                const Bouts &b = bouts_[j];
+                if (std::isfinite(b.ax) && std::isfinite(b.ay))
+                    debutsParX_[finis++] = {b.ax, b.ay, static_cast<uint32_t>(j)};
+                else
+                    debutsPartout_.push_back(static_cast<uint32_t>(j));
+            }
+            debutsParX_.resize(finis);
             TrierParX(debutsParX_);
         }
     }
@@ -253,99 +273,96 @@ public:
     // An input segment nearer (x, y) than sqrt(lim), preferring one also nearer (ax, ay) when
     // `avec` is set (among the first few found); -1 when none. `lesDeux` tells whether the
     // answer holds both points.
-    //
-    // With `loin`, also tells (when it can tell cheaply, and the answer is -1) whether no input
-    // segment comes within |d| in the sense of DansBalayage, so that the point needs no
-    // DansBalayage later (false when it cannot tell).
-    long Proche(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux,
-                bool *loin = nullptr, double d = 0)
+    long Proche(double x, double y, double lim, bool avec, double ax, double ay, bool &lesDeux)
     {
         lesDeux = false;
-        if (loin != nullptr)
-            *loin = false;
         if (!grilleSegments_.EnOrdre()) {
             // Which segment answers depends on the order of the walk only when several are
             // near: mostly none or one is, and any walk finds it.
             long premier = -1;
-            bool atteint = false;
-            bool mesurerLoin = loin != nullptr;
-            const double limBalayage = d * d * (1 - 1e-9);
-            // Asked for every point of the raw offset: inlined into each walk.
-            auto question = [&](std::size_t k) __attribute__((always_inline))
-            {
-                ++tests_;
-                const Distances e = Mesurer(k, x, y);
-                if (!(e.segment < lim)) {
-                    atteint = atteint || (mesurerLoin && e.atteinte < limBalayage);
+            const bool plusieurs =
+                grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), [&](std::size_t k) {
+                    ++tests_;
+                    if (!(Distance2(k, x, y) < lim))
+                        return false;
+                    if (premier >= 0)
+                        return true;
+                    premier = static_cast<long>(k);
                     return false;
-                }
-                if (premier >= 0)
-                    return true;
-                premier = static_cast<long>(k);
-                return false;
-            };
-            bool plusieurs = false;
-            // The raw offset asks about point after point along the inputs: the segments near
-            // one are kept for the next ones within a quarter of the reach of it (so they are
-            // those within 1.25 reaches, and a little more against rounding: each one kept is
-            // asked again at every point, so a wider margin costs more than it saves). Where that
-            // reach holds many segments (a late pass of a pocket), a walk that stops at the
-            // second one near serves better, and `loin` is not told.
-            const double rayon = std::max(std::sqrt(lim), std::fabs(d));
-            if (loin != nullptr && rayon != proches_.rayon) {
-                proches_.rayon = rayon;
-                proches_.nombreux = false;
-                proches_.segments.clear();
-            }
-            if (loin == nullptr || proches_.nombreux) {
-                mesurerLoin = false;
-                plusieurs = grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), question);
-            } else {
-                const double ex = x - proches_.x, ey = y - proches_.y;
-                if (proches_.segments.empty() || ex * ex + ey * ey > 0.0625 * rayon * rayon) {
-                    proches_.x = x;
-                    proches_.y = y;
-                    proches_.segments.clear();
-                    proches_.nombreux =
-                        grilleSegments_.ParcourirDisque(x, y, 1.3 * rayon, [&](std::size_t k) {
-                            proches_.segments.push_back(static_cast<uint32_t>(k));
-                            return proches_.segments.size() > ProchesMax;
-                        });
-                }
-                if (proches_.nombreux) {
-                    mesurerLoin = false;
-                    plusieurs = grilleSegments_.ParcourirDisque(x, y, std::sqrt(lim), question);
-                } else {
-                    for (uint32_t k : proches_.segments) {
-                        if ((plusieurs = question(k)))
-                            break;
-                    }
-                }
-            }
+                });
             if (!plusieurs) {
                 lesDeux = premier >= 0 && avec &&
                           Distance2(static_cast<std::size_t>(premier), ax, ay) < lim;
-                if (loin != nullptr)
-                    *loin = mesurerLoin && premier < 0 && !atteint;
                 return premier;
             }
         }
-        long trouve = -1;
-        int reste = 16;
-        grilleSegments_.ParcourirDisqueEnOrdre(x, y, std::sqrt(lim), [&](std::size_t k) {
-            ++tests_;
-            if (!(Distance2(k, x, y) < lim))
-                return false;
-            if (!avec || Distance2(k, ax, ay) < lim) {
-                trouve = static_cast<long>(k);
-                lesDeux = avec;
-                return true;
+        return ProcheEnOrdre(x, y, lim, avec, ax, ay, lesDeux);
+    }
+
+    static double PorteeBrut(double lim, double d)
+    {
+        return std::max(std::sqrt(lim), std::fabs(d));
+    }
+
+    // Proche for the points of the raw offset, which come one after the other along the inputs,
+    // at distance d (`rayon` is PorteeBrut(lim, d)). Also tells in `loin` (when it can tell
+    // cheaply, and the answer is -1) whether no input segment comes within |d| in the sense of
+    // DansBalayage, so that the point needs no DansBalayage later (false when it cannot tell).
+    long ProcheBrut(double x, double y, double lim, double rayon, bool avec, double ax, double ay,
+                    bool &lesDeux, bool &loin, double d)
+    {
+        loin = false;
+        if (grilleSegments_.EnOrdre())
+            return Proche(x, y, lim, avec, ax, ay, lesDeux);
+        // The segments near one point are kept for the next ones within a quarter of the reach
+        // of it (so they are those within 1.25 reaches, and a little more against rounding:
+        // each one kept is asked again at every point, so a wider margin costs more than it
+        // saves). Where that reach holds many segments (a late pass of a pocket), a walk that
+        // stops at the second one near serves better, and `loin` is not told.
+        if (rayon != proches_.rayon) {
+            proches_.rayon = rayon;
+            proches_.nombreux = false;
+            proches_.gardes.clear();
+        }
+        if (!proches_.nombreux) {
+            const double ex = x - proches_.x, ey = y - proches_.y;
+            if (proches_.gardes.empty() || ex * ex + ey * ey > 0.0625 * rayon * rayon)
+                Garder(x, y, rayon);
+        }
+        if (proches_.nombreux)
+            return Proche(x, y, lim, avec, ax, ay, lesDeux);
+        // Each kept segment is measured as Mesurer does, from its copy.
+        const double limBalayage = d * d * (1 - 1e-9);
+        long premier = -1;
+        bool atteint = false;
+        tests_ += proches_.gardes.size();
+        for (const Garde &g : proches_.gardes) {
+            const double u = g.l > 0 ? ((x - g.ax) * g.ux + (y - g.ay) * g.uy) / g.l : 0;
+            const double uc = std::clamp(u, 0.0, 1.0);
+            const double dx = g.ax + uc * g.ux - x, dy = g.ay + uc * g.uy - y;
+            const double segment = dx * dx + dy * dy;
+            if (!(segment < lim)) {
+                double atteinte = segment;
+                if (!(u > 0 && u < 1)) {
+                    const double vx = x - (u <= 0 ? g.ax : g.bx);
+                    const double vy = y - (u <= 0 ? g.ay : g.by);
+                    atteinte = vx * vx + vy * vy;
+                }
+                atteint = atteint || atteinte < limBalayage;
+                continue;
             }
-            if (trouve < 0)
-                trouve = static_cast<long>(k);
-            return --reste == 0;
-        });
-        return trouve;
+            if (premier >= 0) {
+                // (The tests after this one were not made.)
+                tests_ -=
+                    static_cast<uint64_t>(proches_.gardes.data() + proches_.gardes.size() - &g - 1);
+                return ProcheEnOrdre(x, y, lim, avec, ax, ay, lesDeux);
+            }
+            premier = static_cast<long>(g.k);
+        }
+        lesDeux =
+            premier >= 0 && avec && Distance2(static_cast<std::size_t>(premier), ax, ay) < lim;
+        loin = premier < 0 && !atteint;
+        return premier;
     }
 
     // The arcs of this pass: about (qx, qy) from angle a1 by steps of `pas` (signed), n + 1
@@ -438,6 +455,74 @@ public:
     }
 
 private:
+    // Proche in the order of the tree, for when several segments are near.
+    __attribute__((noinline)) long ProcheEnOrdre(double x, double y, double lim, bool avec,
+                                                 double ax, double ay, bool &lesDeux)
+    {
+        long trouve = -1;
+        int reste = 16;
+        grilleSegments_.ParcourirDisqueEnOrdre(x, y, std::sqrt(lim), [&](std::size_t k) {
+            ++tests_;
+            if (!(Distance2(k, x, y) < lim))
+                return false;
+            if (!avec || Distance2(k, ax, ay) < lim) {
+                trouve = static_cast<long>(k);
+                lesDeux = avec;
+                return true;
+            }
+            if (trouve < 0)
+                trouve = static_cast<long>(k);
+            return --reste == 0;
+        });
+        return trouve;
+    }
+
+    // Keeps the segments whose boxes come within 1.3 rayon of (x, y), with their ends, unless
+    // there are more than ProchesMax.
+    __attribute__((noinline)) void Garder(double x, double y, double rayon)
+    {
+        proches_.x = x;
+        proches_.y = y;
+        proches_.gardes.clear();
+        const double r = 1.3 * rayon;
+        // A little more than the reach and the rounding margin of the grid's disk: every
+        // segment the grid would give is among those kept.
+        const double m = r * (1 + 1e-12) + 3e-9 * (std::fabs(x) + std::fabs(y));
+        uint32_t premier, dernier;
+        if (grilleSegments_.Plage({x - m, y - m, x + m, y + m}, premier, dernier)) {
+            if (premier > dernier) {
+                proches_.nombreux = false;
+                return;
+            }
+            if (dernier - premier < ProchesMax) {
+                grilleSegments_.AjouterTravail(dernier - premier + 1);
+                proches_.nombreux = false;
+                const double x0 = x - m, x1 = x + m, y0 = y - m, y1 = y + m;
+                for (uint32_t k = premier; k <= dernier; ++k) {
+                    const Bouts &s = bouts_[k];
+                    if (s.xmin <= x1 && x0 <= s.xmax && s.ymin <= y1 && y0 <= s.ymax) {
+                        const double ux = s.bx - s.ax, uy = s.by - s.ay;
+                        proches_.gardes.push_back(
+                            {s.ax, s.ay, ux, uy, ux * ux + uy * uy, s.bx, s.by, k});
+                    }
+                }
+                return;
+            }
+        }
+        uint32_t trouves[ProchesMax + 1];
+        std::size_t n = 0;
+        proches_.nombreux = grilleSegments_.ParcourirDisque(x, y, r, [&](std::size_t k) {
+            trouves[n++] = static_cast<uint32_t>(k);
+            return n > ProchesMax;
+        });
+        for (std::size_t i = 0; i < n; ++i) {
+            const Bouts &s = bouts_[trouves[i]];
+            const double ux = s.bx - s.ax, uy = s.by - s.ay;
+            proches_.gardes.push_back(
+                {s.ax, s.ay, ux, uy, ux * ux + uy * uy, s.bx, s.by, trouves[i]});
+        }
+    }
+
     // Squared distances from (x, y) to segment k: as Distance2 measures it (`segment`), and
     // from the foot of the perpendicular when it falls inside the segment (`sommet` null), else
     // from the end beyond which it falls (`sommet`), as the area of DansBalayage is bounded.
@@ -533,16 +618,28 @@ private:
         e.differe = false;
     }
 
-    // The segments whose boxes come within 1.3 rayon of (x, y) (none: none known), unless
-    // there are more than ProchesMax (`nombreux`, then kept for no point at that reach).
+    // The segments whose boxes come within 1.3 rayon of (x, y) (none: none known), unless there
+    // are more than ProchesMax (`nombreux`, then kept for no point at that reach): each one
+    // with its start, direction, squared length and end.
     static constexpr std::size_t ProchesMax = 64;
+    struct Garde
+    {
+        double ax, ay, ux, uy, l, bx, by;
+        uint32_t k;
+    };
     struct Proches
     {
         double x, y, rayon;
         bool nombreux;
-        std::vector<uint32_t> segments;
+        std::vector<Garde> gardes;
     };
     Proches proches_{0, 0, 0, false, {}};
+    struct Bouts
+    {
+        double ax, ay, bx, by;
+        double xmin, ymin, xmax, ymax;
+    };
+    std::vector<Bouts> bouts_; // the ends of each segment
     std::vector<ArcSommet> arcs_;
     bool arcsTries_ = true;
     double pasArc_ = 0;              // PasArc of the pass's distance
@@ -682,8 +779,9 @@ public:
     Ajout(NoeudSequence *destination, int32_t id, double d, IndexEntrees &index,
           BudgetDecalage &budget, CompteurTests &compteur)
         : dest_(destination), queue_(destination->Queue), id_(id), d_(d), lim_(LimDedans(d * d)),
-          pasArc_(PasArc(std::fabs(d))), tangentePas_(std::tan(0.99 * pasArc_)), index_(index),
-          budget_(budget), compteur_(compteur)
+          portee_(IndexEntrees::PorteeBrut(lim_, d)), pasArc_(PasArc(std::fabs(d))),
+          tangentePas_(std::tan(0.99 * pasArc_)), index_(index), budget_(budget),
+          compteur_(compteur)
     {
     }
     // Appends p; a `fixe` point (or a corner) is kept as it is, takes no part in the runs and is
@@ -730,8 +828,8 @@ public:
         }
         bool loin = false;
         if (k < 0) {
-            k = index_.Proche(p.x, p.y, lim_, avec, avec ? queue_->X : 0, avec ? queue_->Y : 0,
-                              lesDeux, &loin, d_);
+            k = index_.ProcheBrut(p.x, p.y, lim_, portee_, avec, avec ? queue_->X : 0,
+                                  avec ? queue_->Y : 0, lesDeux, loin, d_);
             compteur_.Ajouter(index_.PrendreTravail());
         }
         segment_ = k;
@@ -791,6 +889,7 @@ private:
     int32_t id_;
     double d_;
     double lim_;
+    double portee_; // the reach of the questions about its points
     double pasArc_;
     double tangentePas_; // of a little less than the step: a corner that turns less gets no point
     IndexEntrees &index_;

@@ -37,10 +37,8 @@ void OrdreStr(std::vector<uint32_t> &ordre, const std::vector<Boite> &boites)
 
 } // namespace
 
-// At most this many items go into a grid, a grid holds at most this many entries per item (a
-// long diagonal box spans many cells) and this many in one cell; beyond any, the tree serves
-// better (queries of a large reach, as a pocket's late passes make, narrow down faster in it).
-constexpr std::size_t ItemsGrilleMax = 2048;
+// A grid holds at most this many entries per item (a long diagonal box spans many cells) and
+// this many in one cell; beyond either, the tree serves better.
 constexpr std::size_t EntreesParItemMax = 16;
 constexpr uint32_t ParCelluleMax = 64;
 
@@ -56,6 +54,7 @@ void GrilleBoites::Construire(std::vector<Boite> boites, double portee)
     grille_ = false;
     arbre_ = false;
     travail_ = 0;
+    elements_.reserve(boites_.size());
     for (std::size_t i = 0; i < boites_.size(); ++i) {
         if (boites_[i].Finie())
             elements_.push_back(static_cast<uint32_t>(i));

@@ -52,6 +52,10 @@ inline Boite Union(const Boite &a, const Boite &b)
 class GrilleBoites
 {
 public:
+    // At most this many items go into a grid; beyond, the tree serves better (queries of a
+    // large reach, as a pocket's late passes make, narrow down faster in it).
+    static constexpr std::size_t ItemsGrilleMax = 2048;
+
     // Indexes the boxes (their positions in the vector are the item numbers). Boxes with a
     // non-finite bound are candidates of every query. `portee` is the reach of the usual query
     // about a point (0 when the queries are boxes like the items): it sizes the grid's cells.
@@ -78,6 +82,36 @@ public:
             return Balayer(disque.q, !disque.q.Finie(), rencontre, f);
         return Marcher(!disque.q.Finie(), rencontre, f);
     }
+
+    // The least and greatest item in the grid's cells that the box q covers (as a walk of q
+    // would visit them), or false when that is not so simply told: no grid, items whose box is
+    // not finite, q not finite or wider than most of the grid. Each cell lists its items in
+    // increasing order: its first and last. Where the items are segments of chains in their
+    // order, the items near a point mostly span a short stretch of numbers.
+    bool Plage(const Boite &q, uint32_t &premier, uint32_t &dernier)
+    {
+        if (!grille_ || !partout_.empty() || elements_.empty() || !q.Finie())
+            return false;
+        const std::size_t c0 = Colonne(q.xmin), c1 = Colonne(q.xmax);
+        const std::size_t r0 = Rangee(q.ymin), r1 = Rangee(q.ymax);
+        if ((c1 - c0 + 1) * (r1 - r0 + 1) > elements_.size())
+            return false;
+        premier = UINT32_MAX;
+        dernier = 0;
+        for (std::size_t r = r0; r <= r1; ++r) {
+            for (std::size_t c = c0; c <= c1; ++c) {
+                const std::size_t cellule = r * colonnes_ + c;
+                ++travail_;
+                if (debuts_[cellule] < debuts_[cellule + 1]) {
+                    premier = std::min(premier, contenu_[debuts_[cellule]]);
+                    dernier = std::max(dernier, contenu_[debuts_[cellule + 1] - 1]);
+                }
+            }
+        }
+        return true;
+    }
+    // Work to charge to the budget, for a caller that looks at items itself.
+    void AjouterTravail(uint64_t n) { travail_ += n; }
 
     // ParcourirDisque in the R-tree's order (a fixed function of the boxes), for the callers
     // whose answer depends on which item comes first.

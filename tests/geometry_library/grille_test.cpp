@@ -70,17 +70,19 @@ TEST(GrilleBoites, QueriesReachEveryMeetingBoxOnce)
         const char *quoi;
         std::size_t n;
         bool diagonales, tas, infinies;
+        int plage; // whether the span of item numbers is told (1, 0; -1: either)
     };
-    for (const Cas &c : {Cas{"few boxes (grid)", 300, false, false, false},
-                         Cas{"long diagonals", 300, true, false, false},
-                         Cas{"not finite", 300, false, false, true},
-                         Cas{"dense spot (tree)", 300, false, true, false},
-                         Cas{"many boxes (tree)", 20000, false, false, false}}) {
+    for (const Cas &c : {Cas{"few boxes (grid)", 300, false, false, false, 1},
+                         Cas{"long diagonals", 300, true, false, false, -1},
+                         Cas{"not finite", 300, false, false, true, 0},
+                         Cas{"dense spot (tree)", 300, false, true, false, 0},
+                         Cas{"many boxes (tree)", 20000, false, false, false, 0}}) {
         SCOPED_TRACE(c.quoi);
         const std::vector<Boite> boites = Boites(c.n, c.diagonales, c.tas, c.infinies);
         GrilleBoites index;
         index.Construire(boites, 1);
         Hasard h;
+        bool plages = false;
         for (int q = 0; q < 200; ++q) {
             const double x = 120 * h() - 60, y = 120 * h() - 60, r = 3 * h();
             const Boite boite = Boite{x, y, x + h(), y + h()}.Elargie(0);
@@ -103,6 +105,20 @@ TEST(GrilleBoites, QueriesReachEveryMeetingBoxOnce)
             }
             // Both disk walks narrow by the same test: they reach the same items.
             EXPECT_EQ(parDisque, enOrdre) << "query " << q;
+            // Every item that meets the box lies in the span of numbers its cells hold.
+            uint32_t premier = 0, dernier = 0;
+            if (index.Plage(boite, premier, dernier)) {
+                plages = true;
+                for (std::size_t k = 0; k < boites.size(); ++k) {
+                    if (boites[k].Rencontre(boite)) {
+                        ASSERT_LE(premier, k) << "span of query " << q;
+                        ASSERT_LE(k, dernier) << "span of query " << q;
+                    }
+                }
+            }
+        }
+        if (c.plage >= 0) {
+            EXPECT_EQ(plages, c.plage == 1);
         }
         // A query that is not finite reaches everything.
         std::multiset<std::size_t> tout;
