@@ -1129,6 +1129,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     CompteurTests compteur(budget);
     if (SansCroisement(debuts, boites, compteur))
         return;
+    EcartsCroisements ecarts(debuts);
     std::vector<Boite> boitesCherchees; // the segments that take part
     std::vector<std::size_t> numeros;   // their positions in `debuts`
     // Each original segment: its pieces in chain order (filled when first asked), and its main
@@ -1203,6 +1204,8 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
             if (IntersectionSegmentsNoeuds(a, b, &x, &y) != STATUT_CROISEMENT)
                 continue;
             budget.PrendrePoints(2);
+            ecarts.Coupe(i, a, x, y, a->Suivant);
+            ecarts.Coupe(j, b, x, y, b->Suivant);
             NoeudPoint *marqueA = a;
             InsererNoeudPoint(&marqueA, x, y, -id0, MARQUE_CROISEMENT);
             pieces(j);
@@ -1245,6 +1248,7 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
                 return false;
             });
             std::sort(candidats.begin(), candidats.end());
+            ecarts.Candidats(i, candidats);
             // The sort costs about log2(n) comparisons per candidate.
             const double n = static_cast<double>(candidats.size());
             compteur.Ajouter(grille.PrendreTravail() +
@@ -1253,11 +1257,14 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
         // a is often a short piece of segment i: the candidates whose box it misses are passed
         // over whole.
         const Boite ba = BoiteSegment(a).Elargie(0);
-        for (std::size_t j : candidats) {
+        ecarts.PourRetenus(a, [&](std::size_t j) {
             compteur.Un();
-            if (!ba.Finie() || !boites[j].Finie() || ba.Rencontre(boites[j]))
+            // (Telling apart costs about as much as asking a few pieces.)
+            if ((!ba.Finie() || !boites[j].Finie() || ba.Rencontre(boites[j])) &&
+                (nombrePieces(j) <= 8 || !ecarts.Separes(a, i, j)))
                 parcourir(j, 0);
-        }
+        });
+        compteur.Ajouter(ecarts.PrendreTravail());
     }
 
     // Cut at the markers: each marker ends a piece, and a copy of it starts the next.

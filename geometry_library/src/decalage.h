@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // Work one offset call may spend: points held and segment comparisons, for each pass and for
@@ -160,6 +161,126 @@ bool ElagageUtile(const NoeudSequence *brut);
 // made.
 uint64_t ElaguerDecalageBrut(NoeudSequence *brut, double lim, const SegmentsEntrees &entrees,
                              const std::function<long(double x, double y, double lim)> &temoin);
+
+// What the crossing search knows of where the pieces of each segment of a raw offset lie, so
+// that it can pass over a segment that no piece of another can cross. A crossing point sits a
+// rounding off the segments it cuts; over many crossings the pieces of a segment keep within a
+// known distance of its line, and their directions within a known angle of its direction.
+class EcartsCroisements
+{
+public:
+    // The segments from each of `debuts` to its successor, as they are now (uncut).
+    explicit EcartsCroisements(const std::vector<NoeudPoint *> &debuts);
+    // The piece of segment k from `avant` to `apres` has been cut at (x, y).
+    void Coupe(std::size_t k, const NoeudPoint *avant, double x, double y, const NoeudPoint *apres);
+    // Whether IntersectionSegmentsNoeuds finds a crossing of the piece a of segment i with no
+    // piece of segment j (true only where that is proved; false when it cannot tell).
+    bool Separes(const NoeudPoint *a, std::size_t i, std::size_t j) const;
+    // The candidates of segment i (in increasing order) for the pieces of i that follow.
+    void Candidats(std::size_t i, const std::vector<std::size_t> &candidats)
+    {
+        i_ = i;
+        candidats_ = &candidats;
+        demandes_ = 0;
+        prepare_ = false;
+    }
+    // Calls f with those of them, in the same order, that may meet the piece a of i (a cheap
+    // first sort before Separes: a segment that cuts the line of i far from a is left out). f
+    // may cut segments: where a cut leaves a segment irregular, the spans no longer hold, and
+    // the candidates after are all given.
+    template <typename F> void PourRetenus(const NoeudPoint *a, F f)
+    {
+        const uint64_t vus = irreguliers_;
+        // Most segments are cut in a few pieces, or none: working the spans out would not pay.
+        constexpr int PiecesAvantPortees = 4;
+        if (++demandes_ <= PiecesAvantPortees || !Retenir(a)) {
+            for (std::size_t j : *candidats_)
+                f(j);
+            return;
+        }
+        // As crossings cut a shorter, the spans that no longer meet it are passed over.
+        const NoeudPoint *fin = a->Suivant;
+        double lo = etendue_[0], hi = etendue_[1];
+        for (const Portee &p : retenus_) {
+            if (a->Suivant != fin) {
+                fin = a->Suivant;
+                if (!Etendue(a, lo, hi)) {
+                    lo = -std::numeric_limits<double>::infinity();
+                    hi = std::numeric_limits<double>::infinity();
+                }
+            }
+            if (!(p.debut <= hi && p.fin >= lo))
+                continue;
+            f(p.j);
+            if (irreguliers_ != vus) {
+                auto suite = std::upper_bound(candidats_->begin(), candidats_->end(), p.j);
+                for (; suite != candidats_->end(); ++suite)
+                    f(*suite);
+                return;
+            }
+        }
+    }
+    // Steps taken since the last call, for the budget.
+    uint64_t PrendreTravail()
+    {
+        const uint64_t t = travail_;
+        travail_ = 0;
+        return t;
+    }
+
+private:
+    // The line of segment k: its start and its direction.
+    struct Ligne
+    {
+        double x, y, dx, dy;
+    };
+    Ligne LigneDe(std::size_t k) const;
+    // A bound on the sine of the angle between the direction of any piece of segment k and
+    // that of k itself.
+    double Deviation(std::size_t k) const;
+
+    const std::vector<NoeudPoint *> &debuts_;
+    const NoeudPoint *fin_; // the end of the last segment
+    // Of each segment (none until the first cut): how far its pieces' ends are off its line,
+    // and its shortest piece (-1: never cut).
+    std::vector<double> ecart_;
+    std::vector<double> court_;
+
+    // The distance off its line and the shortest piece of segment k (-1: never cut).
+    double Ecart(std::size_t k) const { return ecart_.empty() ? 0 : ecart_[k]; }
+    double Court(std::size_t k) const { return court_.empty() ? -1 : court_[k]; }
+    // Sorts out the candidates for the piece a into retenus_ (false: all are to be given).
+    bool Retenir(const NoeudPoint *a);
+    // The span of the piece a along i (false when it cannot be told).
+    bool Etendue(const NoeudPoint *a, double &lo, double &hi) const;
+
+    // Whether the pieces of segment k stay close enough to its line and direction for the
+    // spans of Candidats to hold (once not, never again).
+    bool Regulier(std::size_t k) const;
+    void Preparer();
+    // Of the candidates of segment i: where along i each may meet it (from its start, in
+    // mm), in increasing debut, and those that may meet it anywhere.
+    struct Portee
+    {
+        double debut, fin;
+        std::size_t j;
+    };
+    std::size_t i_ = SIZE_MAX;
+    const std::vector<std::size_t> *candidats_ = nullptr;
+    std::vector<Portee> portees_;
+    std::vector<std::size_t> partout_;
+    std::vector<std::size_t> actifs_; // positions in portees_ that may still meet the next pieces
+    std::size_t prochain_ = 0;        // the first of portees_ not yet among them
+    double dernierDebut_ = 0;         // where the last piece asked about started
+    bool regulierI_ = false;
+    int demandes_ = 0;            // pieces of i asked about so far
+    bool prepare_ = false;        // whether the spans are worked out
+    uint64_t irreguliers_ = 0;    // segments found irregular so far
+    uint64_t irreguliersVus_ = 0; // when the spans were worked out
+    std::vector<Portee> retenus_; // in increasing j; those that may meet anywhere span all
+    double etendue_[2] = {0, 0};  // the span of the piece they were sorted out for
+    uint64_t travail_ = 0;
+};
 
 // The offset of every input sequence, with pocketing passes when 0 <= recouvrement < 100, as one
 // flat chain in cutting order (innermost first) whose sequences all turn like the oriented first

@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
+#include <limits>
+#include <numbers>
 #include <utility>
 
 namespace {
@@ -203,4 +206,270 @@ uint64_t ElaguerDecalageBrut(NoeudSequence *brut, double lim, const SegmentsEntr
         k = kb < 0 ? Inconnu : kb;
     }
     return elagage.Tests();
+}
+
+// Why a segment may be passed over (EcartsCroisements::Separes). IntersectionSegmentsNoeuds
+// finds a crossing of a = a1 a2 with b = b1 b2 when its computed parameters t (along a) and u
+// (along b) both lie between 0 and 1. Then the point Q = b1 + u (b2 - b1) of b lies within
+// 16 eps (|b1 - a1| + |b2 - b1|) of the line of a (norms summing |dx| and |dy|, eps the unit
+// rounding), and P = a1 + t (a2 - a1) of a within 16 eps (|b1 - a1| + |a2 - a1|) of the line
+// of b: the cross products and the quotient round by a few eps of their terms. Where the two
+// lines cut at an angle whose sine is s or more, P and Q both lie within those distances over s
+// of where they cut, so a comes within their sum over s of b, and within that plus the
+// pieces' distance off the line of j of that line. When a (its box) lies further from the line
+// of j on one side, no piece of j is found crossing a. The angle between a and b is bounded
+// from those of their segments i and j: a piece whose ends are each within e of its segment's
+// line, and l long, turns off it by at most asin(2 e / l) <= pi e / l.
+namespace {
+
+constexpr double Eps = 0x1p-53;
+
+bool Finis(std::initializer_list<double> v)
+{
+    for (double x : v) {
+        if (!std::isfinite(x))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// How far off its line, and how far turned off its direction (the sine), the pieces of a
+// segment may be for the spans of EcartsCroisements::Candidats. Rounding leaves them some
+// 1e-15 of the coordinates off; only pieces cut down to a few billionths of a millimetre turn.
+constexpr double EcartMax = 1e-9;
+constexpr double DeviationMax = 1e-6;
+// Below this sine of their angle, a candidate may meet segment i anywhere along it.
+constexpr double SinusMin = 1e-6;
+
+double EcartPermis(double x, double y, double dx, double dy)
+{
+    return EcartMax * (std::fabs(x) + std::fabs(y) + std::fabs(dx) + std::fabs(dy));
+}
+
+} // namespace
+
+EcartsCroisements::EcartsCroisements(const std::vector<NoeudPoint *> &debuts)
+    : debuts_(debuts), fin_(debuts.empty() ? nullptr : debuts.back()->Suivant)
+{
+}
+
+EcartsCroisements::Ligne EcartsCroisements::LigneDe(std::size_t k) const
+{
+    const NoeudPoint *p = debuts_[k], *q = k + 1 < debuts_.size() ? debuts_[k + 1] : fin_;
+    return {p->X, p->Y, q->X - p->X, q->Y - p->Y};
+}
+
+double EcartsCroisements::Deviation(std::size_t k) const
+{
+    const double court = Court(k);
+    if (court < 0) // never cut: its one piece is the segment
+        return 0;
+    return court > 0 ? 2 * Ecart(k) / court * (1 + 1e-12) : std::numeric_limits<double>::infinity();
+}
+
+void EcartsCroisements::Coupe(std::size_t k, const NoeudPoint *avant, double x, double y,
+                              const NoeudPoint *apres)
+{
+    if (ecart_.empty()) {
+        ecart_.assign(debuts_.size(), 0.0);
+        court_.assign(debuts_.size(), -1.0);
+    }
+    const Ligne l = LigneDe(k);
+    const double permis = EcartPermis(l.x, l.y, l.dx, l.dy);
+    const bool regulier = ecart_[k] <= permis && Deviation(k) <= DeviationMax;
+    // How far (x, y) lies off the line: the cross product rounds by a few eps of its terms.
+    const double ex = x - l.x, ey = y - l.y;
+    const double n2 = l.dx * l.dx + l.dy * l.dy;
+    const double erreur = 16 * Eps *
+                          (std::fabs(ex) + std::fabs(ey) + std::fabs(x) + std::fabs(y) +
+                           std::fabs(l.x) + std::fabs(l.y)) *
+                          (std::fabs(l.dx) + std::fabs(l.dy));
+    const double e = (std::fabs(ex * l.dy - ey * l.dx) + erreur) / std::sqrt(n2) * (1 + 1e-12);
+    ecart_[k] = std::isnan(e) ? std::numeric_limits<double>::infinity() : std::max(ecart_[k], e);
+    const double ax = x - avant->X, ay = y - avant->Y, bx = apres->X - x, by = apres->Y - y;
+    const double court = std::sqrt(std::min(ax * ax + ay * ay, bx * bx + by * by)) * (1 - 1e-12);
+    // A cut beyond the segment's ends (nearly parallel pieces meet far from where they seem
+    // to) leaves its pieces no longer within its box: nothing is then told of it.
+    const double t = (ex * l.dx + ey * l.dy) / n2;
+    const bool dedans = t >= -1e-6 && t <= 1 + 1e-6 && std::isfinite(court);
+    court_[k] = !dedans || !(court >= 0) ? 0 : court_[k] < 0 ? court : std::min(court_[k], court);
+    if (regulier && !(ecart_[k] <= permis && Deviation(k) <= DeviationMax))
+        ++irreguliers_;
+}
+
+bool EcartsCroisements::Regulier(std::size_t k) const
+{
+    const Ligne l = LigneDe(k);
+    return Ecart(k) <= EcartPermis(l.x, l.y, l.dx, l.dy) && Deviation(k) <= DeviationMax;
+}
+
+// Where along i a candidate j may meet a piece of it: a crossing with a piece a of i puts a
+// point of j within rho of a point of a (see Separes), and a lies within the allowed distance
+// of the line of i. So the points of j that come that near the line of i, measured along i,
+// come within rho of a's span along i.
+void EcartsCroisements::Preparer()
+{
+    prepare_ = true;
+    irreguliersVus_ = irreguliers_;
+    portees_.clear();
+    partout_.clear();
+    actifs_.clear();
+    prochain_ = 0;
+    dernierDebut_ = -std::numeric_limits<double>::infinity();
+    const Ligne li = LigneDe(i_);
+    const double ni = std::sqrt(li.dx * li.dx + li.dy * li.dy);
+    regulierI_ = Regulier(i_) && Finis({li.x, li.y, li.dx, li.dy}) && ni > 0;
+    if (!regulierI_)
+        return;
+    const double ei = EcartPermis(li.x, li.y, li.dx, li.dy);
+    for (std::size_t j : *candidats_) {
+        const Ligne lj = LigneDe(j);
+        const double nj = std::sqrt(lj.dx * lj.dx + lj.dy * lj.dy);
+        const double sinus = std::fabs(li.dx * lj.dy - li.dy * lj.dx) / (ni * nj) - 1e-14 -
+                             std::numbers::pi * DeviationMax;
+        if (!Finis({lj.x, lj.y, lj.dx, lj.dy}) || !(nj > 0) || !Regulier(j) ||
+            !(sinus >= SinusMin)) {
+            partout_.push_back(j);
+            continue;
+        }
+        const double ej = EcartPermis(lj.x, lj.y, lj.dx, lj.dy);
+        // The ends of j as far as its pieces may reach.
+        const double ax = lj.x - 1e-6 * lj.dx, ay = lj.y - 1e-6 * lj.dy;
+        const double bx = lj.x + (1 + 1e-6) * lj.dx, by = lj.y + (1 + 1e-6) * lj.dy;
+        const double marge = ei + ej + 1e-6 * (std::fabs(li.dx) + std::fabs(li.dy));
+        const double largeur =
+            (std::max({li.x, li.x + li.dx, ax, bx}) - std::min({li.x, li.x + li.dx, ax, bx}) +
+             std::max({li.y, li.y + li.dy, ay, by}) - std::min({li.y, li.y + li.dy, ay, by}) +
+             4 * marge) *
+            (1 + 1e-5);
+        const double echelle =
+            largeur + std::fabs(li.x) + std::fabs(li.y) + std::fabs(lj.x) + std::fabs(lj.y);
+        const double r = 128 * Eps * largeur / sinus + ei + ej + 1e-9 * echelle;
+        const double ha = ((ax - li.x) * li.dy - (ay - li.y) * li.dx) / ni;
+        const double hb = ((bx - li.x) * li.dy - (by - li.y) * li.dx) / ni;
+        if ((ha > r && hb > r) || (ha < -r && hb < -r))
+            continue; // j keeps off the line of i
+        const double sa = ((ax - li.x) * li.dx + (ay - li.y) * li.dy) / ni;
+        const double sb = ((bx - li.x) * li.dx + (by - li.y) * li.dy) / ni;
+        double l0 = 0, l1 = 1;
+        if (ha != hb) {
+            l0 = (-r - ha) / (hb - ha);
+            l1 = (r - ha) / (hb - ha);
+            if (l0 > l1)
+                std::swap(l0, l1);
+            l0 = std::max(l0, 0.0);
+            l1 = std::min(l1, 1.0);
+        }
+        double s0 = sa + l0 * (sb - sa), s1 = sa + l1 * (sb - sa);
+        if (s0 > s1)
+            std::swap(s0, s1);
+        const Portee p{s0 - r - 1e-9 * echelle, s1 + r + 1e-9 * echelle, j};
+        if (!Finis({p.debut, p.fin}))
+            partout_.push_back(j);
+        else
+            portees_.push_back(p);
+    }
+    std::sort(portees_.begin(), portees_.end(),
+              [](const Portee &a, const Portee &b) { return a.debut < b.debut; });
+    const double n = static_cast<double>(candidats_->size());
+    travail_ += static_cast<uint64_t>(n * (2 + std::log2(n + 1)));
+}
+
+bool EcartsCroisements::Etendue(const NoeudPoint *a, double &lo, double &hi) const
+{
+    const Ligne li = LigneDe(i_);
+    const double ni = std::sqrt(li.dx * li.dx + li.dy * li.dy);
+    const NoeudPoint *a2 = a->Suivant;
+    const double sa = ((a->X - li.x) * li.dx + (a->Y - li.y) * li.dy) / ni;
+    const double sb = ((a2->X - li.x) * li.dx + (a2->Y - li.y) * li.dy) / ni;
+    const double marge = 1e-9 * (std::fabs(a->X) + std::fabs(a->Y) + std::fabs(a2->X) +
+                                 std::fabs(a2->Y) + std::fabs(li.x) + std::fabs(li.y) + ni);
+    lo = std::min(sa, sb) - marge;
+    hi = std::max(sa, sb) + marge;
+    return Finis({lo, hi});
+}
+
+bool EcartsCroisements::Retenir(const NoeudPoint *a)
+{
+    if (!prepare_ || irreguliers_ != irreguliersVus_)
+        Preparer();
+    double lo, hi;
+    if (!regulierI_ || !Etendue(a, lo, hi))
+        return false;
+    etendue_[0] = lo;
+    etendue_[1] = hi;
+    // The pieces of i come in order along it: the spans are swept once, unless one goes back.
+    if (lo < dernierDebut_) {
+        actifs_.clear();
+        prochain_ = 0;
+    }
+    dernierDebut_ = lo;
+    while (prochain_ < portees_.size() && portees_[prochain_].debut <= hi)
+        actifs_.push_back(prochain_++);
+    retenus_.clear();
+    constexpr double Infini = std::numeric_limits<double>::infinity();
+    for (std::size_t j : partout_)
+        retenus_.push_back({-Infini, Infini, j});
+    for (std::size_t k = 0; k < actifs_.size();) {
+        const Portee &p = portees_[actifs_[k]];
+        if (p.fin < lo) {
+            actifs_[k] = actifs_.back();
+            actifs_.pop_back();
+            continue;
+        }
+        if (p.debut <= hi)
+            retenus_.push_back(p);
+        ++k;
+    }
+    travail_ += actifs_.size() + retenus_.size();
+    std::sort(retenus_.begin(), retenus_.end(),
+              [](const Portee &x, const Portee &y) { return x.j < y.j; });
+    return true;
+}
+
+bool EcartsCroisements::Separes(const NoeudPoint *a, std::size_t i, std::size_t j) const
+{
+    const NoeudPoint *a2 = a->Suivant;
+    const Ligne li = LigneDe(i), lj = LigneDe(j);
+    const double ej = Ecart(j);
+    if (!Finis({a->X, a->Y, a2->X, a2->Y, li.x, li.y, li.dx, li.dy, lj.x, lj.y, lj.dx, lj.dy, ej}))
+        return false;
+    const double ni = std::sqrt(li.dx * li.dx + li.dy * li.dy);
+    const double nj = std::sqrt(lj.dx * lj.dx + lj.dy * lj.dy);
+    if (!(ni > 0 && nj > 0))
+        return false;
+    const double sinus = std::fabs(li.dx * lj.dy - li.dy * lj.dx) / (ni * nj) - 1e-14 -
+                         std::numbers::pi / 2 * (Deviation(i) + Deviation(j));
+    if (!(sinus >= 1e-6))
+        return false;
+    // The box of a, and of all that a and the pieces of j span.
+    const double x0 = std::min(a->X, a2->X), x1 = std::max(a->X, a2->X);
+    const double y0 = std::min(a->Y, a2->Y), y1 = std::max(a->Y, a2->Y);
+    const double marge = ej + 1e-6 * (std::fabs(lj.dx) + std::fabs(lj.dy));
+    const double ux0 = std::min({x0, lj.x, lj.x + lj.dx}) - marge;
+    const double ux1 = std::max({x1, lj.x, lj.x + lj.dx}) + marge;
+    const double uy0 = std::min({y0, lj.y, lj.y + lj.dy}) - marge;
+    const double uy1 = std::max({y1, lj.y, lj.y + lj.dy}) + marge;
+    const double rho = 128 * Eps * ((ux1 - ux0) + (uy1 - uy0)) / sinus + ej;
+    // How far a lies off the line of j, when both its ends lie on one side.
+    const double ax = a->X - lj.x, ay = a->Y - lj.y, bx = a2->X - lj.x, by = a2->Y - lj.y;
+    const double ca = ax * lj.dy - ay * lj.dx, cb = bx * lj.dy - by * lj.dx;
+    const double erreur = 16 * Eps *
+                          (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) + std::fabs(by) +
+                           std::fabs(a->X) + std::fabs(a->Y) + std::fabs(a2->X) + std::fabs(a2->Y) +
+                           2 * (std::fabs(lj.x) + std::fabs(lj.y))) *
+                          (std::fabs(lj.dx) + std::fabs(lj.dy));
+    const double seuil = rho * nj * (1 + 1e-12) + erreur;
+    if ((ca > seuil && cb > seuil) || (ca < -seuil && cb < -seuil))
+        return true;
+    // Or beyond either end of j, along it (the pieces of j keep within its ends).
+    const double la = ax * lj.dx + ay * lj.dy, lb = bx * lj.dx + by * lj.dy;
+    const double long2 = nj * nj;
+    const double bout = 1e-6 * long2 + seuil;
+    return (la < -bout && lb < -bout) ||
+           (la > long2 * (1 + 1e-12) + bout && lb > long2 * (1 + 1e-12) + bout);
 }

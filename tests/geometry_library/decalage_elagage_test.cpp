@@ -1,13 +1,16 @@
 // The raw offset's segments that lie wholly within reach of the inputs are kept out of the
-// crossing search; one wrongly marked would change the offset, so marking must be sound.
+// crossing search, and so are pairs of pieces that cannot cross; one wrongly left out would
+// change the offset, so both must be sound.
 #include "geometry_library/listes_outils.h"
 #include "geometry_library/src/decalage.h"
+#include "geometry_library/src/geometrie.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -177,6 +180,170 @@ TEST(ElagageDecalage, MarkedChordsOfANoisyRingLieWithinReachAllAlong)
     const std::vector<bool> marquesPres = entrees.Elaguer(pres, lim);
     for (std::size_t i = 0; i < pres.size(); i += 2)
         EXPECT_TRUE(marquesPres[i]) << "chord " << i / 2;
+}
+
+// A raw chain of three segments (0 and 2 are asked about, 1 joins them), whose segments are cut
+// as the crossing search cuts them: at the point IntersectionSegmentsNoeuds finds with a cutter.
+class Coupes
+{
+public:
+    struct P
+    {
+        double x, y;
+    };
+    Coupes(P a1, P a2, P b1, P b2)
+    {
+        NoeudPoint *queue = nullptr;
+        for (const P &p : {a1, a2, b1, b2}) {
+            InsererNoeudPoint(&queue, p.x, p.y, 1, 0);
+            if (chaine_.tete == nullptr)
+                chaine_.tete = queue;
+            debuts_.push_back(queue);
+        }
+        debuts_.pop_back();
+        ecarts_ = std::make_unique<EcartsCroisements>(debuts_);
+    }
+
+    // Cuts the first piece of segment k that the cutter from c1 to c2 crosses.
+    void Couper(std::size_t k, P c1, P c2)
+    {
+        for (NoeudPoint *p : Pieces(k)) {
+            double x, y;
+            if (IntersectionSegmentsValeurs(p->X, p->Y, p->Suivant->X, p->Suivant->Y, c1.x, c1.y,
+                                            c2.x, c2.y, &x, &y) != STATUT_CROISEMENT)
+                continue;
+            ecarts_->Coupe(k, p, x, y, p->Suivant);
+            InsererNoeudPoint(&p, x, y, 1, 0);
+            return;
+        }
+    }
+    // Cuts segment k at (x, y), wherever that is.
+    void CouperEn(std::size_t k, double x, double y)
+    {
+        NoeudPoint *p = debuts_[k];
+        ecarts_->Coupe(k, p, x, y, p->Suivant);
+        InsererNoeudPoint(&p, x, y, 1, 0);
+    }
+
+    std::vector<NoeudPoint *> Pieces(std::size_t k) const
+    {
+        std::vector<NoeudPoint *> pieces;
+        for (NoeudPoint *p = debuts_[k]; p != debuts_[k + 1]; p = p->Suivant)
+            pieces.push_back(p);
+        return pieces;
+    }
+    // Whether the piece a of segment 0 is told apart from segment 2.
+    bool Separes(const NoeudPoint *a) const { return ecarts_->Separes(a, 0, 2); }
+    // Whether segment 2 is given for the piece a.
+    bool Retenu(const NoeudPoint *a)
+    {
+        ecarts_->Candidats(0, candidats_);
+        bool retenu = false;
+        ecarts_->PourRetenus(a, [&](std::size_t j) { retenu = retenu || j == 2; });
+        return retenu;
+    }
+
+private:
+    ChainePoints chaine_;
+    std::vector<NoeudPoint *> debuts_;
+    std::unique_ptr<EcartsCroisements> ecarts_;
+    std::vector<std::size_t> candidats_{2};
+};
+
+TEST(EcartsCroisements, TellsApartOnlyPiecesThatCannotCross)
+{
+    struct Cas
+    {
+        const char *nom;
+        Coupes::P b1, b2;
+        std::vector<bool> separes; // the pieces of 0 from x = 0 to 2, 2 to 7 and 7 to 10
+    };
+    const Cas cas[] = {
+        {"across the middle piece", {5, -5}, {5, 5}, {true, false, true}},
+        {"stopping short of segment 0", {5, 1}, {5, 5}, {true, true, true}},
+        {"through the end of a piece", {7, -5}, {7, 5}, {true, false, false}},
+        {"at an angle, across the last piece", {8, -1}, {9, 1}, {true, true, false}},
+        {"nearly along it: not told", {0, 1e-3}, {10, 1e-3 + 1e-9}, {false, false, false}},
+    };
+    for (const Cas &c : cas) {
+        Coupes coupes({0, 0}, {10, 0}, c.b1, c.b2);
+        coupes.Couper(0, {2, -1}, {2, 1});
+        coupes.Couper(0, {7, -1}, {7, 1});
+        const std::vector<NoeudPoint *> pieces = coupes.Pieces(0);
+        ASSERT_EQ(pieces.size(), 3u) << c.nom;
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(coupes.Separes(pieces[k]), c.separes[k]) << c.nom << ", piece " << k;
+            if (!c.separes[k]) {
+                EXPECT_TRUE(coupes.Retenu(pieces[k])) << c.nom << ", piece " << k;
+            }
+        }
+    }
+    // A cut beyond the end of segment 2 (nearly parallel pieces can meet far away) leaves its
+    // pieces outside its box: nothing is told of it any more.
+    Coupes loin({0, 0}, {10, 0}, {5, 1}, {5, 5});
+    loin.CouperEn(2, 5, 20);
+    for (const NoeudPoint *a : loin.Pieces(0)) {
+        EXPECT_FALSE(loin.Separes(a));
+        EXPECT_TRUE(loin.Retenu(a));
+    }
+}
+
+// Over many cuts, at every scale and angle, down to pieces that nearly touch and segments that
+// run nearly parallel: wherever IntersectionSegmentsNoeuds finds a crossing of two pieces, they
+// are neither told apart nor left out. And away from the crossing, most pieces are.
+TEST(EcartsCroisements, NeverLeavesOutAPairThatCrosses)
+{
+    std::mt19937 hasard(11);
+    std::uniform_real_distribution<double> u(0, 1);
+    int croisements = 0, separes = 0, paires = 0;
+    for (int essai = 0; essai < 3000; ++essai) {
+        const double echelle = std::pow(10.0, -3 + 8 * u(hasard));
+        const double ox = (u(hasard) < 0.5 ? 0 : 1e3 * echelle) * u(hasard), oy = ox * u(hasard);
+        const double angle = std::pow(10.0, -10 * u(hasard)) * (u(hasard) < 0.5 ? 1 : -1);
+        const double ai = 2 * M_PI * u(hasard);
+        auto point = [&](double t, double a, double decalage) {
+            return Coupes::P{ox + echelle * (t * std::cos(a) - decalage * std::sin(a)),
+                             oy + echelle * (t * std::sin(a) + decalage * std::cos(a))};
+        };
+        // j crosses i about its middle, or stops a hair short of it.
+        const double t0 = u(hasard), court = u(hasard) < 0.3 ? std::pow(10.0, -16 * u(hasard)) : 0;
+        const Coupes::P x = point(t0, ai, 0);
+        const double aj = ai + angle;
+        const double l1 = u(hasard) + court, l2 = u(hasard);
+        const Coupes::P b1{x.x - echelle * l1 * std::cos(aj), x.y - echelle * l1 * std::sin(aj)};
+        const Coupes::P b2{x.x + echelle * l2 * std::cos(aj) * (court > 0 ? -court : 1),
+                           x.y + echelle * l2 * std::sin(aj) * (court > 0 ? -court : 1)};
+        Coupes coupes(point(0, ai, 0), point(1, ai, 0), b1, b2);
+        // Cutters across both, some through where they cross.
+        const int n = 1 + static_cast<int>(12 * u(hasard));
+        for (int c = 0; c < n; ++c) {
+            const double t = u(hasard) < 0.5 ? t0 + (u(hasard) - 0.5) * 1e-6 : u(hasard);
+            const double ac = ai + M_PI / 2 + (u(hasard) - 0.5);
+            const Coupes::P centre = point(t, ai, 0);
+            const Coupes::P c1{centre.x - 2 * echelle * std::cos(ac),
+                               centre.y - 2 * echelle * std::sin(ac)};
+            const Coupes::P c2{centre.x + 2 * echelle * std::cos(ac),
+                               centre.y + 2 * echelle * std::sin(ac)};
+            coupes.Couper(u(hasard) < 0.5 ? 0 : 2, c1, c2);
+        }
+        for (NoeudPoint *a : coupes.Pieces(0)) {
+            bool croise = false;
+            for (NoeudPoint *b : coupes.Pieces(2)) {
+                double cx, cy;
+                croise = croise || IntersectionSegmentsNoeuds(a, b, &cx, &cy) == STATUT_CROISEMENT;
+            }
+            ++paires;
+            if (croise) {
+                ++croisements;
+                ASSERT_FALSE(coupes.Separes(a)) << "trial " << essai;
+                ASSERT_TRUE(coupes.Retenu(a)) << "trial " << essai;
+            } else {
+                separes += coupes.Separes(a) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(croisements, 1000);
+    EXPECT_GT(separes, (paires - croisements) / 4);
 }
 
 } // namespace
