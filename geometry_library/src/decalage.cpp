@@ -436,7 +436,8 @@ public:
         const bool finie = q.Finie();
         auto it = debutsParX_.begin();
         if (finie)
-            it = debutsParX_.begin() + static_cast<long>(PremierDebutDepuis(q.xmin));
+            it = std::lower_bound(debutsParX_.begin(), debutsParX_.end(), q.xmin,
+                                  [](const Debut &e, double x) { return e.x < x; });
         for (; it != debutsParX_.end() && (!finie || it->x <= q.xmax); ++it) {
             ++tests_;
             if ((!finie || (q.ymin <= it->y && it->y <= q.ymax)) && question(it->k))
@@ -686,37 +687,7 @@ private:
             std::inplace_merge(debuts.begin(), debuts.begin() + static_cast<long>(bornes[k - 1]),
                                debuts.begin() + static_cast<long>(bornes[k]), avant);
     }
-    // The first of debutsParX_ at or beyond x. The segments asked about follow one another along
-    // a piece, so the answer is mostly a few places from the last one: it is looked for from
-    // there, and by halving beyond a few steps.
-    std::size_t PremierDebutDepuis(double x)
-    {
-        const auto avant = [](const Debut &e, double v) { return e.x < v; };
-        const std::size_t n = debutsParX_.size();
-        std::size_t k = std::min(doigt_, n);
-        int pas = 0;
-        if (k < n && avant(debutsParX_[k], x)) {
-            while (k < n && avant(debutsParX_[k], x) && ++pas <= 8)
-                ++k;
-            if (k < n && avant(debutsParX_[k], x))
-                k = static_cast<std::size_t>(
-                    std::lower_bound(debutsParX_.begin() + static_cast<long>(k), debutsParX_.end(),
-                                     x, avant) -
-                    debutsParX_.begin());
-        } else {
-            while (k > 0 && !avant(debutsParX_[k - 1], x) && ++pas <= 8)
-                --k;
-            if (k > 0 && !avant(debutsParX_[k - 1], x))
-                k = static_cast<std::size_t>(
-                    std::lower_bound(debutsParX_.begin(),
-                                     debutsParX_.begin() + static_cast<long>(k), x, avant) -
-                    debutsParX_.begin());
-        }
-        doigt_ = k;
-        return k;
-    }
     std::vector<Debut> debutsParX_;       // for few: the finite ones by x
-    std::size_t doigt_ = 0;               // the last answer of PremierDebutDepuis
     std::vector<uint32_t> debutsPartout_; // and the others
     uint64_t tests_ = 0;
 };
@@ -1467,13 +1438,14 @@ struct Entree
 
 // One offset pass of all inputs at distance d: the raw offsets in one chain, split at their
 // crossings, filtered (box of the first input, distance to every input, side of each closed
-// input that encloses an area), and welded. False when the welding of ends may have left pieces
-// whose boxes are no longer measured.
-bool DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, IndexEntrees &index,
-                            double d, double t, ListeSequences &morceaux, BudgetDecalage &budget)
+// input that encloses an area), and welded. `mesurees` turns false when the welding of ends may
+// have left pieces whose boxes are no longer measured.
+void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, IndexEntrees &index,
+                            double d, double t, ListeSequences &morceaux, BudgetDecalage &budget,
+                            bool &mesurees)
 {
     if (entrees.empty() || entrees.front().sequence->Tete == nullptr)
-        return true;
+        return;
     InsererNoeudSequence(&morceaux.tete, nullptr);
     NoeudSequence *o = morceaux.tete;
     const double d2 = d * d;
@@ -1541,7 +1513,7 @@ bool DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
     const double n = nombre();
     compteur.Ajouter(static_cast<uint64_t>(n * (1 + std::log2(n + 1))));
     if (morceaux.tete == nullptr)
-        return true;
+        return;
     const double pont = 4 * std::sin(PasArc(std::fabs(d)) / 2) * std::fabs(d);
     SouderBoutABout(morceaux, pont, budget);
     // The arcs are drawn inside their circles, so where the arcs of neighbouring vertices
@@ -1575,10 +1547,9 @@ bool DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
         // A lone piece has nothing to be joined to.
         if (morceaux.tete->Suivant != nullptr) {
             JoindreExtremites(morceaux.tete);
-            return false;
+            mesurees = false;
         }
     }
-    return true;
 }
 
 // Whether every point of the sequence coincides with the next one (a lone point).
@@ -1647,7 +1618,7 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
     for (int passe = 1;; ++passe) {
         ListeSequences morceaux;
         budget.OuvrirPasse();
-        mesurees = DecalageListeSequences(id, actives, index, e, t, morceaux, budget) && mesurees;
+        DecalageListeSequences(id, actives, index, e, t, morceaux, budget, mesurees);
         int64_t gardes = 0;
         for (const NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant) {
             for (const NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant)
