@@ -58,8 +58,7 @@ void BM_DecalageUnePasse(benchmark::State &state)
 BENCHMARK(BM_DecalageUnePasse)->Apply(Formes);
 
 // Pocketing at 1 mm with 50 % overlap (passes every mm until nothing is left). The noisy circle
-// of 200,000 vertices is refused once the call's work is spent: its 49 passes together would
-// take one to two minutes, each 1 to 13 s.
+// of 200,000 vertices takes one to two minutes: 49 passes of 1 to 10 s.
 void BM_DecalagePoche(benchmark::State &state)
 {
     Decaler(state, Forme(state.range(0)), 1, 50);

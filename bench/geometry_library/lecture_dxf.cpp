@@ -212,7 +212,9 @@ double FautesDePage()
 // of the drawing's size, time per megabyte and page faults per run. One run first, timed on
 // its own (first_ms, first_faults): the first reading of a size in a process maps its memory
 // afresh, and with 3 iterations against 10 it would weigh more on the large drawings than on
-// the small one.
+// the small one. Then untimed runs until one touches no new page (settle_reads of them, at most
+// 4): the runs right after the first still settle the heap (the caller's array on fresh pages,
+// pages the run before gave back), so that every size is timed on steady runs alike.
 template <class Lire> double Chronometrer(benchmark::State &state, Dessin dessin, Lire &&lire)
 {
     const double mo = LesFichiers().Mo[dessin];
@@ -222,6 +224,13 @@ template <class Lire> double Chronometrer(benchmark::State &state, Dessin dessin
     state.counters["first_ms"] =
         1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - premiere).count();
     state.counters["first_faults"] = FautesDePage() - fautes;
+    int reglage = 0;
+    for (bool stable = false; !stable && reglage < 4; ++reglage) {
+        fautes = FautesDePage();
+        lire();
+        stable = FautesDePage() == fautes;
+    }
+    state.counters["settle_reads"] = reglage;
     double total = 0;
     fautes = FautesDePage();
     for (auto _ : state) {

@@ -24,7 +24,8 @@
 // or two with a fine step. The limits follow the input's size with a wide margin over that, so
 // that real profiles never reach them, while their fixed parts are small enough that an absurd
 // small input is refused within a fraction of a second. Whatever the input, a call stops after
-// TestsMax comparisons (half a minute or so) and holds at most PointsMax points at once.
+// TestsMax comparisons (two minutes or so: the whole pocket of a noisy outline of 200,000
+// vertices, 49 passes of 1 to 10 s, takes 8G) and holds at most PointsMax points at once.
 struct LimitesDecalage
 {
     static constexpr double PointsBase = 100'000;
@@ -35,7 +36,7 @@ struct LimitesDecalage
     static constexpr double TestsPasseParCarre = 2;
     static constexpr double TestsBaseAppel = 10'000'000;
     static constexpr double TestsAppelParNLogN = 12'000;
-    static constexpr double TestsMax = 2e9;
+    static constexpr double TestsMax = 1e10;
 
     int64_t points;     // held at once, over the call
     int64_t testsPasse; // one pass

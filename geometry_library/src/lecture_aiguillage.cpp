@@ -51,6 +51,8 @@ public:
             dansDernier_ = 0;
         }
         blocs_.back()[dansDernier_++] = {x, y, sequence};
+        pieces_ += pieces_ == 0 || sequence != derniere_;
+        derniere_ = sequence;
     }
 
     bool Vide() const { return blocs_.empty(); }
@@ -74,6 +76,51 @@ public:
         blocs_.clear();
     }
 
+    // As Verser, the chain cut into its runs of one id as it is made, each run's ends noted
+    // while they are at hand: organising a large drawing then starts without walking it. On
+    // failure every point is freed.
+    void VerserEnPieces(std::vector<PieceChaine> &pieces)
+    {
+        pieces.reserve(pieces_);
+        try {
+            NoeudPoint *queue = nullptr;
+            PointLu dernier{};
+            // A piece's tail is written once the piece ends; its points are reached from its head
+            // meanwhile, should a point fail to be made.
+            const auto finirPiece = [&] {
+                pieces.back().Queue = queue;
+                pieces.back().XQueue = dernier.X;
+                pieces.back().YQueue = dernier.Y;
+            };
+            for (size_t b = 0; b < blocs_.size(); ++b) {
+                const size_t n = b + 1 == blocs_.size() ? dansDernier_ : kTailleBloc;
+                for (const PointLu *p = blocs_[b], *fin = p + n; p != fin; ++p) {
+                    if (queue != nullptr && p->Sequence != dernier.Sequence) {
+                        finirPiece();
+                        queue = nullptr;
+                    }
+                    const bool debut = queue == nullptr;
+                    InsererNoeudPoint(&queue, p->X, p->Y, p->Sequence, 0);
+                    if (debut) {
+                        pieces.push_back({queue, queue, p->X, p->Y, p->X, p->Y});
+                    }
+                    dernier = *p;
+                }
+                RendreBlocsBruts(blocs_[b], 1);
+                blocs_[b] = nullptr;
+            }
+            if (queue != nullptr) {
+                finirPiece();
+            }
+        } catch (...) {
+            for (PieceChaine &piece : pieces) {
+                LibererChaine(&piece.Tete);
+            }
+            throw;
+        }
+        blocs_.clear();
+    }
+
 private:
     struct PointLu
     {
@@ -83,6 +130,8 @@ private:
     static constexpr size_t kTailleBloc = kTailleBlocBrut / sizeof(PointLu);
     std::vector<PointLu *> blocs_;
     size_t dansDernier_ = 0; // points in the last block
+    size_t pieces_ = 0;      // runs of one id
+    int32_t derniere_ = 0;   // id of the last point
 };
 
 bool FinitPar(std::string_view extension, std::string_view attendue)
@@ -167,11 +216,15 @@ int32_t LireTexteDessin(mordrix::TexteFichier &texte, FormatDessin format, MxSaf
     // The text is no longer needed: give its memory back before the lists grow.
     mordrix::TexteFichier().swap(texte);
     ChainePoints chaine;
-    puits.Verser(chaine);
-    if (format != Format::Dat) {
-        OrganiserSequences(&chaine.tete);
+    ApercuChaine apercu;
+    if (format == Format::Dat) {
+        puits.Verser(chaine);
+    } else {
+        std::vector<PieceChaine> pieces;
+        puits.VerserEnPieces(pieces);
+        chaine.tete = OrganiserPieces(pieces, &apercu);
     }
-    return SortirPointsLus(chaine, tableau, famille, &boite);
+    return SortirPointsLus(chaine, tableau, famille, &boite, &apercu);
 }
 
 int32_t LireDessin(MxSafeArray *tableau, FamilleEnregistrement famille, const char *chemin,

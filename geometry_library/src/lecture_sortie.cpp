@@ -72,6 +72,14 @@ public:
         }
         precedent_ = adresse;
     }
+    // The jumps noted by the organisation instead (ApercuChaine).
+    void Prendre(std::vector<const NoeudPoint *> &&sauts) noexcept
+    {
+        sauts_ = std::move(sauts);
+        if (sauts_.size() > kMax) {
+            sauts_.resize(kMax);
+        }
+    }
     void Commencer() const noexcept
     {
         for (size_t i = 0; i < kAvance && i < sauts_.size(); ++i) {
@@ -99,11 +107,13 @@ private:
 };
 
 // Hands every point of the chain, front to back, to `ecrire(point, changement)` (changement: its
-// sequence differs from the point before) and frees it once written. `nombre` records of
-// `taille` bytes fill the array at `donnees`: a large list gives pages back as they do.
+// sequence differs from the point before) and frees it once written; with `sansDoublons`, a point
+// of the same sequence as the point written before it and within 1e-6 of it in x and in y is
+// freed unwritten. At most `nombre` records of `taille` bytes fill the array at `donnees`: a
+// large list gives pages back as they do.
 template <class Ecrire>
 void EcrireEtLiberer(ChainePoints &chaine, SautsDeLaListe &sauts, const void *donnees,
-                     size_t nombre, size_t taille, Ecrire &&ecrire)
+                     size_t nombre, size_t taille, bool sansDoublons, Ecrire &&ecrire)
 {
     sauts.Commencer();
     std::optional<RestitutionAuRythme> restitution;
@@ -112,6 +122,7 @@ void EcrireEtLiberer(ChainePoints &chaine, SautsDeLaListe &sauts, const void *do
     }
     constexpr size_t kPas = 256;
     int32_t avant = 0;
+    double xAvant = 0, yAvant = 0;
     size_t ecrits = 0;
     while (chaine.tete != nullptr) {
         if (restitution && ecrits % kPas == 0) {
@@ -119,21 +130,28 @@ void EcrireEtLiberer(ChainePoints &chaine, SautsDeLaListe &sauts, const void *do
         }
         NoeudPoint *p = chaine.tete;
         sauts.Passer(p);
-        ecrire(*p, ecrits > 0 && p->Identifiant != avant);
-        avant = p->Identifiant;
+        const bool changement = ecrits > 0 && p->Identifiant != avant;
+        const bool doublon = sansDoublons && ecrits > 0 && !changement &&
+                             std::fabs(p->X - xAvant) < 1e-6 && std::fabs(p->Y - yAvant) < 1e-6;
+        if (!doublon && ecrits < nombre) {
+            ecrire(*p, changement);
+            avant = p->Identifiant;
+            xAvant = p->X;
+            yAvant = p->Y;
+            ++ecrits;
+        }
         chaine.tete = p->Suivant;
         if (chaine.tete != nullptr) {
             chaine.tete->Precedent = nullptr;
         }
         delete p;
-        ++ecrits;
     }
 }
 
 } // namespace
 
 int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnregistrement famille,
-                        EtenduePoints *etendue)
+                        EtenduePoints *etendue, ApercuChaine *apercu)
 {
     if (chaine.tete == nullptr) {
         return MORDRIX_ERR_RIEN_LU;
@@ -157,7 +175,15 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
             ++nombre;
         }
     };
-    for (NoeudPoint *p = chaine.tete; p != nullptr;) {
+    const bool connue = apercu != nullptr && apercu->Complet && !(copies && apercu->PointSeul);
+    if (connue) {
+        // No copy to make, and the box and the count are known: the points are dropped as they
+        // are written.
+        boite = {apercu->Xmin, apercu->Xmax, apercu->Ymin, apercu->Ymax};
+        nombre = apercu->Nombre;
+        sauts.Prendre(std::move(apercu->Sauts));
+    }
+    for (NoeudPoint *p = connue ? nullptr : chaine.tete; p != nullptr;) {
         boite.Xmin = std::min(boite.Xmin, p->X);
         boite.Xmax = std::max(boite.Xmax, p->X);
         boite.Ymin = std::min(boite.Ymin, p->Y);
@@ -179,14 +205,16 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
         }
         p = suivant;
     }
-    finirDernier(nullptr);
+    if (dernier != nullptr) {
+        finirDernier(nullptr);
+    }
 
     const double xmin = boite.Xmin, ymin = boite.Ymin;
     int32_t statut = 0;
     if (famille == FamilleEnregistrement::Fichier) {
         statut = ReecrireTableau<PointFichier>(tableau, nombre, [&](PointFichier *r) {
             uint32_t numero = 0;
-            EcrireEtLiberer(chaine, sauts, r, nombre, sizeof(PointFichier),
+            EcrireEtLiberer(chaine, sauts, r, nombre, sizeof(PointFichier), connue,
                             [&](const NoeudPoint &p, bool changement) {
                                 numero += changement;
                                 r->X = static_cast<float>(p.X - xmin);
@@ -201,7 +229,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
     } else {
         statut = ReecrireTableau<PointSeq>(tableau, nombre, [&](PointSeq *r) {
             uint16_t numero = 0;
-            EcrireEtLiberer(chaine, sauts, r, nombre, sizeof(PointSeq),
+            EcrireEtLiberer(chaine, sauts, r, nombre, sizeof(PointSeq), connue,
                             [&](const NoeudPoint &p, bool changement) {
                                 numero = static_cast<uint16_t>(numero + changement);
                                 r->X = static_cast<float>(p.X - xmin);

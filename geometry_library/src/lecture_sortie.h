@@ -4,6 +4,7 @@
 #include "geometry_library/src/interface.h"
 #include "geometry_library/src/lecture.h"
 #include "geometry_library/src/listes.h"
+#include "geometry_library/src/organisation.h"
 
 #include <cstdint>
 #include <string_view>
@@ -23,8 +24,10 @@ struct EtenduePoints
 // X and Y are written as x - Xmin and y - Ymin in single precision. The chain is freed (also on
 // failure). Returns the number of records, MORDRIX_ERR_RIEN_LU for an empty chain, or the
 // array codes (-102, -103, -104). `etendue` receives the box when not null.
+// `apercu`, when not null, is what the organisation noted of the chain (ApercuChaine): the
+// chain is then walked once instead of twice where it is complete.
 int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnregistrement famille,
-                        EtenduePoints *etendue);
+                        EtenduePoints *etendue, ApercuChaine *apercu = nullptr);
 
 // The drawing formats, each read by its own reader.
 enum class FormatDessin

@@ -9,7 +9,6 @@
 #include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -538,27 +537,26 @@ void LibererChaine(NoeudPoint **curseur)
 
 void LibererSequences(NoeudSequence **curseur)
 {
-    // Nested lists are freed with an explicit stack: nesting can be as deep as the drawing has
-    // profiles.
-    std::vector<NoeudSequence *> listes;
-    if (*curseur != nullptr) {
-        listes.push_back(*curseur);
-    }
+    // A nested list is spliced in right after its parent, so that freeing asks for no memory (it
+    // runs while a failed allocation unwinds) and needs no recursion (nesting can be as deep as
+    // the drawing has profiles). Each list is walked once more, to find its end.
+    NoeudSequence *liste = *curseur;
     *curseur = nullptr;
-    while (!listes.empty()) {
-        NoeudSequence *liste = listes.back();
-        listes.pop_back();
-        while (liste != nullptr) {
-            if (liste->PremierEnfant != nullptr) {
-                listes.push_back(liste->PremierEnfant);
-                liste->PremierEnfant = nullptr;
+    while (liste != nullptr) {
+        if (NoeudSequence *enfant = liste->PremierEnfant) {
+            liste->PremierEnfant = nullptr;
+            NoeudSequence *dernier = enfant;
+            while (dernier->Suivant != nullptr) {
+                dernier = dernier->Suivant;
             }
-            NoeudPoint *point = liste->Tete;
-            LibererChaine(&point);
-            NoeudSequence *suivante = liste->Suivant;
-            delete liste;
-            liste = suivante;
+            dernier->Suivant = liste->Suivant;
+            liste->Suivant = enfant;
         }
+        NoeudPoint *point = liste->Tete;
+        LibererChaine(&point);
+        NoeudSequence *suivante = liste->Suivant;
+        delete liste;
+        liste = suivante;
     }
 }
 

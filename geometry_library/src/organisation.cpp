@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -18,11 +19,6 @@ namespace {
 // Start value of the searches for a smallest value.
 constexpr double TRES_GRAND = 9.99999999e107;
 
-bool SeRejoignent(const NoeudPoint *a, const NoeudPoint *b)
-{
-    return std::fabs(a->X - b->X) < TOLERANCE_SOUDURE && std::fabs(a->Y - b->Y) < TOLERANCE_SOUDURE;
-}
-
 // Takes a sequence out of its list (it is never the list's first node here) and frees the node.
 void RetirerDeLaListe(NoeudSequence *sequence)
 {
@@ -30,34 +26,23 @@ void RetirerDeLaListe(NoeudSequence *sequence)
     SupprimerNoeudSequence(&curseur);
 }
 
-// A piece of chain waiting to be welded. Drawings can hold hundreds of thousands of pieces that
-// weld into a few profiles: sequence nodes are made only for the pieces left once welded.
-struct Piece
-{
-    NoeudPoint *Tete, *Queue; // Tete null: joined to an earlier piece
-};
-
-// Runs the piece the other way.
-void Inverser(Piece &piece)
-{
-    NoeudSequence sequence;
-    sequence.Tete = piece.Tete;
-    sequence.Queue = piece.Queue;
-    InverserSequence(&sequence);
-    piece = {sequence.Tete, sequence.Queue};
-}
-
 // Frees the points of the pieces still holding theirs.
-void LibererPieces(std::vector<Piece> &pieces)
+void LibererPieces(std::vector<PieceChaine> &pieces)
 {
-    for (Piece &piece : pieces) {
+    for (PieceChaine &piece : pieces) {
         LibererChaine(&piece.Tete);
     }
 }
 
+// The piece of the chain from `tete` to `queue`.
+PieceChaine PieceDe(NoeudPoint *tete, NoeudPoint *queue)
+{
+    return {tete, queue, tete->X, tete->Y, queue->X, queue->Y};
+}
+
 // Cuts a flat chain into pieces at every change of id (each piece's chain ends null at both
 // ends). On failure every point is freed.
-void CouperEnPieces(NoeudPoint *premier, std::vector<Piece> &pieces)
+void CouperEnPieces(NoeudPoint *premier, std::vector<PieceChaine> &pieces)
 {
     NoeudPoint *reste = premier;
     try {
@@ -74,7 +59,7 @@ void CouperEnPieces(NoeudPoint *premier, std::vector<Piece> &pieces)
                 dernier = dernier->Suivant;
             }
             NoeudPoint *suite = dernier->Suivant;
-            pieces.push_back({reste, dernier});
+            pieces.push_back(PieceDe(reste, dernier));
             dernier->Suivant = nullptr;
             reste = suite;
             if (reste != nullptr) {
@@ -86,32 +71,6 @@ void CouperEnPieces(NoeudPoint *premier, std::vector<Piece> &pieces)
         LibererPieces(pieces);
         throw;
     }
-}
-
-// A sequence list holding the pieces left, in order. On failure every point is freed.
-NoeudSequence *SequencesDesPieces(std::vector<Piece> &pieces)
-{
-    ListeSequences liste;
-    NoeudSequence *courante = nullptr;
-    try {
-        for (Piece &piece : pieces) {
-            if (piece.Tete == nullptr) {
-                continue;
-            }
-            InsererNoeudSequence(&courante, piece.Tete);
-            courante->Queue = piece.Queue;
-            piece.Tete = nullptr; // the list owns it now
-            if (liste.tete == nullptr) {
-                liste.tete = courante;
-            }
-        }
-    } catch (...) {
-        LibererPieces(pieces);
-        throw;
-    }
-    NoeudSequence *resultat = liste.tete;
-    liste.tete = nullptr;
-    return resultat;
 }
 
 // Starts a closed sequence at its largest x (then smallest y, then first met), keeping the
@@ -171,7 +130,8 @@ uint64_t NumeroCase(double v)
 class GrilleExtremites
 {
 public:
-    explicit GrilleExtremites(const std::vector<Piece> &pieces) : attente_(pieces.size(), true)
+    explicit GrilleExtremites(const std::vector<PieceChaine> &pieces)
+        : attente_(pieces.size(), true), enAttente_(pieces.size())
     {
         // Each end is filed under its cell as it comes (list order, a head before its tail),
         // then the ends are laid out cell by cell by counting: within a cell they keep that order
@@ -212,12 +172,16 @@ public:
     }
 
     bool EnAttente(std::size_t i) const { return attente_[i]; }
-    void Retirer(std::size_t i) { attente_[i] = false; }
-
-    // The first waiting piece in list order one of whose ends meets `bout`.
-    std::size_t PremiereQuiRejoint(const NoeudPoint *bout)
+    void Retirer(std::size_t i)
     {
-        const double px = bout->X, py = bout->Y;
+        attente_[i] = false;
+        --enAttente_;
+    }
+    std::size_t NombreEnAttente() const { return enAttente_; }
+
+    // The first waiting piece in list order one of whose ends meets (px, py).
+    std::size_t PremiereQuiRejoint(double px, double py)
+    {
         std::size_t premiere = AUCUNE;
         if (!Finie(px, py)) {
             return premiere;
@@ -276,16 +240,16 @@ private:
 
     // Calls f(x, y, piece) for each finite end in list order, a head before its tail, the
     // single point of a piece once: both passes of the filing must meet the ends alike.
-    template <class F> static void PourLesExtremites(const std::vector<Piece> &pieces, F &&f)
+    template <class F> static void PourLesExtremites(const std::vector<PieceChaine> &pieces, F &&f)
     {
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const auto piece = static_cast<uint32_t>(i);
-            const NoeudPoint *tete = pieces[i].Tete, *queue = pieces[i].Queue;
-            if (Finie(tete->X, tete->Y)) {
-                f(tete->X, tete->Y, piece);
+            const auto numero = static_cast<uint32_t>(i);
+            const PieceChaine &piece = pieces[i];
+            if (Finie(piece.XTete, piece.YTete)) {
+                f(piece.XTete, piece.YTete, numero);
             }
-            if (queue != tete && Finie(queue->X, queue->Y)) {
-                f(queue->X, queue->Y, piece);
+            if (piece.Queue != piece.Tete && Finie(piece.XQueue, piece.YQueue)) {
+                f(piece.XQueue, piece.YQueue, numero);
             }
         }
     }
@@ -334,6 +298,7 @@ private:
     }
 
     std::vector<bool> attente_;
+    std::size_t enAttente_;
     std::vector<Extremite> extremites_;
     std::vector<Cellule> cellules_;
     std::vector<uint32_t> table_; // 1 + the cell's index, 0: an empty slot
@@ -1019,54 +984,298 @@ NoeudSequence *OrdonnerUneListe(NoeudSequence *premier, double x, double y)
     return Relier(choisis, parent);
 }
 
-// Welds pieces whose ends meet, in list order: a piece joined to an earlier one gives it its
-// points (under its id) and is left with a null Tete.
-void JoindrePieces(std::vector<Piece> &pieces)
+// An end of a piece or of a profile being welded.
+struct Bout
+{
+    double x, y;
+};
+
+bool SeRejoignent(Bout a, Bout b)
+{
+    return std::fabs(a.x - b.x) < TOLERANCE_SOUDURE && std::fabs(a.y - b.y) < TOLERANCE_SOUDURE;
+}
+
+// A piece taken into a profile, and whether it runs the other way there.
+struct PiecePrise
+{
+    uint32_t numero;
+    bool inversee;
+};
+
+// Links the pieces of one profile in their order, each reversed as noted and given the id of
+// the profile's first piece `i`, in one walk per piece; pieces[i] then holds the profile and the
+// pieces it took a null Tete. `devant` lists the pieces put before it, the nearest first.
+void Assembler(std::vector<PieceChaine> &pieces, std::size_t i,
+               const std::vector<PiecePrise> &devant, const std::vector<PiecePrise> &derriere)
+{
+    const int32_t identifiant = pieces[i].Tete->Identifiant;
+    NoeudPoint *tete = nullptr, *queue = nullptr;
+    const auto ajouter = [&](PiecePrise prise) {
+        PieceChaine &piece = pieces[prise.numero];
+        NoeudPoint *premier = piece.Tete, *dernier = piece.Queue;
+        if (prise.numero != i) {
+            NoeudPoint *fin = premier;
+            for (NoeudPoint *point = premier; point != nullptr;) {
+                NoeudPoint *suivant = point->Suivant;
+                point->Identifiant = identifiant;
+                if (prise.inversee) {
+                    point->Suivant = point->Precedent;
+                    point->Precedent = suivant;
+                }
+                fin = point;
+                point = suivant;
+            }
+            if (prise.inversee) {
+                dernier = premier;
+                premier = fin;
+            }
+            piece.Tete = nullptr;
+            piece.Queue = nullptr;
+        }
+        if (queue != nullptr) {
+            queue->Suivant = premier;
+            premier->Precedent = queue;
+        } else {
+            tete = premier;
+        }
+        queue = dernier;
+    };
+    for (auto prise = devant.rbegin(); prise != devant.rend(); ++prise) {
+        ajouter(*prise);
+    }
+    ajouter({static_cast<uint32_t>(i), false});
+    for (const PiecePrise prise : derriere) {
+        ajouter(prise);
+    }
+    pieces[i].Tete = tete;
+    pieces[i].Queue = queue;
+}
+
+// Welds pieces whose ends meet, in list order: at its turn a piece takes every waiting piece
+// that meets one of its ends, the first in list order first, reversed where only their heads
+// or their tails meet; the pieces it takes give it their points, under its id, and are left
+// with a null Tete. The welding reads only the pieces' ends: the points of a profile are
+// walked once it is whole, and then `fini(i, plusieurs)` is called at once, while they are
+// still in the caches, pieces[i] holding the profile; `plusieurs` tells whether the list holds
+// more than this one profile once welded.
+template <class Fini> void JoindrePieces(std::vector<PieceChaine> &pieces, Fini &&fini)
 {
     GrilleExtremites grille(pieces);
+    std::vector<PiecePrise> devant, derriere;
+    bool premierProfil = true;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (!grille.EnAttente(i)) {
             continue;
         }
         grille.Retirer(i);
-        Piece &e = pieces[i];
+        const PieceChaine &e = pieces[i];
+        Bout tete{e.XTete, e.YTete}, queue{e.XQueue, e.YQueue};
+        devant.clear();
+        derriere.clear();
         // After every join the new end looks again from the start of the list. The other end's
         // answer still holds, pieces only ever leaving, unless it was the piece just joined.
-        std::size_t pourTete = grille.PremiereQuiRejoint(e.Tete);
-        std::size_t pourQueue = e.Queue != e.Tete ? grille.PremiereQuiRejoint(e.Queue) : pourTete;
+        std::size_t pourTete = grille.PremiereQuiRejoint(tete.x, tete.y);
+        std::size_t pourQueue =
+            e.Queue != e.Tete ? grille.PremiereQuiRejoint(queue.x, queue.y) : pourTete;
         for (std::size_t j = std::min(pourTete, pourQueue); j != AUCUNE;
              j = std::min(pourTete, pourQueue)) {
-            Piece &s = pieces[j];
+            const PieceChaine &s = pieces[j];
             grille.Retirer(j);
-            if (!SeRejoignent(e.Queue, s.Tete) && !SeRejoignent(e.Tete, s.Queue)) {
+            Bout sTete{s.XTete, s.YTete}, sQueue{s.XQueue, s.YQueue};
+            const bool inversee = !SeRejoignent(queue, sTete) && !SeRejoignent(tete, sQueue);
+            if (inversee) {
                 // Head to head or tail to tail: reversed, the piece meets E end to start.
-                Inverser(s);
+                std::swap(sTete, sQueue);
             }
-            const int32_t identifiant = e.Tete->Identifiant;
-            for (NoeudPoint *point = s.Tete; point != nullptr; point = point->Suivant) {
-                point->Identifiant = identifiant;
-            }
-            if (SeRejoignent(e.Queue, s.Tete)) {
-                e.Queue->Suivant = s.Tete;
-                s.Tete->Precedent = e.Queue;
-                e.Queue = s.Queue;
+            const PiecePrise prise{static_cast<uint32_t>(j), inversee};
+            if (SeRejoignent(queue, sTete)) {
+                derriere.push_back(prise);
+                queue = sQueue;
                 pourQueue = j;
             } else {
-                s.Queue->Suivant = e.Tete;
-                e.Tete->Precedent = s.Queue;
-                e.Tete = s.Tete;
+                devant.push_back(prise);
+                tete = sTete;
                 pourTete = j;
             }
             // The end that moved, and an end whose answer was the piece just joined, look again.
             if (pourTete == j) {
-                pourTete = grille.PremiereQuiRejoint(e.Tete);
+                pourTete = grille.PremiereQuiRejoint(tete.x, tete.y);
             }
             if (pourQueue == j) {
-                pourQueue = grille.PremiereQuiRejoint(e.Queue);
+                pourQueue = grille.PremiereQuiRejoint(queue.x, queue.y);
             }
-            s.Tete = nullptr;
-            s.Queue = nullptr;
         }
+        if (!devant.empty() || !derriere.empty()) {
+            Assembler(pieces, i, devant, derriere);
+        }
+        fini(i, !premierProfil || grille.NombreEnAttente() > 0);
+        premierProfil = false;
+    }
+}
+
+// The output's notes on the profiles (ApercuChaine), each profile walked while it is in the
+// caches, then put in chain order as the profiles are flattened.
+class NotesSortie
+{
+public:
+    // A prepared profile. The output drops a point lying within 1e-6 of the point kept before
+    // it: how many it keeps depends on the direction when two neighbours are that close, and
+    // holes are reversed later.
+    void Profil(const NoeudSequence *s)
+    {
+        const auto debut = static_cast<uint32_t>(paires_.size());
+        const NoeudPoint *avant = s->Tete, *garde = s->Tete;
+        std::size_t gardes = 1;
+        bool proches = false;
+        NoterZero(avant->X, zerosX_);
+        NoterZero(avant->Y, zerosY_);
+        for (const NoeudPoint *p = avant->Suivant; p != nullptr; avant = p, p = p->Suivant) {
+            NoterZero(p->X, zerosX_);
+            NoterZero(p->Y, zerosY_);
+            const bool proche = Proches(p, avant);
+            proches = proches || proche;
+            // The point kept last is the one before unless a point was just dropped.
+            if (garde == avant ? !proche : !Proches(p, garde)) {
+                garde = p;
+                ++gardes;
+            }
+            const auto ecart = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(avant);
+            if (ecart + kLoin > 2 * kLoin && paires_.size() < kMaxSauts) {
+                paires_.push_back({avant, p});
+            }
+        }
+        profils_.push_back({s, debut, static_cast<uint32_t>(paires_.size()), gardes, proches});
+    }
+
+    // The next profile of the chain, reversed since Profil when `inverse`.
+    void Emettre(const NoeudSequence *s, bool inverse)
+    {
+        if (!trie_) {
+            std::sort(profils_.begin(), profils_.end(), [](const Notes &a, const Notes &b) {
+                return std::less<const NoeudSequence *>()(a.s, b.s);
+            });
+            trie_ = true;
+        }
+        const int32_t identifiant = s->Tete->Identifiant;
+        if (emis_ > 0) {
+            voisinsMemeId_ = voisinsMemeId_ || identifiant == dernierId_;
+            Xmin_ = std::min(Xmin_, s->Xmin);
+            Xmax_ = std::max(Xmax_, s->Xmax);
+            Ymin_ = std::min(Ymin_, s->Ymin);
+            Ymax_ = std::max(Ymax_, s->Ymax);
+        } else {
+            Xmin_ = s->Xmin;
+            Xmax_ = s->Xmax;
+            Ymin_ = s->Ymin;
+            Ymax_ = s->Ymax;
+        }
+        dernierId_ = identifiant;
+        ++emis_;
+        const auto notes = std::lower_bound(profils_.begin(), profils_.end(), s,
+                                            [](const Notes &a, const NoeudSequence *cle) {
+                                                return std::less<const NoeudSequence *>()(a.s, cle);
+                                            });
+        if (notes == profils_.end() || notes->s != s) {
+            inconnu_ = true;
+            return;
+        }
+        // A hole was just reversed, walking it: it is counted again in its new direction.
+        const std::size_t gardes = inverse && notes->proches ? Gardes(s) : notes->gardes;
+        nombre_ += gardes;
+        pointSeul_ = pointSeul_ || gardes == 1;
+        if (sauts_.size() < kMaxSauts) {
+            sauts_.push_back(s->Tete);
+        }
+        for (uint32_t k = 0; k < notes->fin - notes->debut && sauts_.size() < kMaxSauts; ++k) {
+            // Walked backwards, a jump lands on the point it left from.
+            sauts_.push_back(inverse ? paires_[notes->fin - 1 - k].first
+                                     : paires_[notes->debut + k].second);
+        }
+    }
+
+    void Finir(ApercuChaine &apercu)
+    {
+        // A +0 and a -0 on one axis only matter when a bound of the box is 0.
+        const bool zeros = (zerosX_ == kLesDeux && (Xmin_ == 0 || Xmax_ == 0)) ||
+                           (zerosY_ == kLesDeux && (Ymin_ == 0 || Ymax_ == 0));
+        apercu.Complet = !inconnu_ && emis_ == profils_.size() && !voisinsMemeId_ && !zeros &&
+                         !std::isnan(Xmin_ + Xmax_ + Ymin_ + Ymax_);
+        apercu.PointSeul = pointSeul_;
+        apercu.Nombre = nombre_;
+        apercu.Xmin = Xmin_;
+        apercu.Xmax = Xmax_;
+        apercu.Ymin = Ymin_;
+        apercu.Ymax = Ymax_;
+        apercu.Sauts = std::move(sauts_);
+    }
+
+private:
+    // A jump of more than a page; the output's hints stop at 1 MiB of addresses.
+    static constexpr uintptr_t kLoin = 4096;
+    static constexpr std::size_t kMaxSauts = std::size_t{1} << 17;
+    static constexpr unsigned kPlus = 1, kMoins = 2, kLesDeux = 3;
+
+    static bool Proches(const NoeudPoint *a, const NoeudPoint *b)
+    {
+        return std::fabs(a->X - b->X) < 1e-6 && std::fabs(a->Y - b->Y) < 1e-6;
+    }
+
+    // The points of a profile the output keeps, walked in its order.
+    static std::size_t Gardes(const NoeudSequence *s)
+    {
+        std::size_t n = 0;
+        const NoeudPoint *garde = nullptr;
+        for (const NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant) {
+            if (garde == nullptr || !Proches(p, garde)) {
+                garde = p;
+                ++n;
+            }
+        }
+        return n;
+    }
+
+    static void NoterZero(double v, unsigned &zeros)
+    {
+        if (v == 0) {
+            zeros |= std::signbit(v) ? kMoins : kPlus;
+        }
+    }
+
+    struct Notes
+    {
+        const NoeudSequence *s;
+        uint32_t debut, fin; // its jumps: paires_[debut, fin)
+        std::size_t gardes;  // points the output keeps, walking it as at Profil
+        bool proches;        // two neighbours lie within 1e-6 of each other
+    };
+    std::vector<Notes> profils_;
+    std::vector<std::pair<const NoeudPoint *, const NoeudPoint *>> paires_; // (from, to)
+    std::vector<const NoeudPoint *> sauts_;
+    bool trie_ = false, pointSeul_ = false, voisinsMemeId_ = false;
+    bool inconnu_ = false;
+    unsigned zerosX_ = 0, zerosY_ = 0;
+    std::size_t nombre_ = 0, emis_ = 0; // points the output keeps, profiles emitted
+    int32_t dernierId_ = 0;
+    double Xmin_ = 0, Xmax_ = 0, Ymin_ = 0, Ymax_ = 0;
+};
+
+// Simplifies a welded profile, measures its box, starts it at its rightmost point when closed
+// and orients it: counter-clockwise, or from right to left when it is the only one and open.
+void PreparerProfil(NoeudSequence *s, bool plusieurs)
+{
+    SimplifierSequence(s, TOLERANCE_SOUDURE);
+    CalculEncombrement(s);
+    if (s->Fermee == 1) {
+        CommencerAuPointLePlusADroite(s);
+        if (s->Aire2 < 0) {
+            InverserSequence(s);
+        }
+    } else if (plusieurs) {
+        if (s->Aire2 < 0) {
+            InverserSequence(s);
+        }
+    } else if (s->Queue->X > s->Tete->X) {
+        InverserSequence(s);
     }
 }
 
@@ -1075,12 +1284,12 @@ void JoindrePieces(std::vector<Piece> &pieces)
 void JoindreExtremites(NoeudSequence *liste)
 {
     std::vector<NoeudSequence *> sequences;
-    std::vector<Piece> pieces;
+    std::vector<PieceChaine> pieces;
     for (NoeudSequence *s = liste; s != nullptr; s = s->Suivant) {
         sequences.push_back(s);
-        pieces.push_back({s->Tete, s->Queue});
+        pieces.push_back(PieceDe(s->Tete, s->Queue));
     }
-    JoindrePieces(pieces);
+    JoindrePieces(pieces, [](std::size_t, bool) {});
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         if (pieces[i].Tete == nullptr) {
             RetirerDeLaListe(sequences[i]);
@@ -1262,51 +1471,58 @@ NoeudPoint *AplatirSequences(NoeudSequence **curseur, const EtapeAplatissement &
     return premier;
 }
 
-void OrganiserSequences(NoeudPoint **curseur)
+NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces, ApercuChaine *apercu)
 {
-    if (*curseur == nullptr) {
-        return;
-    }
     ListeSequences liste;
-    NoeudPoint *premier = *curseur;
-    *curseur = nullptr;
-    {
-        std::vector<Piece> pieces;
-        CouperEnPieces(premier, pieces);
-        try {
-            JoindrePieces(pieces);
-        } catch (...) {
-            LibererPieces(pieces);
-            throw;
-        }
-        liste.tete = SequencesDesPieces(pieces);
-    }
-    const bool plusieurs = liste.tete->Suivant != nullptr;
-    for (NoeudSequence *s = liste.tete; s != nullptr; s = s->Suivant) {
-        SimplifierSequence(s, TOLERANCE_SOUDURE);
-        CalculEncombrement(s);
-        if (s->Fermee == 1) {
-            CommencerAuPointLePlusADroite(s);
-            if (s->Aire2 < 0) {
-                InverserSequence(s);
+    NotesSortie notes;
+    try {
+        // Each profile is prepared as soon as it is welded: its points were just walked.
+        NoeudSequence *courante = nullptr;
+        JoindrePieces(pieces, [&](std::size_t i, bool plusieurs) {
+            InsererNoeudSequence(&courante, pieces[i].Tete);
+            courante->Queue = pieces[i].Queue;
+            pieces[i].Tete = nullptr; // the list owns it now
+            if (liste.tete == nullptr) {
+                liste.tete = courante;
             }
-        } else if (plusieurs) {
-            if (s->Aire2 < 0) {
-                InverserSequence(s);
+            PreparerProfil(courante, plusieurs);
+            if (apercu != nullptr) {
+                notes.Profil(courante);
             }
-        } else if (s->Queue->X > s->Tete->X) {
-            InverserSequence(s);
-        }
+        });
+    } catch (...) {
+        LibererPieces(pieces);
+        throw;
     }
     // The boxes measured above still hold: starting a closed sequence elsewhere or reversing
     // it moves no point.
     TrierEtImbriquerMesurees(&liste.tete);
     // Holes (odd depth) run the other way round from the profiles holding them.
-    *curseur = AplatirSequences(&liste.tete, [](NoeudSequence *s, int profondeur) {
-        if (profondeur % 2 == 1) {
+    NoeudPoint *premier = AplatirSequences(&liste.tete, [&](NoeudSequence *s, int profondeur) {
+        const bool trou = profondeur % 2 == 1;
+        if (trou) {
             InverserSequence(s);
         }
+        if (apercu != nullptr) {
+            notes.Emettre(s, trou);
+        }
     });
+    if (apercu != nullptr) {
+        notes.Finir(*apercu);
+    }
+    return premier;
+}
+
+void OrganiserSequences(NoeudPoint **curseur)
+{
+    if (*curseur == nullptr) {
+        return;
+    }
+    NoeudPoint *premier = *curseur;
+    *curseur = nullptr;
+    std::vector<PieceChaine> pieces;
+    CouperEnPieces(premier, pieces);
+    *curseur = OrganiserPieces(pieces);
 }
 
 int32_t SeqOrganize(MxSafeArray **points)

@@ -6,6 +6,7 @@
 #include "geometry_library/src/listes.h"
 
 #include <functional>
+#include <vector>
 
 // Welding tolerance and the simplification tolerance of OrganiserSequences: the float 0.0001.
 constexpr double TOLERANCE_SOUDURE = static_cast<double>(0.0001f);
@@ -14,6 +15,36 @@ constexpr double TOLERANCE_SOUDURE = static_cast<double>(0.0001f);
 // started and oriented, sorted, nested, ordered, flattened); the cursor receives the new first
 // point. An empty chain is left alone. Welded pieces take the id of the piece they join.
 void OrganiserSequences(NoeudPoint **curseur);
+
+// A run of a flat chain's points sharing one id, cut from the runs beside it (its chain runs
+// from Tete to Queue and ends null at both ends), with the coordinates of its ends: the welding
+// reads only these, so that a large drawing's points are walked once their profile is whole.
+struct PieceChaine
+{
+    NoeudPoint *Tete = nullptr, *Queue = nullptr; // Tete null: taken into another piece's profile
+    double XTete = 0, YTete = 0, XQueue = 0, YQueue = 0;
+};
+
+// What the output's first walk over a flat chain looks for, noted while each profile was in
+// the caches, so that the output walks a large chain once. It stands for that walk only when
+// `Complet`: no two neighbouring profiles share their id, and no axis whose box ends at 0 holds
+// both a +0 and a -0 (the bits of the box then do not depend on the order its points are met in).
+struct ApercuChaine
+{
+    bool Complet = false;
+    bool PointSeul = false; // a profile left with a single point by the dropping
+    // Points once those within 1e-6 in x and in y of the point kept before them in their
+    // profile are dropped.
+    std::size_t Nombre = 0;
+    double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
+    // Points where a walk of the chain leaves the part of memory it was in, in chain order.
+    std::vector<const NoeudPoint *> Sauts;
+};
+
+// OrganiserSequences for a flat chain already cut into its runs, in chain order. Takes the
+// points over (on failure too: every point is freed) and returns the first point of the result;
+// fills `apercu` when not null.
+NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces, ApercuChaine *apercu = nullptr);
 
 // Welds the sequences of a list whose ends meet (|dx| and |dy| strictly below the float
 // 0.0001); both meeting points stay.

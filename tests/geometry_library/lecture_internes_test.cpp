@@ -5,12 +5,14 @@
 #include "geometry_library/src/lecture_dxf.h"
 #include "geometry_library/src/lecture_sortie.h"
 #include "geometry_library/src/lecture_texte.h"
+#include "geometry_library/src/organisation.h"
 #include "geometry_library/src/tableau.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -368,6 +370,175 @@ TEST(LectureSortieListe, RecordsFollowTheRulesOnListsOfEverySize)
         for (size_t i = 0; i < lus.size(); ++i) {
             ASSERT_EQ(std::memcmp(&lus[i], &attendus[i], sizeof(PointFichier)), 0)
                 << taille << " points, record " << i;
+        }
+    }
+}
+
+namespace {
+
+// A drawing cut as a reader hands it over: shuffled pieces of closed outlines (a hole in some,
+// sharing its outline's id in some drawings), single points, pieces sharing the id of a piece
+// further on, and runs of points under 1e-6 apart kept as corners, so that the output's dropping
+// depends on the direction a profile is walked in; the first outline touches x = 0, in some
+// drawings with both a +0 and a -0.
+struct PointDessin
+{
+    double X, Y;
+    int32_t Id, Drapeaux;
+};
+
+std::vector<PointDessin> DessinAuxDoublons(std::mt19937 &alea)
+{
+    const auto ecart = [&] { return static_cast<double>(alea() % 13) * 1e-7; };
+    std::vector<std::vector<PointDessin>> pieces;
+    std::vector<int32_t> groupes; // pieces of one group share their id
+    const bool trousDuMemeId = alea() % 4 == 0;
+    const auto contour = [&](double x0, double y0, double cote, int32_t groupe) {
+        std::vector<PointDessin> tour;
+        const double coins[4][2] = {
+            {x0, y0}, {x0 + cote, y0}, {x0 + cote, y0 + cote}, {x0, y0 + cote}};
+        for (const auto &coin : coins) {
+            double x = coin[0], y = coin[1];
+            tour.push_back({x, y, 0, 0});
+            for (uint32_t k = alea() % 5; k-- > 0;) {
+                x += ecart(), y += ecart();
+                tour.push_back({x, y, 0, DRAPEAU_COIN});
+            }
+        }
+        tour.push_back(alea() % 2 ? tour.front()
+                                  : PointDessin{x0 + ecart(), y0 + ecart(), 0, DRAPEAU_COIN});
+        // Cut into one to three pieces that meet at the point where they are cut.
+        size_t debut = 0;
+        for (uint32_t morceaux = 1 + alea() % 3; morceaux > 0; --morceaux) {
+            const size_t fin =
+                morceaux == 1 ? tour.size() - 1
+                              : std::min(tour.size() - 1, debut + 1 + alea() % (tour.size() / 2));
+            std::vector<PointDessin> piece(tour.begin() + debut, tour.begin() + fin + 1);
+            if (alea() % 2) {
+                std::reverse(piece.begin(), piece.end());
+            }
+            pieces.push_back(piece);
+            groupes.push_back(groupe);
+            debut = fin;
+            if (debut == tour.size() - 1) {
+                break;
+            }
+        }
+    };
+    for (int k = 0; k < 24; ++k) {
+        const double x0 = (k % 6) * 40.0, y0 = (k / 6) * 40.0;
+        const auto groupe = static_cast<int32_t>(groupes.size());
+        contour(x0, y0, 30, groupe);
+        if (alea() % 2) {
+            contour(x0 + 10, y0 + 10, 10, trousDuMemeId && alea() % 3 == 0 ? groupe : groupe + 1);
+        }
+        if (alea() % 4 == 0) {
+            pieces.push_back({{x0 + 35, y0 + 35, 0, 0}});
+            groupes.push_back(groupe + 2);
+        }
+    }
+    if (alea() % 3 == 0) {
+        pieces[0].front().X = -0.0;
+    }
+    std::vector<size_t> ordre(pieces.size());
+    for (size_t i = 0; i < ordre.size(); ++i) {
+        ordre[i] = i;
+    }
+    std::shuffle(ordre.begin(), ordre.end(), alea);
+    std::vector<PointDessin> points;
+    std::vector<int32_t> ids;
+    for (const size_t i : ordre) {
+        int32_t id = 100 + groupes[i];
+        if (ids.size() >= 3 && alea() % 6 == 0) {
+            id = ids[ids.size() - 3];
+        }
+        ids.push_back(id);
+        for (PointDessin p : pieces[i]) {
+            p.Id = id;
+            points.push_back(p);
+        }
+    }
+    return points;
+}
+
+// The records, box and count of one reading of `points`, organised as one chain (the output
+// then walks it itself) or as the runs a reader hands over (the organisation's notes stand for
+// that walk).
+struct Sortie
+{
+    int32_t Nombre;
+    EtenduePoints Boite;
+    std::vector<unsigned char> Octets;
+};
+
+Sortie Sortir(const std::vector<PointDessin> &points, FamilleEnregistrement famille, bool enPieces)
+{
+    ChainePoints chaine;
+    std::vector<PieceChaine> pieces;
+    NoeudPoint *queue = nullptr;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const PointDessin &p = points[i];
+        const bool debut = i == 0 || points[i - 1].Id != p.Id;
+        if (enPieces && debut) {
+            queue = nullptr;
+        }
+        InsererNoeudPoint(&queue, p.X, p.Y, p.Id, p.Drapeaux);
+        if (chaine.tete == nullptr) {
+            chaine.tete = queue;
+        }
+        if (enPieces && debut) {
+            pieces.push_back({queue, queue, p.X, p.Y, p.X, p.Y});
+        } else if (enPieces) {
+            pieces.back().Queue = queue;
+            pieces.back().XQueue = p.X;
+            pieces.back().YQueue = p.Y;
+        }
+    }
+    ApercuChaine apercu;
+    if (enPieces) {
+        chaine.tete = OrganiserPieces(pieces, &apercu);
+    } else {
+        OrganiserSequences(&chaine.tete);
+    }
+    const bool fichier = famille == FamilleEnregistrement::Fichier;
+    mordrix_test::Tableau tableau(fichier ? sizeof(PointFichier) : sizeof(PointSeq), 2);
+    Sortie sortie{};
+    sortie.Nombre = SortirPointsLus(chaine, *tableau.Adresse(), famille, &sortie.Boite,
+                                    enPieces ? &apercu : nullptr);
+    const MxSafeArray *t = *tableau.Adresse();
+    if (sortie.Nombre > 0) {
+        const auto *octets = static_cast<const unsigned char *>(t->pvData);
+        sortie.Octets.assign(octets, octets + static_cast<size_t>(sortie.Nombre) * t->cbElements);
+    }
+    return sortie;
+}
+
+bool MemesBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+// A reading walks its organised points once: what the output's own first walk finds (the
+// points dropped, the pen-up copies, the box) is noted by the organisation while each profile is
+// in the caches, or the output walks the list itself. Both must give the same bytes.
+TEST(LectureSortieListe, TheOrganisationsNotesGiveTheRecordsOfTheOutputsOwnWalk)
+{
+    std::mt19937 alea(7);
+    for (int dessin = 0; dessin < 40; ++dessin) {
+        const std::vector<PointDessin> points = DessinAuxDoublons(alea);
+        for (const FamilleEnregistrement famille :
+             {FamilleEnregistrement::Fichier, FamilleEnregistrement::Seq}) {
+            const Sortie attendue = Sortir(points, famille, false);
+            const Sortie notee = Sortir(points, famille, true);
+            ASSERT_EQ(notee.Nombre, attendue.Nombre) << "drawing " << dessin;
+            EXPECT_TRUE(MemesBits(notee.Boite.Xmin, attendue.Boite.Xmin) &&
+                        MemesBits(notee.Boite.Xmax, attendue.Boite.Xmax) &&
+                        MemesBits(notee.Boite.Ymin, attendue.Boite.Ymin) &&
+                        MemesBits(notee.Boite.Ymax, attendue.Boite.Ymax))
+                << "drawing " << dessin;
+            EXPECT_TRUE(notee.Octets == attendue.Octets) << "drawing " << dessin;
         }
     }
 }

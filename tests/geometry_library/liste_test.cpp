@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <random>
 #include <set>
 #include <thread>
@@ -99,6 +101,70 @@ std::vector<Suite> Runs(const NoeudSequence *liste)
 }
 
 } // namespace
+
+namespace {
+
+// While set on a thread, every allocation of the ordinary heap on it fails: what runs while a
+// failed allocation unwinds must not ask for memory.
+thread_local bool tTasRefuse = false;
+
+} // namespace
+
+void *operator new(std::size_t taille)
+{
+    if (tTasRefuse) {
+        throw std::bad_alloc();
+    }
+    if (void *p = std::malloc(taille == 0 ? 1 : taille)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+// Owners free their lists when an allocation fails, the heap possibly still full: freeing a
+// list nested three deep, with siblings at every level, asks for no memory.
+TEST(Listes, FreeingNestedListsAsksForNoMemory)
+{
+    ListeSequences liste;
+    NoeudSequence *niveau = nullptr;
+    NoeudSequence **parent = &liste.tete;
+    for (int profondeur = 0; profondeur < 3; ++profondeur) {
+        NoeudSequence *courant = nullptr;
+        for (int frere = 0; frere < 3; ++frere) {
+            NoeudPoint *point = nullptr;
+            InsererNoeudPoint(&point, frere, profondeur, 0, 0);
+            InsererNoeudPoint(&point, frere + 1, profondeur, 0, 0);
+            InsererNoeudSequence(&courant, point->Precedent);
+            courant->Queue = point;
+            if (*parent == nullptr) {
+                *parent = courant;
+                courant->Parent = niveau;
+            }
+        }
+        niveau = courant;
+        parent = &courant->PremierEnfant;
+    }
+    bool refuse = false;
+    tTasRefuse = true;
+    try {
+        LibererSequences(&liste.tete);
+    } catch (const std::bad_alloc &) {
+        refuse = true;
+    }
+    tTasRefuse = false;
+    EXPECT_FALSE(refuse);
+    EXPECT_EQ(liste.tete, nullptr);
+}
 
 TEST(Listes, RecordsSplitIntoRunsOnTheSecondCodeCharacter)
 {
