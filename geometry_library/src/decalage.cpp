@@ -1440,9 +1440,11 @@ struct Entree
 
 // One offset pass of all inputs at distance d: the raw offsets in one chain, split at their
 // crossings, filtered (box of the first input, distance to every input, side of each closed
-// input that encloses an area), and welded.
+// input that encloses an area), and welded. `mesurees` turns false when the welding of ends may
+// have left pieces whose boxes are no longer measured.
 void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, IndexEntrees &index,
-                            double d, double t, ListeSequences &morceaux, BudgetDecalage &budget)
+                            double d, double t, ListeSequences &morceaux, BudgetDecalage &budget,
+                            bool &mesurees)
 {
     if (entrees.empty() || entrees.front().sequence->Tete == nullptr)
         return;
@@ -1544,7 +1546,11 @@ void DecalageListeSequences(int32_t id, const std::vector<Entree> &entrees, Inde
     if (morceaux.tete != nullptr) {
         const double restants = nombre();
         compteur.Ajouter(static_cast<uint64_t>(restants * restants));
-        JoindreExtremites(morceaux.tete);
+        // A lone piece has nothing to be joined to.
+        if (morceaux.tete->Suivant != nullptr) {
+            JoindreExtremites(morceaux.tete);
+            mesurees = false;
+        }
     }
 }
 
@@ -1610,10 +1616,11 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
     bool toutesFermees = true;
     for (const Entree &entree : actives)
         toutesFermees = toutesFermees && entree.sequence->Fermee;
+    bool mesurees = true; // whether every profile of the result keeps its measured box
     for (int passe = 1;; ++passe) {
         ListeSequences morceaux;
         budget.OuvrirPasse();
-        DecalageListeSequences(id, actives, index, e, t, morceaux, budget);
+        DecalageListeSequences(id, actives, index, e, t, morceaux, budget, mesurees);
         int64_t gardes = 0;
         for (const NoeudSequence *s = morceaux.tete; s != nullptr; s = s->Suivant) {
             for (const NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant)
@@ -1659,7 +1666,10 @@ void DecalerSequences(ListeSequences &entrees, double t, double d, int32_t recou
     for (const NoeudSequence *s = resultat.tete; s != nullptr; s = s->Suivant)
         ++n;
     budget.PrendreTests(static_cast<int64_t>(std::min(n * n, 1e18)));
-    TrierEtImbriquer(&resultat.tete);
+    // A lone profile has nothing to be sorted or nested with; its box, which the flattening
+    // asks for its turn, is measured already unless the welding of ends changed it.
+    if (resultat.tete->Suivant != nullptr || !mesurees)
+        TrierEtImbriquer(&resultat.tete);
     sortie.tete = AplatirSequences(&resultat.tete, [&](NoeudSequence *s, int) {
         SimplifierSequence(s, t);
         // Every profile turns like the oriented first input.
