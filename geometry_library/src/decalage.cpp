@@ -974,97 +974,112 @@ void DecalageBrutSequence(const NoeudSequence *source, double d, double t, Ajout
 }
 
 // Whether no two segments of the chain that take part in the crossing search (not marked
-// "dedans"), other than consecutive ones, have meeting boxes and cross: then the walk below has
-// nothing to cut. Most offsets have no crossing at all, and this tells so in a pass over the
-// chain: it is cut into runs of segments that all go the same way in x, along which the boxes
-// follow one another in x, so that each segment is compared only with the few of its own run
-// and of the other runs whose boxes come near it in x. False also when the chain has too many
-// runs for that pass to pay, or a box that is not finite.
-bool SansCroisement(const std::vector<NoeudPoint *> &debuts, const std::vector<Boite> &boites,
-                    CompteurTests &compteur)
+// "dedans"), other than consecutive ones, have meeting boxes (as DecouperAuxCroisements widens
+// them) and cross: then the walk below has nothing to cut. Most offsets have no crossing at all,
+// and this tells so in one sweep: the boxes in order of their left sides, each compared with
+// those that start before its right side ends. The chain runs in few stretches that each go one
+// way in x, and each stretch is nearly in that order already, so the order costs a merge of the
+// stretches rather than a sort. False also when the chain has too many stretches for that to
+// pay, or a box that is not finite.
+bool SansCroisement(const NoeudSequence *o, CompteurTests &compteur)
 {
     constexpr std::size_t SuitesMax = 48;
-    const std::size_t m = debuts.size();
-    // Each segment's x extent (a coordinate that is not a number makes the comparisons below
-    // false: nothing is then passed over) and, run after run, the segments in increasing x.
-    struct Etendue
+    struct Element
     {
-        double xmin, xmax;
-        std::size_t i;
-    };
-    std::vector<Etendue> ordre;
-    ordre.reserve(m);
-    struct Suite
-    {
-        std::size_t debut, fin; // in `ordre`
         Boite boite;
-        double marge; // at least twice the widening of any of its boxes
+        const NoeudPoint *debut;
+        std::size_t i; // position in the chain
     };
-    std::vector<Suite> suites;
-    auto sens = [&](std::size_t i) {
-        const double dx = debuts[i]->Suivant->X - debuts[i]->X;
-        return dx > 0 ? 1 : dx < 0 ? -1 : 0;
+    const auto avant = [](const Element &a, const Element &b) {
+        return a.boite.xmin < b.boite.xmin;
     };
-    for (std::size_t i = 0; i < m;) {
-        if (Marque(debuts[i], MARQUE_SEGMENT_DEDANS)) {
-            ++i;
+    std::size_t segments = 0;
+    for (const NoeudPoint *p = o->Tete; p->Suivant != nullptr; p = p->Suivant)
+        ++segments;
+    std::vector<Element> elements;
+    elements.reserve(segments);
+    std::size_t bornes[SuitesMax + 1] = {0}; // the stretches in `elements`
+    std::size_t suites = 0;
+    int sensSuite = 0; // of the stretch under way: 1 or -1 (0: none, or a segment upright in x)
+    // Along a stretch the segments follow one another in x, and their boxes' left sides do too
+    // but for the rounding margins: an insertion puts the few out of place right.
+    auto finirSuite = [&] {
+        const std::size_t debut = bornes[suites];
+        if (sensSuite < 0)
+            std::reverse(elements.begin() + static_cast<long>(debut), elements.end());
+        for (std::size_t k = debut + 1; k < elements.size(); ++k) {
+            if (!avant(elements[k], elements[k - 1]))
+                continue;
+            const Element e = elements[k];
+            std::size_t l = k;
+            for (; l > debut && avant(e, elements[l - 1]); --l)
+                elements[l] = elements[l - 1];
+            elements[l] = e;
+        }
+        bornes[++suites] = elements.size();
+        sensSuite = 0;
+    };
+    std::size_t m = 0;
+    bool enCours = false;
+    for (const NoeudPoint *p = o->Tete; p->Suivant != nullptr; p = p->Suivant, ++m) {
+        if (Marque(p, MARQUE_SEGMENT_DEDANS)) {
+            if (enCours)
+                finirSuite();
+            enCours = false;
             continue;
         }
-        if (!boites[i].Finie() || suites.size() == SuitesMax)
+        const Boite b = BoiteSegment(p).Elargie(0);
+        if (!b.Finie())
             return false;
-        const int s = sens(i);
-        std::size_t fin = i + 1;
-        while (s != 0 && fin < m && !Marque(debuts[fin], MARQUE_SEGMENT_DEDANS) &&
-               boites[fin].Finie() && sens(fin) == s)
-            ++fin;
-        Suite suite{ordre.size(), ordre.size() + (fin - i), boites[i], 0};
-        for (std::size_t k = 0; k < fin - i; ++k) {
-            const std::size_t j = s < 0 ? fin - 1 - k : i + k;
-            const double x0 = debuts[j]->X, x1 = debuts[j]->Suivant->X;
-            const Etendue e{std::min(x0, x1), std::max(x0, x1), j};
-            ordre.push_back(e);
-            const Boite &b = boites[j];
-            suite.boite = Union(suite.boite, b);
-            suite.marge = std::max({suite.marge, 2 * (e.xmin - b.xmin), 2 * (b.xmax - e.xmax)});
+        const double dx = p->Suivant->X - p->X;
+        const int s = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+        if (!enCours || sensSuite == 0 || s != sensSuite) {
+            if (enCours)
+                finirSuite();
+            if (suites == SuitesMax)
+                return false;
+            enCours = true;
+            sensSuite = s;
         }
-        suites.push_back(suite);
-        i = fin;
+        elements.push_back({b, p, m});
     }
-    compteur.Ajouter(m + suites.size() * suites.size());
-    // Whether i and j are compared by the walk and cross (i before j in the chain).
-    auto croisent = [&](std::size_t i, std::size_t j) {
-        if (i > j)
-            std::swap(i, j);
-        compteur.Un();
-        double x, y;
-        return j >= i + 2 && boites[i].Rencontre(boites[j]) &&
-               IntersectionSegmentsNoeuds(debuts[i], debuts[j], &x, &y) == STATUT_CROISEMENT;
-    };
-    for (std::size_t u = 0; u < suites.size(); ++u) {
-        const Suite &a = suites[u];
-        // Within the run: the boxes of k and k + 2 onwards lie apart in x beyond a few.
-        for (std::size_t k = a.debut; k < a.fin; ++k) {
-            const double borne = boites[ordre[k].i].xmax + a.marge;
-            for (std::size_t l = k + 2; l < a.fin && ordre[l].xmin <= borne; ++l) {
-                if (croisent(ordre[k].i, ordre[l].i))
-                    return false;
-            }
+    if (enCours)
+        finirSuite();
+    compteur.Ajouter(m + suites * suites);
+    // The stretches merged pairwise until one is left.
+    std::vector<Element> tampon;
+    if (suites > 1)
+        tampon.resize(elements.size());
+    while (suites > 1) {
+        std::size_t n = 0;
+        for (std::size_t k = 0; k < suites; k += 2) {
+            const std::size_t fin = k + 1 < suites ? bornes[k + 2] : bornes[k + 1];
+            const auto e = elements.begin();
+            std::merge(e + static_cast<long>(bornes[k]), e + static_cast<long>(bornes[k + 1]),
+                       e + static_cast<long>(bornes[k + 1]), e + static_cast<long>(fin),
+                       tampon.begin() + static_cast<long>(bornes[k]), avant);
+            bornes[++n] = fin;
         }
-        for (std::size_t v = u + 1; v < suites.size(); ++v) {
-            const Suite &b = suites[v];
-            if (!a.boite.Rencontre(b.boite))
+        suites = n;
+        elements.swap(tampon);
+    }
+    // Each box against those whose left side is not beyond its right side: with the y test,
+    // every pair whose boxes meet.
+    const std::size_t n = elements.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const Element &a = elements[k];
+        for (std::size_t l = k + 1; l < n && elements[l].boite.xmin <= a.boite.xmax; ++l) {
+            compteur.Un();
+            const Element &b = elements[l];
+            if (!(a.boite.ymin <= b.boite.ymax && b.boite.ymin <= a.boite.ymax))
                 continue;
-            std::size_t premier = b.debut; // the first of b that may meet the current one of a
-            for (std::size_t k = a.debut; k < a.fin; ++k) {
-                const Etendue &e = ordre[k];
-                while (premier < b.fin && ordre[premier].xmax + b.marge < e.xmin - a.marge)
-                    ++premier;
-                const double borne = boites[e.i].xmax + b.marge;
-                for (std::size_t l = premier; l < b.fin && ordre[l].xmin <= borne; ++l) {
-                    if (croisent(e.i, ordre[l].i))
-                        return false;
-                }
-            }
+            const bool ordre = a.i < b.i;
+            const Element &premier = ordre ? a : b, &second = ordre ? b : a;
+            double x, y;
+            if (second.i >= premier.i + 2 &&
+                IntersectionSegmentsNoeuds(premier.debut, second.debut, &x, &y) ==
+                    STATUT_CROISEMENT)
+                return false;
         }
     }
     return true;
@@ -1091,6 +1106,9 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
 {
     if (o->Tete == nullptr)
         return;
+    CompteurTests compteur(budget);
+    if (SansCroisement(o, compteur))
+        return;
     const int32_t id0 = o->Tete->Identifiant;
     std::vector<NoeudPoint *> debuts; // first node of each original segment
     for (NoeudPoint *p = o->Tete; p->Suivant != nullptr; p = p->Suivant)
@@ -1099,9 +1117,6 @@ void DecouperAuxCroisements(NoeudSequence *o, BudgetDecalage &budget)
     std::vector<Boite> boites(m);
     for (std::size_t i = 0; i < m; ++i)
         boites[i] = BoiteSegment(debuts[i]).Elargie(0);
-    CompteurTests compteur(budget);
-    if (SansCroisement(debuts, boites, compteur))
-        return;
     EcartsCroisements ecarts(debuts);
     std::vector<Boite> boitesCherchees; // the segments that take part
     std::vector<std::size_t> numeros;   // their positions in `debuts`
