@@ -160,7 +160,9 @@ public:
             }
             entrees_.push_back(s);
         }
-        grilleSegments_.Construire(std::move(boitesSegments));
+        // Wider cells than the grid's own choice: the raw offset's questions take the span of
+        // segment numbers in their cells, which fewer, larger cells give at less cost.
+        grilleSegments_.Construire(std::move(boitesSegments), 0, 1.25);
         // Many segments get a tree for the points that start them too; the few of a grid have
         // those points sorted by x, which answers a box at the cost of a binary search and of
         // the points in its width.

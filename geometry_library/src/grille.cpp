@@ -42,7 +42,7 @@ void OrdreStr(std::vector<uint32_t> &ordre, const std::vector<Boite> &boites)
 constexpr std::size_t EntreesParItemMax = 16;
 constexpr uint32_t ParCelluleMax = 64;
 
-void GrilleBoites::Construire(std::vector<Boite> boites, double portee)
+void GrilleBoites::Construire(std::vector<Boite> boites, double portee, double echelle)
 {
     boites_ = std::move(boites);
     partout_.clear();
@@ -61,13 +61,13 @@ void GrilleBoites::Construire(std::vector<Boite> boites, double portee)
         else
             partout_.push_back(static_cast<uint32_t>(i));
     }
-    if (elements_.size() <= ItemsGrilleMax && PreparerGrille(portee))
+    if (elements_.size() <= ItemsGrilleMax && PreparerGrille(portee, echelle))
         grille_ = true;
     else
         ConstruireArbre();
 }
 
-bool GrilleBoites::PreparerGrille(double portee)
+bool GrilleBoites::PreparerGrille(double portee, double echelle)
 {
     const std::size_t n = elements_.size();
     if (n == 0) {
@@ -83,8 +83,8 @@ bool GrilleBoites::PreparerGrille(double portee)
     const double largeur = tout.xmax - tout.xmin, hauteur = tout.ymax - tout.ymin;
     const double nn = static_cast<double>(n);
     // Cells about as wide as a query and as the items, and no more than about 2n of them.
-    double pas = std::max({portee, cotes / nn, std::sqrt(largeur * hauteur / (2 * nn)),
-                           largeur / (2 * nn), hauteur / (2 * nn)});
+    double pas = echelle * std::max({portee, cotes / nn, std::sqrt(largeur * hauteur / (2 * nn)),
+                                     largeur / (2 * nn), hauteur / (2 * nn)});
     if (!std::isfinite(pas) || !std::isfinite(largeur) || !std::isfinite(hauteur))
         return false;
     if (!(pas > 0))
@@ -112,22 +112,32 @@ bool GrilleBoites::PreparerGrille(double portee)
                       static_cast<uint32_t>(Colonne(b.xmax)), static_cast<uint32_t>(Rangee(b.ymin)),
                       static_cast<uint32_t>(Rangee(b.ymax))};
         plages[k] = p;
+        // Items crowding into a few cells (a dense spot in a wide drawing) would make every
+        // query there look at all of them.
+        if (p.c0 == p.c1 && p.r0 == p.r1) {
+            // Most items are short and lie in one cell.
+            if (++entrees > EntreesParItemMax * n ||
+                ++debuts_[p.r0 * colonnes_ + p.c0] > ParCelluleMax)
+                return false;
+            continue;
+        }
         entrees += (p.c1 - p.c0 + 1) * (p.r1 - p.r0 + 1);
         if (entrees > EntreesParItemMax * n)
             return false;
         for (std::size_t r = p.r0; r <= p.r1; ++r)
             for (std::size_t c = p.c0; c <= p.c1; ++c)
-                ++debuts_[r * colonnes_ + c];
+                if (++debuts_[r * colonnes_ + c] > ParCelluleMax)
+                    return false;
     }
-    // Items crowding into a few cells (a dense spot in a wide drawing) would make every query
-    // there look at all of them.
-    if (*std::max_element(debuts_.begin(), debuts_.end()) > ParCelluleMax)
-        return false;
     for (std::size_t c = 1; c < debuts_.size(); ++c)
         debuts_[c] += debuts_[c - 1];
     contenu_.resize(entrees);
     for (std::size_t k = n; k-- > 0;) {
         const Plage &p = plages[k];
+        if (p.c0 == p.c1 && p.r0 == p.r1) {
+            contenu_[--debuts_[p.r0 * colonnes_ + p.c0]] = elements_[k];
+            continue;
+        }
         for (std::size_t r = p.r0; r <= p.r1; ++r)
             for (std::size_t c = p.c0; c <= p.c1; ++c)
                 contenu_[--debuts_[r * colonnes_ + c]] = elements_[k];

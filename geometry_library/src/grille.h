@@ -59,7 +59,9 @@ public:
     // Indexes the boxes (their positions in the vector are the item numbers). Boxes with a
     // non-finite bound are candidates of every query. `portee` is the reach of the usual query
     // about a point (0 when the queries are boxes like the items): it sizes the grid's cells.
-    void Construire(std::vector<Boite> boites, double portee = 0);
+    // `echelle` widens the grid's cells beyond that choice, for an owner whose queries gather
+    // their items from a span of cells rather than cell by cell.
+    void Construire(std::vector<Boite> boites, double portee = 0, double echelle = 1);
 
     // Calls f(item) once for every item whose box may meet q (a superset of those that do),
     // until f returns true. Returns whether f stopped the walk. A query that is not finite
@@ -155,7 +157,7 @@ private:
         }
     };
 
-    bool PreparerGrille(double portee);
+    bool PreparerGrille(double portee, double echelle);
     void ConstruireArbre();
 
     // (The clamped position goes through a signed integer: one instruction, where an unsigned

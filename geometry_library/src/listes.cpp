@@ -377,8 +377,19 @@ BlocPoints *BlocDe(const void *point)
                                           ~(kAlignementBloc - 1));
 }
 
-// A slot for a point from the thread's pool `fil`.
-void *AllouerPoint(PointsDuFil &fil)
+// Counts the point at `place` among the live points of its block and of its slices.
+void CompterPoint(BlocPoints *bloc, void *place)
+{
+    ++bloc->vivants;
+    const auto [premiere, derniere] = TranchesDe(bloc, place);
+    ++bloc->vivantsTranche[premiere];
+    if (derniere != premiere) {
+        ++bloc->vivantsTranche[derniere];
+    }
+}
+
+// A slot for a point from the thread's pool `fil`, in every case.
+[[gnu::noinline]] void *AllouerPointLent(PointsDuFil &fil)
 {
     if (fil.nombreVides != 0) {
         // A slice waiting to go back may hold the new point.
@@ -396,16 +407,43 @@ void *AllouerPoint(PointsDuFil &fil)
         place = reinterpret_cast<char *>(bloc) + kDebutCases + bloc->entames * sizeof(NoeudPoint);
         ++bloc->entames;
     }
-    ++bloc->vivants;
-    const auto [premiere, derniere] = TranchesDe(bloc, place);
-    ++bloc->vivantsTranche[premiere];
-    if (derniere != premiere) {
-        ++bloc->vivantsTranche[derniere];
-    }
+    CompterPoint(bloc, place);
     if (!bloc->APlace()) {
         fil.Retirer(bloc);
     }
     return place;
+}
+
+// The usual case, inline: a block with room that keeps some after this point and no slice
+// waiting to go back; else null. The offset inserts its points one by one, and the call and the
+// registers the rare cases need were a quarter of each insertion.
+[[gnu::always_inline]] inline void *AllouerPointVite(PointsDuFil &fil)
+{
+    BlocPoints *bloc = fil.avecPlace;
+    if (fil.nombreVides == 0 && bloc != nullptr) {
+        void *place = bloc->libres;
+        if (place != nullptr) {
+            void *suivante = *static_cast<void **>(place);
+            if (suivante != nullptr || bloc->entames < bloc->capacite) {
+                bloc->libres = suivante;
+                CompterPoint(bloc, place);
+                return place;
+            }
+        } else if (bloc->entames + 1 < bloc->capacite) {
+            place =
+                reinterpret_cast<char *>(bloc) + kDebutCases + bloc->entames * sizeof(NoeudPoint);
+            ++bloc->entames;
+            CompterPoint(bloc, place);
+            return place;
+        }
+    }
+    return nullptr;
+}
+
+void *AllouerPoint(PointsDuFil &fil)
+{
+    void *place = AllouerPointVite(fil);
+    return place != nullptr ? place : AllouerPointLent(fil);
 }
 
 } // namespace
@@ -491,8 +529,20 @@ void RestitutionPagesPoints::Permettre(std::size_t octets) noexcept
     tPoints.permis += octets;
 }
 
-void InsererNoeudPoint(NoeudPoint **curseur, double x, double y, int32_t identifiant,
-                       int32_t drapeaux)
+namespace {
+
+void Remplir(NoeudPoint **curseur, NoeudPoint *nouveau, double x, double y, int32_t identifiant,
+             int32_t drapeaux)
+{
+    nouveau->X = x;
+    nouveau->Y = y;
+    nouveau->Identifiant = identifiant;
+    nouveau->Drapeaux = drapeaux;
+    LierApresCurseur(curseur, nouveau);
+}
+
+[[gnu::noinline]] void InsererNoeudPointLent(NoeudPoint **curseur, double x, double y,
+                                             int32_t identifiant, int32_t drapeaux)
 {
 #ifdef MORDRIX_POINTS_DU_TAS
     NoeudPoint *nouveau = new NoeudPoint;
@@ -504,11 +554,25 @@ void InsererNoeudPoint(NoeudPoint **curseur, double x, double y, int32_t identif
                                                     NoeudPoint
                                               : new NoeudPoint;
 #endif
-    nouveau->X = x;
-    nouveau->Y = y;
-    nouveau->Identifiant = identifiant;
-    nouveau->Drapeaux = drapeaux;
-    LierApresCurseur(curseur, nouveau);
+    Remplir(curseur, nouveau, x, y, identifiant, drapeaux);
+}
+
+} // namespace
+
+void InsererNoeudPoint(NoeudPoint **curseur, double x, double y, int32_t identifiant,
+                       int32_t drapeaux)
+{
+#ifndef MORDRIX_POINTS_DU_TAS
+    // After a point, mostly: its block's slot, with no call and no register to keep (the rest
+    // goes on in a call of its own).
+    if (*curseur != nullptr) {
+        if (void *place = AllouerPointVite(*BlocDe(*curseur)->fil)) {
+            Remplir(curseur, ::new (place) NoeudPoint, x, y, identifiant, drapeaux);
+            return;
+        }
+    }
+#endif
+    InsererNoeudPointLent(curseur, x, y, identifiant, drapeaux);
 }
 
 void SupprimerNoeudPoint(NoeudPoint **curseur)

@@ -27,9 +27,9 @@ private:
     uint64_t etat_ = 0x9E3779B97F4A7C15u;
 };
 
-// Segment boxes: short ones along a circle, with a few long diagonals, a dense spot or boxes
-// that are not finite, as the cases ask.
-std::vector<Boite> Boites(std::size_t n, bool diagonales, bool tas, bool infinies)
+// Segment boxes: short ones along a circle, with a few long diagonals, a dense spot of `tas`
+// boxes or boxes that are not finite, as the cases ask.
+std::vector<Boite> Boites(std::size_t n, bool diagonales, int tas, bool infinies)
 {
     Hasard h;
     std::vector<Boite> boites;
@@ -42,8 +42,8 @@ std::vector<Boite> Boites(std::size_t n, bool diagonales, bool tas, bool infinie
         for (int i = 0; i < 20; ++i)
             boites.push_back(Boite::Segment(-60 + 6 * i, -60, 60, -60 + 6 * i));
     }
-    if (tas) { // thousands of boxes within a hundredth of a millimetre, far from the rest
-        for (int i = 0; i < 3000; ++i)
+    { // boxes within a hundredth of a millimetre, far from the rest
+        for (int i = 0; i < tas; ++i)
             boites.push_back(Boite::Segment(500 + 0.01 * h(), 500, 500 + 0.01 * h(), 500.001));
     }
     if (infinies) {
@@ -69,18 +69,23 @@ TEST(GrilleBoites, QueriesReachEveryMeetingBoxOnce)
     {
         const char *quoi;
         std::size_t n;
-        bool diagonales, tas, infinies;
-        int plage; // whether the span of item numbers is told (1, 0; -1: either)
+        bool diagonales;
+        int tas;
+        bool infinies;
+        int plage;      // whether the span of item numbers is told (1, 0; -1: either)
+        double echelle; // of the grid's cells
     };
-    for (const Cas &c : {Cas{"few boxes (grid)", 300, false, false, false, 1},
-                         Cas{"long diagonals", 300, true, false, false, -1},
-                         Cas{"not finite", 300, false, false, true, 0},
-                         Cas{"dense spot (tree)", 300, false, true, false, 0},
-                         Cas{"many boxes (tree)", 20000, false, false, false, 0}}) {
+    for (const Cas &c : {Cas{"few boxes (grid)", 300, false, 0, false, 1, 1},
+                         Cas{"few boxes, wider cells", 300, false, 0, false, 1, 1.25},
+                         Cas{"long diagonals", 300, true, 0, false, -1, 1},
+                         Cas{"not finite", 300, false, 0, true, 0, 1},
+                         Cas{"dense spot (tree)", 300, false, 3000, false, 0, 1},
+                         Cas{"few, but a dense spot (tree)", 300, false, 200, false, 0, 1.25},
+                         Cas{"many boxes (tree)", 20000, false, 0, false, 0, 1}}) {
         SCOPED_TRACE(c.quoi);
         const std::vector<Boite> boites = Boites(c.n, c.diagonales, c.tas, c.infinies);
         GrilleBoites index;
-        index.Construire(boites, 1);
+        index.Construire(boites, 1, c.echelle);
         Hasard h;
         bool plages = false;
         for (int q = 0; q < 200; ++q) {
@@ -134,7 +139,7 @@ TEST(GrilleBoites, WalkStopsWhenAsked)
 {
     for (std::size_t n : {std::size_t{100}, std::size_t{20000}}) {
         GrilleBoites index;
-        index.Construire(Boites(n, false, false, false));
+        index.Construire(Boites(n, false, 0, false));
         int vus = 0;
         EXPECT_TRUE(index.Parcourir(Boite{-100, -100, 100, 100}, [&](std::size_t) {
             return ++vus == 3;
