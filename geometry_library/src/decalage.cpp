@@ -150,13 +150,12 @@ public:
             const auto e = static_cast<uint32_t>(entrees_.size());
             for (const NoeudPoint *p = s->Tete; p != nullptr && p->Suivant != nullptr;
                  p = p->Suivant, ++k) {
-                const NoeudPoint *q = p->Suivant;
-                const Boite b = Boite::Segment(p->X, p->Y, q->X, q->Y);
+                const Bouts b = BoutsDe(p);
                 segments_[k] = p;
                 if (bouts)
-                    bouts_[k] = {p->X, p->Y, q->X, q->Y, b.xmin, b.ymin, b.xmax, b.ymax};
+                    bouts_[k] = b;
                 entreeDe_[k] = e;
-                boitesSegments[k] = b;
+                boitesSegments[k] = {b.xmin, b.ymin, b.xmax, b.ymax};
             }
             entrees_.push_back(s);
         }
@@ -175,11 +174,8 @@ public:
             if (!bouts) {
                 // Many segments whose boxes are mostly not finite.
                 bouts_.resize(n);
-                for (std::size_t j = 0; j < n; ++j) {
-                    const NoeudPoint *p = segments_[j], *q = p->Suivant;
-                    const Boite b = Boite::Segment(p->X, p->Y, q->X, q->Y);
-                    bouts_[j] = {p->X, p->Y, q->X, q->Y, b.xmin, b.ymin, b.xmax, b.ymax};
-                }
+                for (std::size_t j = 0; j < n; ++j)
+                    bouts_[j] = BoutsDe(segments_[j]);
             }
             debutsParX_.resize(n);
             std::size_t finis = 0;
@@ -487,6 +483,11 @@ private:
         proches_.x = x;
         proches_.y = y;
         proches_.gardes.clear();
+        const auto garder = [&](uint32_t k) {
+            const Bouts &s = bouts_[k];
+            const double ux = s.bx - s.ax, uy = s.by - s.ay;
+            proches_.gardes.push_back({s.ax, s.ay, ux, uy, ux * ux + uy * uy, s.bx, s.by, k});
+        };
         const double r = 1.3 * rayon;
         // A little more than the reach and the rounding margin of the grid's disk: every
         // segment the grid would give is among those kept.
@@ -503,11 +504,8 @@ private:
                 const double x0 = x - m, x1 = x + m, y0 = y - m, y1 = y + m;
                 for (uint32_t k = premier; k <= dernier; ++k) {
                     const Bouts &s = bouts_[k];
-                    if (s.xmin <= x1 && x0 <= s.xmax && s.ymin <= y1 && y0 <= s.ymax) {
-                        const double ux = s.bx - s.ax, uy = s.by - s.ay;
-                        proches_.gardes.push_back(
-                            {s.ax, s.ay, ux, uy, ux * ux + uy * uy, s.bx, s.by, k});
-                    }
+                    if (s.xmin <= x1 && x0 <= s.xmax && s.ymin <= y1 && y0 <= s.ymax)
+                        garder(k);
                 }
                 return;
             }
@@ -518,12 +516,8 @@ private:
             trouves[n++] = static_cast<uint32_t>(k);
             return n > ProchesMax;
         });
-        for (std::size_t i = 0; i < n; ++i) {
-            const Bouts &s = bouts_[trouves[i]];
-            const double ux = s.bx - s.ax, uy = s.by - s.ay;
-            proches_.gardes.push_back(
-                {s.ax, s.ay, ux, uy, ux * ux + uy * uy, s.bx, s.by, trouves[i]});
-        }
+        for (std::size_t i = 0; i < n; ++i)
+            garder(trouves[i]);
     }
 
     // Squared distances from (x, y) to segment k: as Distance2 measures it (`segment`), and
@@ -643,6 +637,12 @@ private:
         double xmin, ymin, xmax, ymax;
     };
     std::vector<Bouts> bouts_; // the ends of each segment
+    static Bouts BoutsDe(const NoeudPoint *p)
+    {
+        const NoeudPoint *q = p->Suivant;
+        const Boite b = Boite::Segment(p->X, p->Y, q->X, q->Y);
+        return {p->X, p->Y, q->X, q->Y, b.xmin, b.ymin, b.xmax, b.ymax};
+    }
     std::vector<ArcSommet> arcs_;
     bool arcsTries_ = true;
     double pasArc_ = 0;              // PasArc of the pass's distance

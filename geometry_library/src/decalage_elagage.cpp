@@ -233,10 +233,6 @@ bool Finis(std::initializer_list<double> v)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // How far off its line, and how far turned off its direction (the sine), the pieces of a
 // segment may be for the spans of EcartsCroisements::Candidats. Rounding leaves them some
 // 1e-15 of the coordinates off; only pieces cut down to a few billionths of a millimetre turn.
@@ -278,9 +274,8 @@ void EcartsCroisements::Coupe(std::size_t k, const NoeudPoint *avant, double x, 
         ecart_.assign(debuts_.size(), 0.0);
         court_.assign(debuts_.size(), -1.0);
     }
+    const bool regulier = Regulier(k);
     const Ligne l = LigneDe(k);
-    const double permis = EcartPermis(l.x, l.y, l.dx, l.dy);
-    const bool regulier = ecart_[k] <= permis && Deviation(k) <= DeviationMax;
     // How far (x, y) lies off the line: the cross product rounds by a few eps of its terms.
     const double ex = x - l.x, ey = y - l.y;
     const double n2 = l.dx * l.dx + l.dy * l.dy;
@@ -297,7 +292,7 @@ void EcartsCroisements::Coupe(std::size_t k, const NoeudPoint *avant, double x, 
     const double t = (ex * l.dx + ey * l.dy) / n2;
     const bool dedans = t >= -1e-6 && t <= 1 + 1e-6 && std::isfinite(court);
     court_[k] = !dedans || !(court >= 0) ? 0 : court_[k] < 0 ? court : std::min(court_[k], court);
-    if (regulier && !(ecart_[k] <= permis && Deviation(k) <= DeviationMax))
+    if (regulier && !Regulier(k))
         ++irreguliers_;
 }
 
