@@ -62,18 +62,12 @@ public:
     void Verser(ChainePoints &chaine)
     {
         NoeudPoint *queue = nullptr;
-        for (size_t b = 0; b < blocs_.size(); ++b) {
-            const size_t n = b + 1 == blocs_.size() ? dansDernier_ : kTailleBloc;
-            for (const PointLu *p = blocs_[b], *fin = p + n; p != fin; ++p) {
-                InsererNoeudPoint(&queue, p->X, p->Y, p->Sequence, 0);
-                if (chaine.tete == nullptr) {
-                    chaine.tete = queue;
-                }
+        Vider([&](const PointLu &p) {
+            InsererNoeudPoint(&queue, p.X, p.Y, p.Sequence, 0);
+            if (chaine.tete == nullptr) {
+                chaine.tete = queue;
             }
-            RendreBlocsBruts(blocs_[b], 1);
-            blocs_[b] = nullptr;
-        }
-        blocs_.clear();
+        });
     }
 
     // As Verser, the chain cut into its runs of one id as it is made, each run's ends noted
@@ -92,23 +86,18 @@ public:
                 pieces.back().XQueue = dernier.X;
                 pieces.back().YQueue = dernier.Y;
             };
-            for (size_t b = 0; b < blocs_.size(); ++b) {
-                const size_t n = b + 1 == blocs_.size() ? dansDernier_ : kTailleBloc;
-                for (const PointLu *p = blocs_[b], *fin = p + n; p != fin; ++p) {
-                    if (queue != nullptr && p->Sequence != dernier.Sequence) {
-                        finirPiece();
-                        queue = nullptr;
-                    }
-                    const bool debut = queue == nullptr;
-                    InsererNoeudPoint(&queue, p->X, p->Y, p->Sequence, 0);
-                    if (debut) {
-                        pieces.push_back({queue, queue, p->X, p->Y, p->X, p->Y});
-                    }
-                    dernier = *p;
+            Vider([&](const PointLu &p) {
+                if (queue != nullptr && p.Sequence != dernier.Sequence) {
+                    finirPiece();
+                    queue = nullptr;
                 }
-                RendreBlocsBruts(blocs_[b], 1);
-                blocs_[b] = nullptr;
-            }
+                const bool debut = queue == nullptr;
+                InsererNoeudPoint(&queue, p.X, p.Y, p.Sequence, 0);
+                if (debut) {
+                    pieces.push_back({queue, queue, p.X, p.Y, p.X, p.Y});
+                }
+                dernier = p;
+            });
             if (queue != nullptr) {
                 finirPiece();
             }
@@ -118,7 +107,6 @@ public:
             }
             throw;
         }
-        blocs_.clear();
     }
 
 private:
@@ -128,6 +116,20 @@ private:
         int32_t Sequence;
     };
     static constexpr size_t kTailleBloc = kTailleBlocBrut / sizeof(PointLu);
+
+    // Hands every point kept to `f` in order, each block going back as soon as it is read.
+    template <class F> void Vider(F &&f)
+    {
+        for (size_t b = 0; b < blocs_.size(); ++b) {
+            const size_t n = b + 1 == blocs_.size() ? dansDernier_ : kTailleBloc;
+            for (const PointLu *p = blocs_[b], *fin = p + n; p != fin; ++p) {
+                f(*p);
+            }
+            RendreBlocsBruts(blocs_[b], 1);
+            blocs_[b] = nullptr;
+        }
+        blocs_.clear();
+    }
     std::vector<PointLu *> blocs_;
     size_t dansDernier_ = 0; // points in the last block
     size_t pieces_ = 0;      // runs of one id

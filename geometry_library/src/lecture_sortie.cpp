@@ -132,7 +132,7 @@ void EcrireEtLiberer(ChainePoints &chaine, SautsDeLaListe &sauts, const void *do
         sauts.Passer(p);
         const bool changement = ecrits > 0 && p->Identifiant != avant;
         const bool doublon = sansDoublons && ecrits > 0 && !changement &&
-                             std::fabs(p->X - xAvant) < 1e-6 && std::fabs(p->Y - yAvant) < 1e-6;
+                             ConfonduALaSortie(p->X, p->Y, xAvant, yAvant);
         if (!doublon && ecrits < nombre) {
             ecrire(*p, changement);
             avant = p->Identifiant;
@@ -190,8 +190,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
         boite.Ymax = std::max(boite.Ymax, p->Y);
         NoeudPoint *suivant = p->Suivant;
         const bool memeSequence = dernier != nullptr && p->Identifiant == dernier->Identifiant;
-        if (memeSequence && std::fabs(p->X - dernier->X) < 1e-6 &&
-            std::fabs(p->Y - dernier->Y) < 1e-6) {
+        if (memeSequence && ConfonduALaSortie(p->X, p->Y, dernier->X, dernier->Y)) {
             NoeudPoint *curseur = p;
             SupprimerNoeudPoint(&curseur);
         } else {

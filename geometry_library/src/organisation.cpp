@@ -19,6 +19,18 @@ namespace {
 // Start value of the searches for a smallest value.
 constexpr double TRES_GRAND = 9.99999999e107;
 
+// An end of a piece or of a profile being welded.
+struct Bout
+{
+    double x, y;
+};
+
+// Whether two ends meet: the one test of the welding, its grid's search included.
+bool SeRejoignent(Bout a, Bout b)
+{
+    return std::fabs(a.x - b.x) < TOLERANCE_SOUDURE && std::fabs(a.y - b.y) < TOLERANCE_SOUDURE;
+}
+
 // Takes a sequence out of its list (it is never the list's first node here) and frees the node.
 void RetirerDeLaListe(NoeudSequence *sequence)
 {
@@ -204,8 +216,7 @@ public:
                     if (x.sequence >= premiere) {
                         break;
                     }
-                    if (attente_[x.sequence] && std::fabs(x.x - px) < TOLERANCE_SOUDURE &&
-                        std::fabs(x.y - py) < TOLERANCE_SOUDURE) {
+                    if (attente_[x.sequence] && SeRejoignent({x.x, x.y}, {px, py})) {
                         premiere = x.sequence;
                         break;
                     }
@@ -984,17 +995,6 @@ NoeudSequence *OrdonnerUneListe(NoeudSequence *premier, double x, double y)
     return Relier(choisis, parent);
 }
 
-// An end of a piece or of a profile being welded.
-struct Bout
-{
-    double x, y;
-};
-
-bool SeRejoignent(Bout a, Bout b)
-{
-    return std::fabs(a.x - b.x) < TOLERANCE_SOUDURE && std::fabs(a.y - b.y) < TOLERANCE_SOUDURE;
-}
-
 // A piece taken into a profile, and whether it runs the other way there.
 struct PiecePrise
 {
@@ -1217,7 +1217,7 @@ private:
 
     static bool Proches(const NoeudPoint *a, const NoeudPoint *b)
     {
-        return std::fabs(a->X - b->X) < 1e-6 && std::fabs(a->Y - b->Y) < 1e-6;
+        return ConfonduALaSortie(a->X, a->Y, b->X, b->Y);
     }
 
     // The points of a profile the output keeps, walked in its order.

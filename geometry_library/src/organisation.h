@@ -5,6 +5,7 @@
 // neighbours follow each other by shortest jumps.
 #include "geometry_library/src/listes.h"
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,14 @@ struct PieceChaine
     NoeudPoint *Tete = nullptr, *Queue = nullptr; // Tete null: taken into another piece's profile
     double XTete = 0, YTete = 0, XQueue = 0, YQueue = 0;
 };
+
+// Whether the output drops the point (x, y) of a sequence for lying within 1e-6 in x and in y
+// of the point (xGarde, yGarde) it kept before it in that sequence. The output and the notes the
+// organisation takes for it (ApercuChaine) must drop the very same points.
+inline bool ConfonduALaSortie(double x, double y, double xGarde, double yGarde)
+{
+    return std::fabs(x - xGarde) < 1e-6 && std::fabs(y - yGarde) < 1e-6;
+}
 
 // What the output's first walk over a flat chain looks for, noted while each profile was in
 // the caches, so that the output walks a large chain once. It stands for that walk only when
