@@ -5,7 +5,10 @@
 // neighbours follow each other by shortest jumps.
 #include "geometry_library/src/listes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -34,10 +37,162 @@ inline bool ConfonduALaSortie(double x, double y, double xGarde, double yGarde)
     return std::fabs(x - xGarde) < 1e-6 && std::fabs(y - yGarde) < 1e-6;
 }
 
-// What the output's first walk over a flat chain looks for, noted while each profile was in
-// the caches, so that the output walks a large chain once. It stands for that walk only when
-// `Complet`: no two neighbouring profiles share their id, and no axis whose box ends at 0 holds
-// both a +0 and a -0 (the bits of the box then do not depend on the order its points are met in).
+// A point a reader handed over, waiting for its profile to be welded: 24 bytes, against a list
+// node's 40.
+struct PointEnAttente
+{
+    double X, Y;
+    int32_t Identifiant;
+    int32_t Drapeaux; // DRAPEAU_* bits (the readers give none)
+};
+
+// The points of a reading in the order they came, in blocks of the points' own memory
+// (PrendreBlocsBruts), with the start of each run of one id. Frees its blocks on every path.
+class PointsEnAttente
+{
+public:
+    static constexpr std::size_t kParBloc = kTailleBlocBrut / sizeof(PointEnAttente);
+
+    PointsEnAttente() = default;
+    PointsEnAttente(const PointsEnAttente &) = delete;
+    PointsEnAttente &operator=(const PointsEnAttente &) = delete;
+    ~PointsEnAttente() { Rendre(); }
+
+    // Throws std::bad_alloc (nothing is then added).
+    void Ajouter(double x, double y, int32_t identifiant, int32_t drapeaux = 0)
+    {
+        const std::size_t place = nombre_ % kParBloc;
+        if (blocs_.size() * kParBloc == nombre_) {
+            blocs_.push_back(nullptr); // first, so that a block taken is never lost
+            blocs_.back() = static_cast<PointEnAttente *>(PrendreBlocsBruts(1));
+        }
+        if (nombre_ == 0 || identifiant != derniere_) {
+            debuts_.push_back(nombre_);
+            derniere_ = identifiant;
+        }
+        blocs_.back()[place] = {x, y, identifiant, drapeaux};
+        ++nombre_;
+    }
+
+    bool Vide() const { return nombre_ == 0; }
+    std::size_t Nombre() const { return nombre_; }
+    const PointEnAttente &operator[](std::size_t i) const
+    {
+        return blocs_[i / kParBloc][i % kParBloc];
+    }
+    // Where each run of one id starts, in order.
+    const std::vector<std::size_t> &Debuts() const { return debuts_; }
+
+    // Calls f(point) for the points from `premier` to `dernier`, backwards when `arriere`.
+    template <class F>
+    void Parcourir(std::size_t premier, std::size_t dernier, bool arriere, F &&f) const
+    {
+        if (!arriere) {
+            for (std::size_t i = premier; i <= dernier;) {
+                const PointEnAttente *p = &(*this)[i];
+                const std::size_t fin = std::min(dernier + 1, (i / kParBloc + 1) * kParBloc);
+                for (const PointEnAttente *q = p + (fin - i); p != q; ++p) {
+                    f(*p);
+                }
+                i = fin;
+            }
+            return;
+        }
+        for (std::size_t i = dernier + 1; i > premier;) {
+            const std::size_t debut = std::max(premier, (i - 1) / kParBloc * kParBloc);
+            const PointEnAttente *p = &(*this)[i - 1];
+            for (const PointEnAttente *q = p - (i - debut); p != q; --p) {
+                f(*p);
+            }
+            i = debut;
+        }
+    }
+
+    // Hands every point to `f` in order, each block going back as soon as it is read; the
+    // points are gone afterwards.
+    template <class F> void Vider(F &&f)
+    {
+        for (std::size_t b = 0; b < blocs_.size(); ++b) {
+            const std::size_t n = b + 1 == blocs_.size() ? nombre_ - b * kParBloc : kParBloc;
+            for (const PointEnAttente *p = blocs_[b], *fin = p + n; p != fin; ++p) {
+                f(*p);
+            }
+            RendreBlocsBruts(blocs_[b], 1);
+            blocs_[b] = nullptr;
+        }
+        Rendre();
+    }
+
+    // Gives back the blocks holding only points before `limite`, which are no longer read.
+    void RendreAvant(std::size_t limite) noexcept
+    {
+        for (; premierGarde_ < blocs_.size() && (premierGarde_ + 1) * kParBloc <= limite;
+             ++premierGarde_) {
+            RendreBlocsBruts(blocs_[premierGarde_], 1);
+            blocs_[premierGarde_] = nullptr;
+        }
+    }
+
+    // Gives every block back; the points are gone.
+    void Rendre() noexcept
+    {
+        for (PointEnAttente *bloc : blocs_) {
+            RendreBlocsBruts(bloc, 1);
+        }
+        blocs_.clear();
+        blocs_.shrink_to_fit();
+        debuts_.clear();
+        debuts_.shrink_to_fit();
+        nombre_ = 0;
+        premierGarde_ = 0;
+    }
+
+private:
+    std::vector<PointEnAttente *> blocs_;
+    std::vector<std::size_t> debuts_;
+    std::size_t nombre_ = 0;
+    std::size_t premierGarde_ = 0; // blocks before it were given back
+    int32_t derniere_ = 0;         // id of the last point
+};
+
+// A welded and prepared profile moved out of the lists: its points as x, y pairs, all of one id.
+// Gardes and Proches are what the output's dropping (ConfonduALaSortie) finds walking it forwards.
+struct ProfilCompact
+{
+    const double *Points = nullptr;
+    std::size_t Nombre = 0;
+    int32_t Identifiant = 0;
+    std::size_t Gardes = 0; // points kept
+    bool Proches = false;   // two neighbours are that close
+};
+
+// Room for the compact profiles, in blocks of the points' own memory: a drawing read again
+// touches no new page. Each profile's points lie in one run. Frees its blocks on every path.
+class PointsCompacts
+{
+public:
+    PointsCompacts() = default;
+    PointsCompacts(const PointsCompacts &) = delete;
+    PointsCompacts &operator=(const PointsCompacts &) = delete;
+    ~PointsCompacts();
+    // Room for `nombre` points (2 doubles each). Throws std::bad_alloc.
+    double *Reserver(std::size_t nombre);
+
+private:
+    struct Zone
+    {
+        void *debut;
+        std::size_t blocs;
+    };
+    std::vector<Zone> zones_;
+    double *libre_ = nullptr; // the rest of the last zone
+    std::size_t reste_ = 0;   // doubles
+};
+
+// What the output's first walk over the points looks for, noted while each profile was in the
+// caches, so that the output walks them once. It stands for that walk only when `Complet`: no
+// two neighbouring profiles share their id, and no axis whose box ends at 0 holds both a +0 and
+// a -0 (the bits of the box then do not depend on the order its points are met in).
 struct ApercuChaine
 {
     bool Complet = false;
@@ -46,14 +201,33 @@ struct ApercuChaine
     // profile are dropped.
     std::size_t Nombre = 0;
     double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
-    // Points where a walk of the chain leaves the part of memory it was in, in chain order.
-    std::vector<const NoeudPoint *> Sauts;
 };
 
+// A profile in cutting order, walked backwards when `Inverse`.
+struct ProfilEmis
+{
+    const ProfilCompact *Profil;
+    bool Inverse;
+};
+
+// A drawing organised out of the lists: its profiles in cutting order.
+struct DessinCompact
+{
+    PointsCompacts Stock;
+    std::vector<ProfilCompact> Profils; // never grows once filled: Ordre points into it
+    std::vector<ProfilEmis> Ordre;
+    ApercuChaine Apercu;
+};
+
+// OrganiserPieces for the points of a reading, whose pieces are their runs of one id: each
+// profile is welded, made a chain, prepared and moved into `dessin` at once, so that the lists
+// only ever hold one profile. The points are given back block by block as the welding leaves
+// them behind (on failure, by their owner).
+void OrganiserEnAttente(PointsEnAttente &points, DessinCompact &dessin);
+
 // OrganiserSequences for a flat chain already cut into its runs, in chain order. Takes the
-// points over (on failure too: every point is freed) and returns the first point of the result;
-// fills `apercu` when not null.
-NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces, ApercuChaine *apercu = nullptr);
+// points over (on failure too: every point is freed) and returns the first point of the result.
+NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces);
 
 // Welds the sequences of a list whose ends meet (|dx| and |dy| strictly below the float
 // 0.0001); both meeting points stay.
