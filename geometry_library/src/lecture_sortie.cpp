@@ -197,9 +197,9 @@ size_t OctetsAbsents(const void *donnees, size_t octets)
 }
 
 // The first point of a profile in the direction it is emitted.
-const double *PremierDuProfil(const ProfilEmis &e)
+const double *PremierDuProfil(const ProfilCompact &profil)
 {
-    return e.Profil->Points + (e.Inverse ? 2 * (e.Profil->Nombre - 1) : 0);
+    return profil.Points + (profil.Inverse ? 2 * (profil.Nombre - 1) : 0);
 }
 
 // Walks the points of a compact drawing in cutting order: vu(x, y) for each, and
@@ -212,12 +212,12 @@ void Garder(const DessinCompact &dessin, bool copies, Vu &&vu, Garde &&garde)
     bool premier = true, seul = false;
     int32_t avant = 0;
     double xAvant = 0, yAvant = 0;
-    for (const ProfilEmis &e : dessin.Ordre) {
-        const ProfilCompact &profil = *e.Profil;
+    for (const ProfilCompact *e = dessin.Premier; e != nullptr; e = e->Suivant) {
+        const ProfilCompact &profil = *e;
         const int32_t identifiant = profil.Identifiant;
         const size_t dernier = 2 * (profil.Nombre - 1);
         for (size_t k = 0; k <= dernier; k += 2) {
-            const double *p = profil.Points + (e.Inverse ? dernier - k : k);
+            const double *p = profil.Points + (profil.Inverse ? dernier - k : k);
             const double x = p[0], y = p[1];
             vu(x, y);
             const bool changement = !premier && identifiant != avant;
@@ -306,7 +306,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
 int32_t SortirDessinCompact(DessinCompact &dessin, MxSafeArray *tableau,
                             FamilleEnregistrement famille, EtenduePoints *etendue)
 {
-    if (dessin.Ordre.empty()) {
+    if (dessin.Premier == nullptr) {
         return MORDRIX_ERR_RIEN_LU;
     }
     // The same rules as SortirPointsLus, on points that cannot be taken out or added to: the
@@ -317,8 +317,7 @@ int32_t SortirDessinCompact(DessinCompact &dessin, MxSafeArray *tableau,
     size_t nombre = apercu.Nombre;
     if (!apercu.Complet || (copies && apercu.PointSeul)) {
         // The notes cannot stand for the first walk: it is made.
-        const ProfilEmis &premier = dessin.Ordre.front();
-        const double *p = PremierDuProfil(premier);
+        const double *p = PremierDuProfil(*dessin.Premier);
         boite = {p[0], p[0], p[1], p[1]};
         nombre = 0;
         Garder(

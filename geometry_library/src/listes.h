@@ -84,7 +84,7 @@ struct NoeudSequence
     double Aire2 = 0;   // twice the signed area, mm2; > 0 counter-clockwise with y up
     int32_t Fermee = 0; // 1 when the first and last points meet
     // A profile whose points were moved out of the lists once prepared (Tete and Queue null).
-    const ProfilCompact *Compact = nullptr;
+    ProfilCompact *Compact = nullptr;
 };
 
 // Allocates a point and links it right after the node under the cursor (or alone when the

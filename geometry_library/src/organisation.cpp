@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -1156,8 +1157,8 @@ public:
         ++profils_;
     }
 
-    // The next profile in cutting order, whose box `s` holds, walked backwards when `inverse`.
-    void Emettre(const NoeudSequence *s, const ProfilCompact &p, bool inverse)
+    // The next profile in cutting order, whose box `s` holds.
+    void Emettre(const NoeudSequence *s, const ProfilCompact &p)
     {
         if (emis_ > 0) {
             voisinsMemeId_ = voisinsMemeId_ || p.Identifiant == dernierId_;
@@ -1173,7 +1174,7 @@ public:
         }
         dernierId_ = p.Identifiant;
         ++emis_;
-        const std::size_t gardes = inverse && p.Proches ? Gardes(p, true, nullptr) : p.Gardes;
+        const std::size_t gardes = p.Inverse && p.Proches ? Gardes(p, true, nullptr) : p.Gardes;
         nombre_ += gardes;
         pointSeul_ = pointSeul_ || gardes == 1;
     }
@@ -1492,9 +1493,11 @@ PointsCompacts::~PointsCompacts()
     }
 }
 
-double *PointsCompacts::Reserver(std::size_t nombre)
+ProfilCompact *PointsCompacts::Nouveau(std::size_t nombre)
 {
-    const std::size_t doubles = 2 * nombre;
+    constexpr std::size_t kEntete = (sizeof(ProfilCompact) + sizeof(double) - 1) / sizeof(double);
+    static_assert(alignof(ProfilCompact) <= alignof(double));
+    const std::size_t doubles = kEntete + 2 * nombre;
     if (doubles > reste_) {
         constexpr std::size_t kParBloc = kTailleBlocBrut / sizeof(double);
         const std::size_t blocs = std::max<std::size_t>(1, (doubles + kParBloc - 1) / kParBloc);
@@ -1503,10 +1506,12 @@ double *PointsCompacts::Reserver(std::size_t nombre)
         libre_ = static_cast<double *>(zones_.back().debut);
         reste_ = blocs * kParBloc;
     }
-    double *points = libre_;
+    auto *profil = ::new (static_cast<void *>(libre_)) ProfilCompact;
+    profil->Points = libre_ + kEntete;
+    profil->Nombre = nombre;
     libre_ += doubles;
     reste_ -= doubles;
-    return points;
+    return profil;
 }
 
 namespace {
@@ -1519,34 +1524,37 @@ NoeudPoint kMarquesDeBouts[2];
 
 void OrganiserEnAttente(PointsEnAttente &points, DessinCompact &dessin)
 {
-    const std::vector<std::size_t> &debuts = points.Debuts();
-    const auto dernierDe = [&](std::size_t k) {
-        return (k + 1 < debuts.size() ? debuts[k + 1] : points.Nombre()) - 1;
+    const std::size_t nombrePieces = points.NombrePieces();
+    const auto debutDe = [&](std::size_t k) {
+        return k < nombrePieces ? points.Debut(k) : points.Nombre();
     };
     ListeSequences liste;
     NotesSortie notes;
+    // Holds a node while the profiles come and go, so that their block stays the same one rather
+    // than going back to the thread's blocks and another one coming out after each profile.
+    ChainePoints ancre;
+    InsererNoeudPoint(&ancre.tete, 0, 0, 0, 0);
     {
         std::vector<PieceChaine> pieces;
-        pieces.reserve(debuts.size());
-        for (std::size_t k = 0; k < debuts.size(); ++k) {
-            const std::size_t dernier = dernierDe(k);
-            const PointEnAttente &tete = points[debuts[k]], &queue = points[dernier];
-            pieces.push_back({&kMarquesDeBouts[0], &kMarquesDeBouts[debuts[k] == dernier ? 0 : 1],
+        pieces.reserve(nombrePieces);
+        for (std::size_t k = 0; k < nombrePieces; ++k) {
+            const std::size_t debut = debutDe(k), dernier = debutDe(k + 1) - 1;
+            const PointEnAttente &tete = points[debut], &queue = points[dernier];
+            pieces.push_back({&kMarquesDeBouts[0], &kMarquesDeBouts[debut == dernier ? 0 : 1],
                               tete.X, tete.Y, queue.X, queue.Y});
         }
-        dessin.Profils.reserve(pieces.size());
         NoeudSequence *courante = nullptr;
         // Each profile is made from its pieces' points, in its order, into a short chain that
         // reuses the nodes the profile before it left, prepared as the chains of OrganiserPieces
         // are, then moved out.
         JoindrePieces(pieces, [&](std::size_t i, const std::vector<PiecePrise> &devant,
                                   const std::vector<PiecePrise> &derriere, bool plusieurs) {
-            const int32_t identifiant = points[debuts[i]].Identifiant;
+            const int32_t identifiant = points[debutDe(i)].Identifiant;
             ChainePoints chaine;
             NoeudPoint *queue = nullptr;
             PourLesPrises(i, devant, derriere, [&](PiecePrise prise) {
-                points.Parcourir(debuts[prise.numero], dernierDe(prise.numero), prise.inversee,
-                                 [&](const PointEnAttente &p) {
+                points.Parcourir(debutDe(prise.numero), debutDe(prise.numero + 1) - 1,
+                                 prise.inversee, [&](const PointEnAttente &p) {
                                      InsererNoeudPoint(&queue, p.X, p.Y, identifiant, p.Drapeaux);
                                      if (chaine.tete == nullptr) {
                                          chaine.tete = queue;
@@ -1564,30 +1572,37 @@ void OrganiserEnAttente(PointsEnAttente &points, DessinCompact &dessin)
             for (const NoeudPoint *p = courante->Tete; p != nullptr; p = p->Suivant) {
                 ++nombre;
             }
-            double *c = dessin.Stock.Reserver(nombre);
+            ProfilCompact *profil = dessin.Stock.Nouveau(nombre);
+            profil->Identifiant = identifiant;
+            double *c = profil->Points;
             for (const NoeudPoint *p = courante->Tete; p != nullptr; p = p->Suivant, c += 2) {
                 c[0] = p->X;
                 c[1] = p->Y;
             }
-            dessin.Profils.push_back({c - 2 * nombre, nombre, identifiant});
-            notes.Profil(dessin.Profils.back());
-            courante->Compact = &dessin.Profils.back();
+            notes.Profil(*profil);
+            courante->Compact = profil;
             LibererChaine(&courante->Tete);
             courante->Queue = nullptr;
             // Every piece up to i is in a profile now: the blocks behind it hold the next
             // profiles' points.
-            points.RendreAvant(i + 1 < debuts.size() ? debuts[i + 1] : points.Nombre());
+            points.RendreAvant(debutDe(i + 1));
         });
     }
     points.Rendre();
     TrierEtImbriquerMesurees(&liste.tete);
     // Holes (odd depth) are walked backwards, running the other way round from the profiles
     // holding them.
-    dessin.Ordre.reserve(dessin.Profils.size());
+    ProfilCompact *dernier = nullptr;
     AplatirSequences(&liste.tete, [&](NoeudSequence *s, int profondeur) {
-        const bool trou = profondeur % 2 == 1;
-        dessin.Ordre.push_back({s->Compact, trou});
-        notes.Emettre(s, *s->Compact, trou);
+        ProfilCompact *profil = s->Compact;
+        profil->Inverse = profondeur % 2 == 1;
+        if (dernier != nullptr) {
+            dernier->Suivant = profil;
+        } else {
+            dessin.Premier = profil;
+        }
+        dernier = profil;
+        notes.Emettre(s, *profil);
     });
     notes.Finir(dessin.Apercu);
 }

@@ -67,7 +67,12 @@ public:
             blocs_.back() = static_cast<PointEnAttente *>(PrendreBlocsBruts(1));
         }
         if (nombre_ == 0 || identifiant != derniere_) {
-            debuts_.push_back(nombre_);
+            if (pieces_ == debuts_.size() * kDebutsParBloc) {
+                debuts_.push_back(nullptr);
+                debuts_.back() = static_cast<std::size_t *>(PrendreBlocsBruts(1));
+            }
+            debuts_.back()[pieces_ % kDebutsParBloc] = nombre_;
+            ++pieces_;
             derniere_ = identifiant;
         }
         blocs_.back()[place] = {x, y, identifiant, drapeaux};
@@ -80,8 +85,12 @@ public:
     {
         return blocs_[i / kParBloc][i % kParBloc];
     }
-    // Where each run of one id starts, in order.
-    const std::vector<std::size_t> &Debuts() const { return debuts_; }
+    // The runs of one id, and where run k starts.
+    std::size_t NombrePieces() const { return pieces_; }
+    std::size_t Debut(std::size_t k) const
+    {
+        return debuts_[k / kDebutsParBloc][k % kDebutsParBloc];
+    }
 
     // Calls f(point) for the points from `premier` to `dernier`, backwards when `arriere`.
     template <class F>
@@ -141,15 +150,22 @@ public:
         }
         blocs_.clear();
         blocs_.shrink_to_fit();
+        for (std::size_t *bloc : debuts_) {
+            RendreBlocsBruts(bloc, 1);
+        }
         debuts_.clear();
         debuts_.shrink_to_fit();
+        pieces_ = 0;
         nombre_ = 0;
         premierGarde_ = 0;
     }
 
 private:
     std::vector<PointEnAttente *> blocs_;
-    std::vector<std::size_t> debuts_;
+    // Also in blocks of the points' memory: a drawing read again leaves the heap as it was.
+    static constexpr std::size_t kDebutsParBloc = kTailleBlocBrut / sizeof(std::size_t);
+    std::vector<std::size_t *> debuts_;
+    std::size_t pieces_ = 0;
     std::size_t nombre_ = 0;
     std::size_t premierGarde_ = 0; // blocks before it were given back
     int32_t derniere_ = 0;         // id of the last point
@@ -157,17 +173,21 @@ private:
 
 // A welded and prepared profile moved out of the lists: its points as x, y pairs, all of one id.
 // Gardes and Proches are what the output's dropping (ConfonduALaSortie) finds walking it forwards.
+// Once in cutting order, the profiles are linked through Suivant.
 struct ProfilCompact
 {
-    const double *Points = nullptr;
+    double *Points = nullptr;
     std::size_t Nombre = 0;
     int32_t Identifiant = 0;
-    std::size_t Gardes = 0; // points kept
     bool Proches = false;   // two neighbours are that close
+    bool Inverse = false;   // walked backwards in cutting order
+    std::size_t Gardes = 0; // points kept
+    ProfilCompact *Suivant = nullptr;
 };
 
 // Room for the compact profiles, in blocks of the points' own memory: a drawing read again
-// touches no new page. Each profile's points lie in one run. Frees its blocks on every path.
+// touches no new page, and the heap keeps its layout from one reading to the next. Each
+// profile lies in one run, its points right after it. Frees its blocks on every path.
 class PointsCompacts
 {
 public:
@@ -175,8 +195,8 @@ public:
     PointsCompacts(const PointsCompacts &) = delete;
     PointsCompacts &operator=(const PointsCompacts &) = delete;
     ~PointsCompacts();
-    // Room for `nombre` points (2 doubles each). Throws std::bad_alloc.
-    double *Reserver(std::size_t nombre);
+    // A profile of `nombre` points, still to be written. Throws std::bad_alloc.
+    ProfilCompact *Nouveau(std::size_t nombre);
 
 private:
     struct Zone
@@ -203,19 +223,11 @@ struct ApercuChaine
     double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
 };
 
-// A profile in cutting order, walked backwards when `Inverse`.
-struct ProfilEmis
-{
-    const ProfilCompact *Profil;
-    bool Inverse;
-};
-
-// A drawing organised out of the lists: its profiles in cutting order.
+// A drawing organised out of the lists: its profiles in cutting order, from Premier.
 struct DessinCompact
 {
     PointsCompacts Stock;
-    std::vector<ProfilCompact> Profils; // never grows once filled: Ordre points into it
-    std::vector<ProfilEmis> Ordre;
+    const ProfilCompact *Premier = nullptr;
     ApercuChaine Apercu;
 };
 
