@@ -462,9 +462,10 @@ std::vector<PointDessin> DessinAuxDoublons(std::mt19937 &alea)
 }
 
 // A long profile of `nombre` points on a zigzag (no point is simplified away), closed, cut into
-// pieces of a few thousand points, shuffled and partly reversed: its pieces run across the
-// blocks the waiting points are kept in, in both directions.
-std::vector<PointDessin> LongProfilEnPieces(std::mt19937 &alea, size_t nombre)
+// pieces of a few thousand points and shuffled: its pieces run across the blocks the waiting
+// points are kept in. With `inverses`, every piece but the first runs the other way, so that the
+// welding walks them all backwards; otherwise it walks them all forwards.
+std::vector<PointDessin> LongProfilEnPieces(std::mt19937 &alea, size_t nombre, bool inverses)
 {
     std::vector<PointDessin> tour;
     for (size_t i = 0; i < nombre; ++i) {
@@ -477,12 +478,12 @@ std::vector<PointDessin> LongProfilEnPieces(std::mt19937 &alea, size_t nombre)
     for (size_t debut = 0; debut + 1 < tour.size();) {
         const size_t fin = std::min(tour.size() - 1, debut + 1 + alea() % 9000);
         pieces.emplace_back(tour.begin() + debut, tour.begin() + fin + 1);
-        if (alea() % 2) {
-            std::reverse(pieces.back().begin(), pieces.back().end());
-        }
         debut = fin;
     }
     std::shuffle(pieces.begin(), pieces.end(), alea);
+    for (size_t i = 1; i < pieces.size() && inverses; ++i) {
+        std::reverse(pieces[i].begin(), pieces[i].end());
+    }
     std::vector<PointDessin> points;
     for (size_t i = 0; i < pieces.size(); ++i) {
         for (PointDessin p : pieces[i]) {
@@ -554,7 +555,8 @@ TEST(LectureSortieListe, TheCompactProfilesGiveTheRecordsOfTheListsOwnWalk)
     for (int dessin = 0; dessin < 40; ++dessin) {
         dessins.push_back(DessinAuxDoublons(alea));
     }
-    dessins.push_back(LongProfilEnPieces(alea, 200000));
+    dessins.push_back(LongProfilEnPieces(alea, 200000, false));
+    dessins.push_back(LongProfilEnPieces(alea, 200000, true));
     // A single point, and a drawing that is one open piece.
     dessins.push_back({{-0.0, 3, 5, 0}});
     dessins.push_back({{0, 0, 1, 0}, {5, 1, 1, 0}, {9, 0, 1, 0}});
