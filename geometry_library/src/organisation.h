@@ -108,10 +108,11 @@ public:
             return;
         }
         for (std::size_t i = dernier + 1; i > premier;) {
-            const std::size_t debut = std::max(premier, (i - 1) / kParBloc * kParBloc);
-            const PointEnAttente *p = &(*this)[i - 1];
-            for (const PointEnAttente *q = p - (i - debut); p != q; --p) {
-                f(*p);
+            const std::size_t base = (i - 1) / kParBloc * kParBloc;
+            const std::size_t debut = std::max(premier, base);
+            const PointEnAttente *bloc = blocs_[base / kParBloc];
+            for (std::size_t k = i - base; k > debut - base; --k) {
+                f(bloc[k - 1]);
             }
             i = debut;
         }
