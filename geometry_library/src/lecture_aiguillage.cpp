@@ -44,8 +44,8 @@ public:
     void Verser(ChainePoints &chaine)
     {
         NoeudPoint *queue = nullptr;
-        points_.Vider([&](const PointEnAttente &p) {
-            InsererNoeudPoint(&queue, p.X, p.Y, p.Identifiant, 0);
+        points_.Vider([&](const PointEnAttente &p, int32_t identifiant) {
+            InsererNoeudPoint(&queue, p.X, p.Y, identifiant, 0);
             if (chaine.tete == nullptr) {
                 chaine.tete = queue;
             }

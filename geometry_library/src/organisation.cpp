@@ -1549,13 +1549,13 @@ void OrganiserEnAttente(PointsEnAttente &points, DessinCompact &dessin)
         // are, then moved out.
         JoindrePieces(pieces, [&](std::size_t i, const std::vector<PiecePrise> &devant,
                                   const std::vector<PiecePrise> &derriere, bool plusieurs) {
-            const int32_t identifiant = points[debutDe(i)].Identifiant;
+            const int32_t identifiant = points.IdentifiantPiece(i);
             ChainePoints chaine;
             NoeudPoint *queue = nullptr;
             PourLesPrises(i, devant, derriere, [&](PiecePrise prise) {
                 points.Parcourir(debutDe(prise.numero), debutDe(prise.numero + 1) - 1,
-                                 prise.inversee, [&](const PointEnAttente &p) {
-                                     InsererNoeudPoint(&queue, p.X, p.Y, identifiant, p.Drapeaux);
+                                 prise.inversee, [&](const PointEnAttente &p, int32_t drapeaux) {
+                                     InsererNoeudPoint(&queue, p.X, p.Y, identifiant, drapeaux);
                                      if (chaine.tete == nullptr) {
                                          chaine.tete = queue;
                                      }

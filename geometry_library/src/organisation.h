@@ -37,17 +37,16 @@ inline bool ConfonduALaSortie(double x, double y, double xGarde, double yGarde)
     return std::fabs(x - xGarde) < 1e-6 && std::fabs(y - yGarde) < 1e-6;
 }
 
-// A point a reader handed over, waiting for its profile to be welded: 24 bytes, against a list
-// node's 40.
+// A point a reader handed over, waiting for its profile to be welded: 16 bytes, against a list
+// node's 40. Its id is its run's, its flags are kept apart (the readers give none).
 struct PointEnAttente
 {
     double X, Y;
-    int32_t Identifiant;
-    int32_t Drapeaux; // DRAPEAU_* bits (the readers give none)
 };
 
 // The points of a reading in the order they came, in blocks of the points' own memory
-// (PrendreBlocsBruts), with the start of each run of one id. Frees its blocks on every path.
+// (PrendreBlocsBruts), with the start and the id of each run of one id. Frees its blocks on every
+// path.
 class PointsEnAttente
 {
 public:
@@ -61,21 +60,25 @@ public:
     // Throws std::bad_alloc (nothing is then added).
     void Ajouter(double x, double y, int32_t identifiant, int32_t drapeaux = 0)
     {
-        const std::size_t place = nombre_ % kParBloc;
         if (blocs_.size() * kParBloc == nombre_) {
             blocs_.push_back(nullptr); // first, so that a block taken is never lost
             blocs_.back() = static_cast<PointEnAttente *>(PrendreBlocsBruts(1));
         }
-        if (nombre_ == 0 || identifiant != derniere_) {
-            if (pieces_ == debuts_.size() * kDebutsParBloc) {
-                debuts_.push_back(nullptr);
-                debuts_.back() = static_cast<std::size_t *>(PrendreBlocsBruts(1));
-            }
-            debuts_.back()[pieces_ % kDebutsParBloc] = nombre_;
+        const bool nouvelle = nombre_ == 0 || identifiant != derniere_;
+        if (nouvelle && pieces_ == blocsPieces_.size() * kPiecesParBloc) {
+            blocsPieces_.push_back(nullptr);
+            blocsPieces_.back() = static_cast<Piece *>(PrendreBlocsBruts(1));
+        }
+        if (drapeaux != 0) {
+            drapeaux_.push_back({nombre_, drapeaux});
+        }
+        // Nothing throws from here on.
+        if (nouvelle) {
+            blocsPieces_.back()[pieces_ % kPiecesParBloc] = {nombre_, identifiant};
             ++pieces_;
             derniere_ = identifiant;
         }
-        blocs_.back()[place] = {x, y, identifiant, drapeaux};
+        blocs_.back()[nombre_ % kParBloc] = {x, y};
         ++nombre_;
     }
 
@@ -85,47 +88,49 @@ public:
     {
         return blocs_[i / kParBloc][i % kParBloc];
     }
-    // The runs of one id, and where run k starts.
+    // The runs of one id: where run k starts, and its id.
     std::size_t NombrePieces() const { return pieces_; }
-    std::size_t Debut(std::size_t k) const
-    {
-        return debuts_[k / kDebutsParBloc][k % kDebutsParBloc];
-    }
+    std::size_t Debut(std::size_t k) const { return PieceNumero(k).Debut; }
+    int32_t IdentifiantPiece(std::size_t k) const { return PieceNumero(k).Identifiant; }
 
-    // Calls f(point) for the points from `premier` to `dernier`, backwards when `arriere`.
+    // Calls f(point, drapeaux) for the points from `premier` to `dernier`, backwards when
+    // `arriere`.
     template <class F>
     void Parcourir(std::size_t premier, std::size_t dernier, bool arriere, F &&f) const
     {
-        if (!arriere) {
-            for (std::size_t i = premier; i <= dernier;) {
-                const PointEnAttente *p = &(*this)[i];
-                const std::size_t fin = std::min(dernier + 1, (i / kParBloc + 1) * kParBloc);
-                for (const PointEnAttente *q = p + (fin - i); p != q; ++p) {
-                    f(*p);
-                }
-                i = fin;
-            }
+        if (drapeaux_.empty()) {
+            Marcher(premier, dernier, arriere,
+                    [&](const PointEnAttente &p, std::size_t) { f(p, int32_t{0}); });
             return;
         }
-        for (std::size_t i = dernier + 1; i > premier;) {
-            const std::size_t base = (i - 1) / kParBloc * kParBloc;
-            const std::size_t debut = std::max(premier, base);
-            const PointEnAttente *bloc = blocs_[base / kParBloc];
-            for (std::size_t k = i - base; k > debut - base; --k) {
-                f(bloc[k - 1]);
-            }
-            i = debut;
+        const auto avant = [](const Drapeau &d, std::size_t i) { return d.Point < i; };
+        if (!arriere) {
+            auto d = std::lower_bound(drapeaux_.begin(), drapeaux_.end(), premier, avant);
+            Marcher(premier, dernier, false, [&](const PointEnAttente &p, std::size_t i) {
+                const bool marque = d != drapeaux_.end() && d->Point == i;
+                f(p, marque ? (d++)->Drapeaux : 0);
+            });
+            return;
         }
+        auto d = std::lower_bound(drapeaux_.begin(), drapeaux_.end(), dernier + 1, avant);
+        Marcher(premier, dernier, true, [&](const PointEnAttente &p, std::size_t i) {
+            const bool marque = d != drapeaux_.begin() && (d - 1)->Point == i;
+            f(p, marque ? (--d)->Drapeaux : 0);
+        });
     }
 
-    // Hands every point to `f` in order, each block going back as soon as it is read; the
-    // points are gone afterwards.
+    // Hands every point to `f(point, identifiant)` in order, each block going back as soon as
+    // it is read; the points are gone afterwards.
     template <class F> void Vider(F &&f)
     {
+        std::size_t piece = 0, i = 0;
         for (std::size_t b = 0; b < blocs_.size(); ++b) {
             const std::size_t n = b + 1 == blocs_.size() ? nombre_ - b * kParBloc : kParBloc;
-            for (const PointEnAttente *p = blocs_[b], *fin = p + n; p != fin; ++p) {
-                f(*p);
+            for (const PointEnAttente *p = blocs_[b], *fin = p + n; p != fin; ++p, ++i) {
+                while (piece + 1 < pieces_ && Debut(piece + 1) <= i) {
+                    ++piece;
+                }
+                f(*p, IdentifiantPiece(piece));
             }
             RendreBlocsBruts(blocs_[b], 1);
             blocs_[b] = nullptr;
@@ -151,23 +156,65 @@ public:
         }
         blocs_.clear();
         blocs_.shrink_to_fit();
-        for (std::size_t *bloc : debuts_) {
+        for (Piece *bloc : blocsPieces_) {
             RendreBlocsBruts(bloc, 1);
         }
-        debuts_.clear();
-        debuts_.shrink_to_fit();
+        blocsPieces_.clear();
+        blocsPieces_.shrink_to_fit();
+        drapeaux_.clear();
+        drapeaux_.shrink_to_fit();
         pieces_ = 0;
         nombre_ = 0;
         premierGarde_ = 0;
     }
 
 private:
-    std::vector<PointEnAttente *> blocs_;
+    struct Piece
+    {
+        std::size_t Debut;
+        int32_t Identifiant;
+    };
+    struct Drapeau
+    {
+        std::size_t Point;
+        int32_t Drapeaux;
+    };
+    const Piece &PieceNumero(std::size_t k) const
+    {
+        return blocsPieces_[k / kPiecesParBloc][k % kPiecesParBloc];
+    }
+    // Calls g(point, its place) from `premier` to `dernier`, backwards when `arriere`.
+    template <class G>
+    void Marcher(std::size_t premier, std::size_t dernier, bool arriere, G &&g) const
+    {
+        if (!arriere) {
+            for (std::size_t i = premier; i <= dernier;) {
+                const std::size_t base = i / kParBloc * kParBloc;
+                const std::size_t fin = std::min(dernier + 1, base + kParBloc);
+                const PointEnAttente *bloc = blocs_[base / kParBloc];
+                for (; i < fin; ++i) {
+                    g(bloc[i - base], i);
+                }
+            }
+            return;
+        }
+        for (std::size_t i = dernier + 1; i > premier;) {
+            const std::size_t base = (i - 1) / kParBloc * kParBloc;
+            const std::size_t debut = std::max(premier, base);
+            const PointEnAttente *bloc = blocs_[base / kParBloc];
+            for (; i > debut; --i) {
+                g(bloc[i - 1 - base], i - 1);
+            }
+        }
+    }
+
     // Also in blocks of the points' memory: a drawing read again leaves the heap as it was.
-    static constexpr std::size_t kDebutsParBloc = kTailleBlocBrut / sizeof(std::size_t);
-    std::vector<std::size_t *> debuts_;
-    std::size_t pieces_ = 0;
+    static constexpr std::size_t kPiecesParBloc = kTailleBlocBrut / sizeof(Piece);
+    std::vector<PointEnAttente *> blocs_;
+    std::vector<Piece *> blocsPieces_;
+    std::vector<Drapeau> drapeaux_; // the points with flags, in order
     std::size_t nombre_ = 0;
+    std::size_t pieces_ = 0;
     std::size_t premierGarde_ = 0; // blocks before it were given back
     int32_t derniere_ = 0;         // id of the last point
 };
