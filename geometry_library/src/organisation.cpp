@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -119,11 +120,14 @@ constexpr std::size_t AUCUNE = std::numeric_limits<std::size_t>::max();
 
 // ---- Welding: ends filed in a hash of small cells ------------------------------------------
 
-// Cells four tolerances wide: two ends that meet lie in the same or neighbouring cells, with
-// room to spare for the rounding of the division. From 2^40 mm up neighbouring doubles lie
-// further apart than the tolerance, so ends there meet only when equal and are filed under their
-// own bits.
-constexpr double COTE_CASE = 4 * TOLERANCE_SOUDURE;
+// Cells about sixteen tolerances wide: two ends that meet lie in the same or neighbouring cells,
+// with room to spare for the rounding of the division, and a search looks at a neighbour only
+// for a point near a border (one search in three). The width, ten tolerances times the golden
+// ratio, is no simple fraction of a millimetre: the round coordinates drawings are made of
+// would otherwise all fall just past a border, and each search would look at four cells.
+// From 2^40 mm up neighbouring doubles lie further apart than the tolerance, so ends there meet
+// only when equal and are filed under their own bits.
+constexpr double COTE_CASE = 16.180339887498949 * TOLERANCE_SOUDURE;
 constexpr double LIMITE_CASES = 1099511627776.0;
 
 uint64_t NumeroCase(double v)
@@ -139,49 +143,111 @@ uint64_t NumeroCase(double v)
 // The ends of the pieces still waiting in the list, each cell holding its ends in list order,
 // so that the first end that meets a point is found without looking further. The ends never
 // move once filed (a piece leaves when it joins or takes its turn), so they are laid out once in
-// one array, cell by cell, and an open-addressed table finds a cell's run.
+// one array, each cell's header followed by its ends: a cell is read from one or two
+// neighbouring cache lines. An open-addressed table finds a cell's header.
+// In a large drawing these arrays no longer stay in the caches while the profiles' points
+// stream through, and each dependent random read costs a trip to memory, so a search skips the
+// table where it can: a bit filter, small enough to stay in the caches, tells which neighbouring
+// cells are surely empty (most are: ends that do not meet lie far apart next to a cell), and the
+// cells the welding searches next are known and fetched ahead (a piece's ends when it takes its
+// turn, the other end of a piece just found), then recognised by their numbers.
 class GrilleExtremites
 {
 public:
     explicit GrilleExtremites(const std::vector<PieceChaine> &pieces)
-        : attente_(pieces.size(), true), enAttente_(pieces.size())
+        : attente_(pieces.size(), true), enAttente_(pieces.size()),
+          casesDesPieces_(2 * pieces.size(), AUCUNE_CASE)
     {
+        recentes_.fill(AUCUNE_CASE);
         // Each end is filed under its cell as it comes (list order, a head before its tail),
-        // then the ends are laid out cell by cell by counting: within a cell they keep that order
-        // without a sort. The pieces are read twice rather than their ends copied once more.
-        // The table grows with the cells (at most half full): ends that meet share cells, and
-        // a table sized for every end would mostly stay empty.
-        table_.assign(16, 0);
-        std::vector<uint32_t> cellulesDesExtremites;
-        cellulesDesExtremites.reserve(2 * pieces.size());
-        // Reserved whole: pages are only touched as cells come, where growing would copy.
-        cellules_.reserve(2 * pieces.size());
-        const auto deposer = [&](double x, double y, uint32_t) {
-            const uint64_t cx = NumeroCase(x), cy = NumeroCase(y);
-            std::size_t k = Place(cx, cy);
-            if (table_[k] == 0) {
-                if (2 * (cellules_.size() + 1) > table_.size()) {
-                    Agrandir();
-                    k = Place(cx, cy);
-                }
-                cellules_.push_back({cx, cy, 0, 0});
-                table_[k] = static_cast<uint32_t>(cellules_.size());
-            }
-            ++cellules_[table_[k] - 1].fin;
-            cellulesDesExtremites.push_back(table_[k] - 1);
+        // then the cells and their ends are laid out by counting: within a cell the ends keep
+        // that order without a sort. The pieces are read twice rather than their ends copied
+        // once more. The table grows with the cells (at most half full): ends that meet share
+        // cells, and a table sized for every end would mostly stay empty.
+        std::vector<CaseEnCours> cases;
+        cases.reserve(2 * pieces.size());
+        const auto cleEnCours = [&](uint32_t v) {
+            return std::pair{cases[v - 1].cx, cases[v - 1].cy};
         };
-        PourLesExtremites(pieces, deposer);
-        uint32_t debut = 0;
-        for (Cellule &c : cellules_) {
-            c.debut = debut;
-            debut += c.fin;
-            c.fin = c.debut; // the count becomes the end as the ends are placed
+        table_.assign(16, 0);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const PieceChaine &piece = pieces[i];
+            for (int bout = 0; bout < 2; ++bout) {
+                const double x = bout == 0 ? piece.XTete : piece.XQueue;
+                const double y = bout == 0 ? piece.YTete : piece.YQueue;
+                // The single point of a piece is filed once; an end that is not finite meets
+                // nothing.
+                if ((bout == 1 && piece.Queue == piece.Tete) || !Finie(x, y)) {
+                    continue;
+                }
+                const uint64_t cx = NumeroCase(x), cy = NumeroCase(y);
+                std::size_t k = Place(cx, cy, cleEnCours);
+                if (table_[k] == 0) {
+                    if (2 * (cases.size() + 1) > table_.size()) {
+                        table_.assign(2 * table_.size(), 0);
+                        for (std::size_t c = 0; c < cases.size(); ++c) {
+                            table_[Place(cases[c].cx, cases[c].cy, cleEnCours)] =
+                                static_cast<uint32_t>(c + 1);
+                        }
+                        k = Place(cx, cy, cleEnCours);
+                    }
+                    cases.push_back({cx, cy, 0, 0});
+                    table_[k] = static_cast<uint32_t>(cases.size());
+                }
+                ++cases[table_[k] - 1].suivant;
+                casesDesPieces_[2 * i + bout] = table_[k] - 1;
+            }
         }
-        extremites_.resize(cellulesDesExtremites.size());
-        std::size_t rang = 0;
-        PourLesExtremites(pieces, [&](double x, double y, uint32_t i) {
-            extremites_[cellules_[cellulesDesExtremites[rang++]].fin++] = {x, y, i};
-        });
+        // The count of a cell's ends gives the place of its header; `suivant` is then where
+        // its next end goes, and the header is written once its ends are.
+        std::vector<uint32_t> places(cases.size());
+        uint32_t place = 0;
+        for (std::size_t t = 0; t < cases.size(); ++t) {
+            const uint32_t nombre = cases[t].suivant;
+            cases[t].place = place;
+            cases[t].suivant = place + 1;
+            places[t] = place;
+            place += 1 + nombre;
+        }
+        // The table is read in order and the places at random: from the small array of places
+        // rather than from the cells.
+        for (uint32_t &v : table_) {
+            v = v == 0 ? 0 : places[v - 1] + 1;
+        }
+        nombreBlocs_ = place;
+        blocs_ = std::make_unique_for_overwrite<Bloc[]>(nombreBlocs_);
+        // Each end also notes the cell of its piece's other end (a single point: its own),
+        // where the welding searches next once the piece has joined.
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const PieceChaine &piece = pieces[i];
+            uint32_t &tete = casesDesPieces_[2 * i], &queue = casesDesPieces_[2 * i + 1];
+            CaseEnCours *caseTete = tete == AUCUNE_CASE ? nullptr : &cases[tete];
+            CaseEnCours *caseQueue = queue == AUCUNE_CASE ? nullptr : &cases[queue];
+            tete = caseTete == nullptr ? AUCUNE_CASE : caseTete->place;
+            queue = caseQueue == nullptr ? AUCUNE_CASE : caseQueue->place;
+            const auto numero = static_cast<uint32_t>(i);
+            if (caseTete != nullptr) {
+                blocs_[caseTete->suivant++] = {std::bit_cast<uint64_t>(piece.XTete),
+                                               std::bit_cast<uint64_t>(piece.YTete), numero,
+                                               piece.Queue == piece.Tete ? tete : queue};
+            }
+            if (caseQueue != nullptr) {
+                blocs_[caseQueue->suivant++] = {std::bit_cast<uint64_t>(piece.XQueue),
+                                                std::bit_cast<uint64_t>(piece.YQueue), numero,
+                                                tete};
+            }
+        }
+        std::size_t bitsFiltre = 64;
+        while (bitsFiltre < 16 * cases.size()) {
+            bitsFiltre *= 2;
+        }
+        filtre_.assign(bitsFiltre / 64, 0);
+        decalageFiltre_ = 64 - std::countr_zero(bitsFiltre);
+        for (const CaseEnCours &c : cases) {
+            blocs_[c.place] = {c.cx, c.cy, c.place + 1, c.suivant};
+            const uint64_t bit = Melange(c.cx, c.cy) >> decalageFiltre_;
+            filtre_[bit / 64] |= uint64_t{1} << (bit % 64);
+        }
     }
 
     bool EnAttente(std::size_t i) const { return attente_[i]; }
@@ -189,6 +255,14 @@ public:
     {
         attente_[i] = false;
         --enAttente_;
+        // A piece taking its turn searches from its ends next: their cells are fetched now.
+        // A piece that joins was just found, and the cell of its other end was fetched then.
+        if (i == trouvees_[0] || i == trouvees_[1]) {
+            return;
+        }
+        for (int bout = 0; bout < 2; ++bout) {
+            Retenir(casesDesPieces_[2 * i + bout]);
+        }
     }
     std::size_t NombreEnAttente() const { return enAttente_; }
 
@@ -203,92 +277,126 @@ public:
         uint64_t xBas = 0, xHaut = 0, yBas = 0, yHaut = 0;
         Voisines(px, cx, xBas, xHaut);
         Voisines(py, cy, yBas, yHaut);
+        // The answer is the least piece over the cells, whatever their order: the point's own
+        // cell first, which is most often among the cells just fetched.
+        uint32_t autre = AUCUNE_CASE;
+        Parcourir(CasePropre(cx, cy), px, py, premiere, autre);
         for (uint64_t dx = xBas; dx != xHaut + 1; ++dx) {
             for (uint64_t dy = yBas; dy != yHaut + 1; ++dy) {
-                Cellule *c = Trouver(dx, dy);
-                if (c == nullptr) {
-                    continue;
-                }
-                while (c->debut < c->fin && !attente_[extremites_[c->debut].sequence]) {
-                    ++c->debut;
-                }
-                for (std::size_t k = c->debut; k < c->fin; ++k) {
-                    const Extremite &x = extremites_[k];
-                    if (x.sequence >= premiere) {
-                        break;
-                    }
-                    if (attente_[x.sequence] && SeRejoignent({x.x, x.y}, {px, py})) {
-                        premiere = x.sequence;
-                        break;
-                    }
+                if ((dx != cx || dy != cy) && DansLeFiltre(dx, dy)) {
+                    Parcourir(Trouver(dx, dy), px, py, premiere, autre);
                 }
             }
+        }
+        // The piece found is about to join: the welding searches next from its other end.
+        if (premiere != AUCUNE) {
+            trouvees_[1] = trouvees_[0];
+            trouvees_[0] = premiere;
+            Retenir(autre);
         }
         return premiere;
     }
 
 private:
-    struct Extremite
+    // A cell's header (a, b: its numbers; its waiting ends are blocs_[c, d), those before c have
+    // all left) or an end (a, b: the bits of its x and y; c: its piece; d: the cell of its
+    // piece's other end). Pieces and places are numbered in 32 bits.
+    struct Bloc
     {
-        double x, y;
-        std::size_t sequence;
+        uint64_t a, b;
+        uint32_t c, d;
     };
-    struct Cellule
+    // A cell while its ends are counted (in `suivant`), then laid out.
+    struct CaseEnCours
     {
         uint64_t cx, cy;
-        uint32_t debut, fin; // its ends: extremites_[debut, fin); those before `debut` have all
-                             // left (cells are numbered in 32 bits too)
+        uint32_t place, suivant;
     };
+    static constexpr uint32_t AUCUNE_CASE = std::numeric_limits<uint32_t>::max();
 
-    std::size_t Hacher(uint64_t cx, uint64_t cy) const
+    static uint64_t Melange(uint64_t cx, uint64_t cy)
     {
-        return static_cast<std::size_t>((cx * 0x9E3779B97F4A7C15ULL) ^
-                                        (cy * 0xC2B2AE3D27D4EB4FULL + (cx >> 29))) &
-               (table_.size() - 1);
+        return (cx * 0x9E3779B97F4A7C15ULL) ^ (cy * 0xC2B2AE3D27D4EB4FULL + (cx >> 29));
     }
 
     // A point with a coordinate that is not finite meets nothing.
     static bool Finie(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
-    // Calls f(x, y, piece) for each finite end in list order, a head before its tail, the
-    // single point of a piece once: both passes of the filing must meet the ends alike.
-    template <class F> static void PourLesExtremites(const std::vector<PieceChaine> &pieces, F &&f)
+    // The slot of cell (cx, cy), or the empty slot where it would go; cle(v) gives the numbers
+    // of the cell a slot holding v stands for.
+    template <class Cle> std::size_t Place(uint64_t cx, uint64_t cy, const Cle &cle) const
     {
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const auto numero = static_cast<uint32_t>(i);
-            const PieceChaine &piece = pieces[i];
-            if (Finie(piece.XTete, piece.YTete)) {
-                f(piece.XTete, piece.YTete, numero);
-            }
-            if (piece.Queue != piece.Tete && Finie(piece.XQueue, piece.YQueue)) {
-                f(piece.XQueue, piece.YQueue, numero);
-            }
-        }
-    }
-
-    // The slot of cell (cx, cy), or the empty slot where it would go.
-    std::size_t Place(uint64_t cx, uint64_t cy) const
-    {
-        std::size_t k = Hacher(cx, cy);
-        while (table_[k] != 0 &&
-               !(cellules_[table_[k] - 1].cx == cx && cellules_[table_[k] - 1].cy == cy)) {
-            k = (k + 1) & (table_.size() - 1);
+        const std::size_t masque = table_.size() - 1;
+        std::size_t k = static_cast<std::size_t>(Melange(cx, cy)) & masque;
+        while (table_[k] != 0 && cle(table_[k]) != std::pair{cx, cy}) {
+            k = (k + 1) & masque;
         }
         return k;
     }
 
-    void Agrandir()
+    // The place of cell (cx, cy)'s header, AUCUNE_CASE when it holds no end.
+    uint32_t Trouver(uint64_t cx, uint64_t cy) const
     {
-        table_.assign(2 * table_.size(), 0);
-        for (std::size_t c = 0; c < cellules_.size(); ++c) {
-            table_[Place(cellules_[c].cx, cellules_[c].cy)] = static_cast<uint32_t>(c + 1);
-        }
+        const std::size_t k = Place(cx, cy, [this](uint32_t v) {
+            return std::pair{blocs_[v - 1].a, blocs_[v - 1].b};
+        });
+        return table_[k] - 1;
     }
 
-    Cellule *Trouver(uint64_t cx, uint64_t cy)
+    // The place of cell (cx, cy)'s header: one of the cells fetched ahead, as a rule.
+    uint32_t CasePropre(uint64_t cx, uint64_t cy) const
     {
-        const std::size_t k = Place(cx, cy);
-        return table_[k] == 0 ? nullptr : &cellules_[table_[k] - 1];
+        for (const uint32_t c : recentes_) {
+            if (c != AUCUNE_CASE && blocs_[c].a == cx && blocs_[c].b == cy) {
+                return c;
+            }
+        }
+        return Trouver(cx, cy);
+    }
+
+    // False: the cell surely holds no end.
+    bool DansLeFiltre(uint64_t cx, uint64_t cy) const
+    {
+        const uint64_t bit = Melange(cx, cy) >> decalageFiltre_;
+        return (filtre_[bit / 64] >> (bit % 64)) & 1;
+    }
+
+    // Remembers cell c among those searched next and fetches its lines (those of a cell
+    // holding two ends, the common case).
+    void Retenir(uint32_t c)
+    {
+        if (c == AUCUNE_CASE) {
+            return;
+        }
+        recentes_[prochaineRecente_] = c;
+        prochaineRecente_ = (prochaineRecente_ + 1) % recentes_.size();
+        __builtin_prefetch(&blocs_[c]);
+        __builtin_prefetch(&blocs_[std::min<std::size_t>(c + 2, nombreBlocs_ - 1)].d);
+    }
+
+    // Notes in `premiere` the first waiting piece before it with an end in cell c meeting
+    // (px, py), and in `autre` the cell of that piece's other end.
+    void Parcourir(uint32_t c, double px, double py, std::size_t &premiere, uint32_t &autre)
+    {
+        if (c == AUCUNE_CASE) {
+            return;
+        }
+        Bloc &entete = blocs_[c];
+        while (entete.c < entete.d && !attente_[blocs_[entete.c].c]) {
+            ++entete.c;
+        }
+        for (uint32_t k = entete.c; k < entete.d; ++k) {
+            const Bloc &x = blocs_[k];
+            if (x.c >= premiere) {
+                break;
+            }
+            if (attente_[x.c] &&
+                SeRejoignent({std::bit_cast<double>(x.a), std::bit_cast<double>(x.b)}, {px, py})) {
+                premiere = x.c;
+                autre = x.d;
+                break;
+            }
+        }
     }
 
     // The cells, among the nine around v's own, that may hold an end within the tolerance of
@@ -311,9 +419,15 @@ private:
 
     std::vector<bool> attente_;
     std::size_t enAttente_;
-    std::vector<Extremite> extremites_;
-    std::vector<Cellule> cellules_;
-    std::vector<uint32_t> table_; // 1 + the cell's index, 0: an empty slot
+    std::unique_ptr<Bloc[]> blocs_;
+    std::size_t nombreBlocs_ = 0;
+    std::vector<uint32_t> table_;          // 1 + the place of a cell's header, 0: an empty slot
+    std::vector<uint32_t> casesDesPieces_; // the header of each piece's head and tail cells
+    std::vector<uint64_t> filtre_;         // a bit per cell, at the top bits of its mix
+    int decalageFiltre_ = 0;
+    std::array<uint32_t, 6> recentes_{}; // cells searched lately or about to be
+    std::size_t prochaineRecente_ = 0;
+    std::array<std::size_t, 2> trouvees_{AUCUNE, AUCUNE}; // the last pieces found
 };
 
 // ---- Nesting and ordering: boxes in a 2-d tree over their centres ---------------------------
