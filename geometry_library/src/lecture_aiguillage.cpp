@@ -24,116 +24,36 @@ constexpr double kCoordonneeMax = std::numeric_limits<float>::max() / 2;
 // or beyond kCoordonneeMax (a curve of absurd size, a number out of any drawing's range) is left
 // out: it has no place on a foam block, and the records could only hold it as infinity.
 // The points wait in compact records, not in list nodes twice their size: a large file's text
-// and its points are then held together in far less memory. The records fill blocks of the
-// points' own memory, and the nodes are made once the text is gone, each block handed over to
-// them as soon as it is moved: they land on the same pages.
+// and its points are then held together in far less memory.
 class PuitsBlocs : public mordrix::PuitsPoints
 {
 public:
-    PuitsBlocs() = default;
-    PuitsBlocs(const PuitsBlocs &) = delete;
-    PuitsBlocs &operator=(const PuitsBlocs &) = delete;
-    ~PuitsBlocs()
-    {
-        for (PointLu *bloc : blocs_) {
-            RendreBlocsBruts(bloc, 1);
-        }
-    }
-
     void Point(double x, double y, int32_t sequence) override
     {
         if (!(std::fabs(x) <= kCoordonneeMax && std::fabs(y) <= kCoordonneeMax)) {
             return;
         }
-        if (dansDernier_ == kTailleBloc || blocs_.empty()) {
-            blocs_.push_back(nullptr); // first, so that a block taken is never lost
-            blocs_.back() = static_cast<PointLu *>(PrendreBlocsBruts(1));
-            dansDernier_ = 0;
-        }
-        blocs_.back()[dansDernier_++] = {x, y, sequence};
-        pieces_ += pieces_ == 0 || sequence != derniere_;
-        derniere_ = sequence;
+        points_.Ajouter(x, y, sequence);
     }
 
-    bool Vide() const { return blocs_.empty(); }
+    bool Vide() const { return points_.Vide(); }
+    PointsEnAttente &Points() { return points_; }
 
     // Appends the points kept to the end of `chaine` (empty), handing each block over to the
-    // points as soon as it is moved.
+    // points as soon as it is moved: they land on the same pages.
     void Verser(ChainePoints &chaine)
     {
         NoeudPoint *queue = nullptr;
-        Vider([&](const PointLu &p) {
-            InsererNoeudPoint(&queue, p.X, p.Y, p.Sequence, 0);
+        points_.Vider([&](const PointEnAttente &p, int32_t identifiant) {
+            InsererNoeudPoint(&queue, p.X, p.Y, identifiant, 0);
             if (chaine.tete == nullptr) {
                 chaine.tete = queue;
             }
         });
     }
 
-    // As Verser, the chain cut into its runs of one id as it is made, each run's ends noted
-    // while they are at hand: organising a large drawing then starts without walking it. On
-    // failure every point is freed.
-    void VerserEnPieces(std::vector<PieceChaine> &pieces)
-    {
-        pieces.reserve(pieces_);
-        try {
-            NoeudPoint *queue = nullptr;
-            PointLu dernier{};
-            // A piece's tail is written once the piece ends; its points are reached from its head
-            // meanwhile, should a point fail to be made.
-            const auto finirPiece = [&] {
-                pieces.back().Queue = queue;
-                pieces.back().XQueue = dernier.X;
-                pieces.back().YQueue = dernier.Y;
-            };
-            Vider([&](const PointLu &p) {
-                if (queue != nullptr && p.Sequence != dernier.Sequence) {
-                    finirPiece();
-                    queue = nullptr;
-                }
-                const bool debut = queue == nullptr;
-                InsererNoeudPoint(&queue, p.X, p.Y, p.Sequence, 0);
-                if (debut) {
-                    pieces.push_back({queue, queue, p.X, p.Y, p.X, p.Y});
-                }
-                dernier = p;
-            });
-            if (queue != nullptr) {
-                finirPiece();
-            }
-        } catch (...) {
-            for (PieceChaine &piece : pieces) {
-                LibererChaine(&piece.Tete);
-            }
-            throw;
-        }
-    }
-
 private:
-    struct PointLu
-    {
-        double X, Y;
-        int32_t Sequence;
-    };
-    static constexpr size_t kTailleBloc = kTailleBlocBrut / sizeof(PointLu);
-
-    // Hands every point kept to `f` in order, each block going back as soon as it is read.
-    template <class F> void Vider(F &&f)
-    {
-        for (size_t b = 0; b < blocs_.size(); ++b) {
-            const size_t n = b + 1 == blocs_.size() ? dansDernier_ : kTailleBloc;
-            for (const PointLu *p = blocs_[b], *fin = p + n; p != fin; ++p) {
-                f(*p);
-            }
-            RendreBlocsBruts(blocs_[b], 1);
-            blocs_[b] = nullptr;
-        }
-        blocs_.clear();
-    }
-    std::vector<PointLu *> blocs_;
-    size_t dansDernier_ = 0; // points in the last block
-    size_t pieces_ = 0;      // runs of one id
-    int32_t derniere_ = 0;   // id of the last point
+    PointsEnAttente points_;
 };
 
 bool FinitPar(std::string_view extension, std::string_view attendue)
@@ -217,16 +137,14 @@ int32_t LireTexteDessin(mordrix::TexteFichier &texte, FormatDessin format, MxSaf
     }
     // The text is no longer needed: give its memory back before the lists grow.
     mordrix::TexteFichier().swap(texte);
-    ChainePoints chaine;
-    ApercuChaine apercu;
     if (format == Format::Dat) {
+        ChainePoints chaine;
         puits.Verser(chaine);
-    } else {
-        std::vector<PieceChaine> pieces;
-        puits.VerserEnPieces(pieces);
-        chaine.tete = OrganiserPieces(pieces, &apercu);
+        return SortirPointsLus(chaine, tableau, famille, &boite);
     }
-    return SortirPointsLus(chaine, tableau, famille, &boite, &apercu);
+    DessinCompact dessin;
+    OrganiserEnAttente(puits.Points(), dessin);
+    return SortirDessinCompact(dessin, tableau, famille, &boite);
 }
 
 int32_t LireDessin(MxSafeArray *tableau, FamilleEnregistrement famille, const char *chemin,

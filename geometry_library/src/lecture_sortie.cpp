@@ -72,14 +72,6 @@ public:
         }
         precedent_ = adresse;
     }
-    // The jumps noted by the organisation instead (ApercuChaine).
-    void Prendre(std::vector<const NoeudPoint *> &&sauts) noexcept
-    {
-        sauts_ = std::move(sauts);
-        if (sauts_.size() > kMax) {
-            sauts_.resize(kMax);
-        }
-    }
     void Commencer() const noexcept
     {
         for (size_t i = 0; i < kAvance && i < sauts_.size(); ++i) {
@@ -107,13 +99,11 @@ private:
 };
 
 // Hands every point of the chain, front to back, to `ecrire(point, changement)` (changement: its
-// sequence differs from the point before) and frees it once written; with `sansDoublons`, a point
-// of the same sequence as the point written before it and within 1e-6 of it in x and in y is
-// freed unwritten. At most `nombre` records of `taille` bytes fill the array at `donnees`: a
-// large list gives pages back as they do.
+// sequence differs from the point before) and frees it once written. At most `nombre` records
+// of `taille` bytes fill the array at `donnees`: a large list gives pages back as they do.
 template <class Ecrire>
 void EcrireEtLiberer(ChainePoints &chaine, SautsDeLaListe &sauts, const void *donnees,
-                     size_t nombre, size_t taille, bool sansDoublons, Ecrire &&ecrire)
+                     size_t nombre, size_t taille, Ecrire &&ecrire)
 {
     sauts.Commencer();
     std::optional<RestitutionAuRythme> restitution;
@@ -122,7 +112,6 @@ void EcrireEtLiberer(ChainePoints &chaine, SautsDeLaListe &sauts, const void *do
     }
     constexpr size_t kPas = 256;
     int32_t avant = 0;
-    double xAvant = 0, yAvant = 0;
     size_t ecrits = 0;
     while (chaine.tete != nullptr) {
         if (restitution && ecrits % kPas == 0) {
@@ -131,13 +120,9 @@ void EcrireEtLiberer(ChainePoints &chaine, SautsDeLaListe &sauts, const void *do
         NoeudPoint *p = chaine.tete;
         sauts.Passer(p);
         const bool changement = ecrits > 0 && p->Identifiant != avant;
-        const bool doublon = sansDoublons && ecrits > 0 && !changement &&
-                             ConfonduALaSortie(p->X, p->Y, xAvant, yAvant);
-        if (!doublon && ecrits < nombre) {
+        if (ecrits < nombre) {
             ecrire(*p, changement);
             avant = p->Identifiant;
-            xAvant = p->X;
-            yAvant = p->Y;
             ++ecrits;
         }
         chaine.tete = p->Suivant;
@@ -148,10 +133,117 @@ void EcrireEtLiberer(ChainePoints &chaine, SautsDeLaListe &sauts, const void *do
     }
 }
 
+// Writes `nombre` records of `famille` into `tableau`, moved to start at the box's corner:
+// marche(donnees, taille, ecrire) calls ecrire(x, y, changement, plumeLevee) for each record in
+// order (changement: its sequence differs from the record before).
+template <class Marche>
+int32_t EcrireEnregistrements(MxSafeArray *tableau, FamilleEnregistrement famille, size_t nombre,
+                              const EtenduePoints &boite, Marche &&marche)
+{
+    const double xmin = boite.Xmin, ymin = boite.Ymin;
+    if (famille == FamilleEnregistrement::Fichier) {
+        return ReecrireTableau<PointFichier>(tableau, nombre, [&](PointFichier *r) {
+            uint32_t numero = 0;
+            marche(r, sizeof(PointFichier),
+                   [&](double x, double y, bool changement, bool plumeLevee) {
+                       numero += changement;
+                       r->X = static_cast<float>(x - xmin);
+                       r->Y = static_cast<float>(y - ymin);
+                       EcrireCommande(*r, plumeLevee ? MORDRIX_PLUME_LEVEE : MORDRIX_PLUME_BAS);
+                       CodeSequencePourNumero(numero, r->CodeSequence);
+                       ++r;
+                   });
+        });
+    }
+    return ReecrireTableau<PointSeq>(tableau, nombre, [&](PointSeq *r) {
+        uint16_t numero = 0;
+        marche(r, sizeof(PointSeq), [&](double x, double y, bool changement, bool) {
+            numero = static_cast<uint16_t>(numero + changement);
+            r->X = static_cast<float>(x - xmin);
+            r->Y = static_cast<float>(y - ymin);
+            r->Flags = 0;
+            r->SeqNumber = static_cast<int16_t>(numero);
+            ++r;
+        });
+    });
+}
+
+int32_t Conclure(int32_t statut, size_t nombre, const EtenduePoints &boite, EtenduePoints *etendue)
+{
+    if (statut != 0) {
+        return statut;
+    }
+    if (etendue != nullptr) {
+        *etendue = boite;
+    }
+    return static_cast<int32_t>(std::min<size_t>(nombre, INT32_MAX));
+}
+
+// Bytes of the pages of [donnees, donnees + octets) that are not in memory yet.
+size_t OctetsAbsents(const void *donnees, size_t octets)
+{
+    static const auto kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const auto debut = reinterpret_cast<uintptr_t>(donnees);
+    const uintptr_t base = debut & ~(uintptr_t{kPage} - 1);
+    std::vector<unsigned char> presentes((debut - base + octets + kPage - 1) / kPage);
+    if (mincore(reinterpret_cast<void *>(base), presentes.size() * kPage, presentes.data()) != 0) {
+        return presentes.size() * kPage;
+    }
+    size_t absentes = 0;
+    for (const unsigned char p : presentes) {
+        absentes += (p & 1) == 0;
+    }
+    return absentes * kPage;
+}
+
+// The first point of a profile in the direction it is emitted.
+const double *PremierDuProfil(const ProfilCompact &profil)
+{
+    return profil.Points + (profil.Inverse ? 2 * (profil.Nombre - 1) : 0);
+}
+
+// Walks the points of a compact drawing in cutting order: vu(x, y) for each, and
+// garde(x, y, changement, plumeLevee) for each record the output makes of them. A point of the
+// same sequence as the point kept before it and within 1e-6 of it in x and in y is dropped;
+// with `copies`, a point alone in its sequence is followed by a pen-up copy.
+template <class Vu, class Garde>
+void Garder(const DessinCompact &dessin, bool copies, Vu &&vu, Garde &&garde)
+{
+    bool premier = true, seul = false;
+    int32_t avant = 0;
+    double xAvant = 0, yAvant = 0;
+    for (const ProfilCompact *e = dessin.Premier; e != nullptr; e = e->Suivant) {
+        const ProfilCompact &profil = *e;
+        const int32_t identifiant = profil.Identifiant;
+        const size_t dernier = 2 * (profil.Nombre - 1);
+        for (size_t k = 0; k <= dernier; k += 2) {
+            const double *p = profil.Points + (profil.Inverse ? dernier - k : k);
+            const double x = p[0], y = p[1];
+            vu(x, y);
+            const bool changement = !premier && identifiant != avant;
+            if (!premier && !changement && ConfonduALaSortie(x, y, xAvant, yAvant)) {
+                continue;
+            }
+            if (changement && copies && seul) {
+                garde(xAvant, yAvant, false, true);
+            }
+            garde(x, y, changement, false);
+            seul = premier || changement;
+            premier = false;
+            avant = identifiant;
+            xAvant = x;
+            yAvant = y;
+        }
+    }
+    if (!premier && copies && seul) {
+        garde(xAvant, yAvant, false, true);
+    }
+}
+
 } // namespace
 
 int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnregistrement famille,
-                        EtenduePoints *etendue, ApercuChaine *apercu)
+                        EtenduePoints *etendue)
 {
     if (chaine.tete == nullptr) {
         return MORDRIX_ERR_RIEN_LU;
@@ -175,15 +267,7 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
             ++nombre;
         }
     };
-    const bool connue = apercu != nullptr && apercu->Complet && !(copies && apercu->PointSeul);
-    if (connue) {
-        // No copy to make, and the box and the count are known: the points are dropped as they
-        // are written.
-        boite = {apercu->Xmin, apercu->Xmax, apercu->Ymin, apercu->Ymax};
-        nombre = apercu->Nombre;
-        sauts.Prendre(std::move(apercu->Sauts));
-    }
-    for (NoeudPoint *p = connue ? nullptr : chaine.tete; p != nullptr;) {
+    for (NoeudPoint *p = chaine.tete; p != nullptr;) {
         boite.Xmin = std::min(boite.Xmin, p->X);
         boite.Xmax = std::max(boite.Xmax, p->X);
         boite.Ymin = std::min(boite.Ymin, p->Y);
@@ -208,43 +292,60 @@ int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnreg
         finirDernier(nullptr);
     }
 
-    const double xmin = boite.Xmin, ymin = boite.Ymin;
-    int32_t statut = 0;
-    if (famille == FamilleEnregistrement::Fichier) {
-        statut = ReecrireTableau<PointFichier>(tableau, nombre, [&](PointFichier *r) {
-            uint32_t numero = 0;
-            EcrireEtLiberer(chaine, sauts, r, nombre, sizeof(PointFichier), connue,
-                            [&](const NoeudPoint &p, bool changement) {
-                                numero += changement;
-                                r->X = static_cast<float>(p.X - xmin);
-                                r->Y = static_cast<float>(p.Y - ymin);
-                                EcrireCommande(*r, (p.Drapeaux & DRAPEAU_PLUME_LEVEE)
-                                                       ? MORDRIX_PLUME_LEVEE
-                                                       : MORDRIX_PLUME_BAS);
-                                CodeSequencePourNumero(numero, r->CodeSequence);
-                                ++r;
-                            });
+    const int32_t statut = EcrireEnregistrements(
+        tableau, famille, nombre, boite, [&](const void *donnees, size_t taille, auto &&ecrire) {
+            EcrireEtLiberer(
+                chaine, sauts, donnees, nombre, taille, [&](const NoeudPoint &p, bool changement) {
+                    ecrire(p.X, p.Y, changement, (p.Drapeaux & DRAPEAU_PLUME_LEVEE) != 0);
+                });
         });
-    } else {
-        statut = ReecrireTableau<PointSeq>(tableau, nombre, [&](PointSeq *r) {
-            uint16_t numero = 0;
-            EcrireEtLiberer(chaine, sauts, r, nombre, sizeof(PointSeq), connue,
-                            [&](const NoeudPoint &p, bool changement) {
-                                numero = static_cast<uint16_t>(numero + changement);
-                                r->X = static_cast<float>(p.X - xmin);
-                                r->Y = static_cast<float>(p.Y - ymin);
-                                r->Flags = 0;
-                                r->SeqNumber = static_cast<int16_t>(numero);
-                                ++r;
-                            });
-        });
-    }
     LibererChaine(&chaine.tete);
-    if (statut != 0) {
-        return statut;
+    return Conclure(statut, nombre, boite, etendue);
+}
+
+int32_t SortirDessinCompact(DessinCompact &dessin, MxSafeArray *tableau,
+                            FamilleEnregistrement famille, EtenduePoints *etendue)
+{
+    if (dessin.Premier == nullptr) {
+        return MORDRIX_ERR_RIEN_LU;
     }
-    if (etendue != nullptr) {
-        *etendue = boite;
+    // The same rules as SortirPointsLus, on points that cannot be taken out or added to: the
+    // points dropped and the pen-up copies are found again as the records are written.
+    const bool copies = famille == FamilleEnregistrement::Fichier;
+    const ApercuChaine &apercu = dessin.Apercu;
+    EtenduePoints boite{apercu.Xmin, apercu.Xmax, apercu.Ymin, apercu.Ymax};
+    size_t nombre = apercu.Nombre;
+    if (!apercu.Complet || (copies && apercu.PointSeul)) {
+        // The notes cannot stand for the first walk: it is made.
+        const double *p = PremierDuProfil(*dessin.Premier);
+        boite = {p[0], p[0], p[1], p[1]};
+        nombre = 0;
+        Garder(
+            dessin, copies,
+            [&](double x, double y) {
+                boite.Xmin = std::min(boite.Xmin, x);
+                boite.Xmax = std::max(boite.Xmax, x);
+                boite.Ymin = std::min(boite.Ymin, y);
+                boite.Ymax = std::max(boite.Ymax, y);
+            },
+            [&](double, double, bool, bool) { ++nombre; });
     }
-    return static_cast<int32_t>(std::min<size_t>(nombre, INT32_MAX));
+    const int32_t statut = EcrireEnregistrements(
+        tableau, famille, nombre, boite, [&](const void *donnees, size_t taille, auto &&ecrire) {
+            if (nombre >= kGrandeListe) {
+                // The blocks the points waited in are kept for the next reading, unless these
+                // records need the pages.
+                RendreReserveAuSysteme(OctetsAbsents(donnees, nombre * taille));
+            }
+            size_t ecrits = 0;
+            Garder(
+                dessin, copies, [](double, double) {},
+                [&](double x, double y, bool changement, bool plumeLevee) {
+                    if (ecrits < nombre) {
+                        ecrire(x, y, changement, plumeLevee);
+                        ++ecrits;
+                    }
+                });
+        });
+    return Conclure(statut, nombre, boite, etendue);
 }

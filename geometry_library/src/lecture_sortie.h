@@ -24,10 +24,15 @@ struct EtenduePoints
 // X and Y are written as x - Xmin and y - Ymin in single precision. The chain is freed (also on
 // failure). Returns the number of records, MORDRIX_ERR_RIEN_LU for an empty chain, or the
 // array codes (-102, -103, -104). `etendue` receives the box when not null.
-// `apercu`, when not null, is what the organisation noted of the chain (ApercuChaine): the
-// chain is then walked once instead of twice where it is complete.
 int32_t SortirPointsLus(ChainePoints &chaine, MxSafeArray *tableau, FamilleEnregistrement famille,
-                        EtenduePoints *etendue, ApercuChaine *apercu = nullptr);
+                        EtenduePoints *etendue);
+
+// SortirPointsLus for a drawing organised out of the lists (OrganiserEnAttente): the same
+// records, box and codes. Where the organisation's notes stand for it (ApercuChaine), the points
+// are walked once. A large result gives the blocks the points waited in back to the system as
+// far as its own pages are new.
+int32_t SortirDessinCompact(DessinCompact &dessin, MxSafeArray *tableau,
+                            FamilleEnregistrement famille, EtenduePoints *etendue);
 
 // The drawing formats, each read by its own reader.
 enum class FormatDessin

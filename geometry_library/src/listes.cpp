@@ -186,6 +186,16 @@ struct PointsDuFil
         ++blocsEnService;
         Vider(bloc);
     }
+    void RendreReserve(std::size_t octets) noexcept
+    {
+        for (std::size_t rendus = 0; rendus < octets && reserve != nullptr;) {
+            BlocPoints *bloc = reserve;
+            reserve = bloc->suivant;
+            octetsReserve -= bloc->longueur;
+            rendus += bloc->longueur;
+            RendreBloc(bloc);
+        }
+    }
     // Takes back a block whose last point was freed.
     void Vider(BlocPoints *bloc) noexcept
     {
@@ -508,6 +518,13 @@ void RendreBlocsBruts(void *zone, std::size_t nombre) noexcept
     for (std::size_t i = 0; i < nombre; ++i) {
         tPoints.RendreBrut(static_cast<char *>(zone) + i * kTailleBlocBrut);
     }
+}
+
+void RendreReserveAuSysteme([[maybe_unused]] std::size_t octets) noexcept
+{
+#ifndef MORDRIX_POINTS_DU_TAS
+    tPoints.RendreReserve(octets);
+#endif
 }
 
 RestitutionPagesPoints::RestitutionPagesPoints()

@@ -64,6 +64,12 @@ public:
 constexpr std::size_t kTailleBlocBrut = std::size_t{2} << 20;
 void *PrendreBlocsBruts(std::size_t nombre);
 void RendreBlocsBruts(void *zone, std::size_t nombre) noexcept;
+// Gives empty blocks the thread keeps for its next points back to the system, at least
+// `octets` of them while there are any: for a large result about to fill pages the system must
+// find, so that the blocks kept do not add to them.
+void RendreReserveAuSysteme(std::size_t octets) noexcept;
+
+struct ProfilCompact;
 
 struct NoeudSequence
 {
@@ -77,6 +83,8 @@ struct NoeudSequence
     double Xmax = 0, Ymax = 0, Xmin = 0, Ymin = 0; // box of the points, mm
     double Aire2 = 0;   // twice the signed area, mm2; > 0 counter-clockwise with y up
     int32_t Fermee = 0; // 1 when the first and last points meet
+    // A profile whose points were moved out of the lists once prepared (Tete and Queue null).
+    ProfilCompact *Compact = nullptr;
 };
 
 // Allocates a point and links it right after the node under the cursor (or alone when the

@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -688,6 +689,10 @@ public:
 
     bool Contient(std::size_t j, const NoeudSequence *polygone, double x, double y)
     {
+        if (const ProfilCompact *compact = polygone->Compact) {
+            // Its points lie in one run already.
+            return compact->Nombre > 1 && DansSommets(compact->Points, compact->Nombre, x, y);
+        }
         uint32_t &etat = etats_[j];
         if (etat == kJamais) {
             etat = kUneFois;
@@ -698,18 +703,23 @@ public:
             return PointDansPolygone(x, y, polygone->Tete, polygone->Queue) == 1;
         }
         const auto [debut, fin] = copies_[etat - kPremiereCopie];
-        bool dedans = false;
-        const std::pair<double, double> *a = &sommets_[fin - 1];
-        for (std::size_t k = debut; k < fin; ++k) {
-            const std::pair<double, double> &b = sommets_[k];
-            dedans ^= AreteCroiseADroite(x, y, a->first, a->second, b.first, b.second);
-            a = &b;
-        }
-        return dedans;
+        return DansSommets(sommets_.data() + 2 * debut, fin - debut, x, y);
     }
 
 private:
     static constexpr uint32_t kJamais = 0, kUneFois = 1, kEnPlace = 2, kPremiereCopie = 3;
+
+    // The test on n >= 1 vertices as x, y pairs, closing edge first.
+    static bool DansSommets(const double *c, std::size_t n, double x, double y)
+    {
+        bool dedans = false;
+        const double *a = c + 2 * (n - 1);
+        for (const double *b = c, *fin = c + 2 * n; b != fin; b += 2) {
+            dedans ^= AreteCroiseADroite(x, y, a[0], a[1], b[0], b[1]);
+            a = b;
+        }
+        return dedans;
+    }
 
     // The state of a polygon tested again: its copy, or kEnPlace when the test must read the
     // chain itself (a single point, or a chain running on past its Queue, where the test closes).
@@ -721,20 +731,21 @@ private:
         const std::size_t debut = sommets_.size();
         const NoeudPoint *dernier = nullptr;
         for (const NoeudPoint *p = polygone->Tete; p != nullptr; p = p->Suivant) {
-            sommets_.push_back({p->X, p->Y});
+            sommets_.push_back(p->X);
+            sommets_.push_back(p->Y);
             dernier = p;
         }
         if (dernier != polygone->Queue) {
             sommets_.resize(debut);
             return kEnPlace;
         }
-        copies_.push_back({debut, sommets_.size()});
+        copies_.push_back({debut / 2, sommets_.size() / 2});
         return static_cast<uint32_t>(kPremiereCopie + copies_.size() - 1);
     }
 
     std::vector<uint32_t> etats_;
-    std::vector<std::pair<std::size_t, std::size_t>> copies_; // runs of sommets_
-    std::vector<std::pair<double, double>> sommets_;
+    std::vector<std::pair<std::size_t, std::size_t>> copies_; // runs of points of sommets_
+    std::vector<double> sommets_;                             // x, y pairs
 };
 
 // Distance between two boxes for the ordering: the smallest of the squared distances between
@@ -1116,6 +1127,21 @@ struct PiecePrise
     bool inversee;
 };
 
+// Calls f(prise) for the pieces of a welded profile in their order: those put before piece i
+// (`devant`, the nearest first), i itself, then those put after it.
+template <class F>
+void PourLesPrises(std::size_t i, const std::vector<PiecePrise> &devant,
+                   const std::vector<PiecePrise> &derriere, F &&f)
+{
+    for (auto prise = devant.rbegin(); prise != devant.rend(); ++prise) {
+        f(*prise);
+    }
+    f(PiecePrise{static_cast<uint32_t>(i), false});
+    for (const PiecePrise prise : derriere) {
+        f(prise);
+    }
+}
+
 // Links the pieces of one profile in their order, each reversed as noted and given the id of
 // the profile's first piece `i`, in one walk per piece; pieces[i] then holds the profile and the
 // pieces it took a null Tete. `devant` lists the pieces put before it, the nearest first.
@@ -1154,24 +1180,27 @@ void Assembler(std::vector<PieceChaine> &pieces, std::size_t i,
         }
         queue = dernier;
     };
-    for (auto prise = devant.rbegin(); prise != devant.rend(); ++prise) {
-        ajouter(*prise);
-    }
-    ajouter({static_cast<uint32_t>(i), false});
-    for (const PiecePrise prise : derriere) {
-        ajouter(prise);
-    }
+    PourLesPrises(i, devant, derriere, ajouter);
     pieces[i].Tete = tete;
     pieces[i].Queue = queue;
 }
 
+// Assembler for a profile that took other pieces: the pieces it took give it their points,
+// under its id, and are left with a null Tete.
+void AssemblerChaine(std::vector<PieceChaine> &pieces, std::size_t i,
+                     const std::vector<PiecePrise> &devant, const std::vector<PiecePrise> &derriere)
+{
+    if (!devant.empty() || !derriere.empty()) {
+        Assembler(pieces, i, devant, derriere);
+    }
+}
+
 // Welds pieces whose ends meet, in list order: at its turn a piece takes every waiting piece
 // that meets one of its ends, the first in list order first, reversed where only their heads
-// or their tails meet; the pieces it takes give it their points, under its id, and are left
-// with a null Tete. The welding reads only the pieces' ends: the points of a profile are
-// walked once it is whole, and then `fini(i, plusieurs)` is called at once, while they are
-// still in the caches, pieces[i] holding the profile; `plusieurs` tells whether the list holds
-// more than this one profile once welded.
+// or their tails meet. The welding reads only the pieces' ends (a piece whose Queue is its Tete
+// is a single point): once a profile is whole, `fini(i, devant, derriere, plusieurs)` is
+// called with the pieces it took, as PourLesPrises walks them; `plusieurs` tells whether the
+// list holds more than this one profile once welded.
 template <class Fini> void JoindrePieces(std::vector<PieceChaine> &pieces, Fini &&fini)
 {
     GrilleExtremites grille(pieces);
@@ -1219,60 +1248,34 @@ template <class Fini> void JoindrePieces(std::vector<PieceChaine> &pieces, Fini 
                 pourQueue = grille.PremiereQuiRejoint(queue.x, queue.y);
             }
         }
-        if (!devant.empty() || !derriere.empty()) {
-            Assembler(pieces, i, devant, derriere);
-        }
-        fini(i, !premierProfil || grille.NombreEnAttente() > 0);
+        fini(i, devant, derriere, !premierProfil || grille.NombreEnAttente() > 0);
         premierProfil = false;
     }
 }
 
-// The output's notes on the profiles (ApercuChaine), each profile walked while it is in the
-// caches, then put in chain order as the profiles are flattened.
+// The output's notes on the profiles (ApercuChaine): each profile counted as it is moved out of
+// the lists, while it is in the caches, then summed up in cutting order as it is emitted.
 class NotesSortie
 {
 public:
-    // A prepared profile. The output drops a point lying within 1e-6 of the point kept before
-    // it: how many it keeps depends on the direction when two neighbours are that close, and
-    // holes are reversed later.
-    void Profil(const NoeudSequence *s)
+    // A profile just moved out. The output drops a point lying within 1e-6 of the point kept
+    // before it: how many it keeps depends on the direction when two neighbours are that
+    // close, and holes are walked backwards.
+    void Profil(ProfilCompact &p)
     {
-        const auto debut = static_cast<uint32_t>(paires_.size());
-        const NoeudPoint *avant = s->Tete, *garde = s->Tete;
-        std::size_t gardes = 1;
-        bool proches = false;
-        NoterZero(avant->X, zerosX_);
-        NoterZero(avant->Y, zerosY_);
-        for (const NoeudPoint *p = avant->Suivant; p != nullptr; avant = p, p = p->Suivant) {
-            NoterZero(p->X, zerosX_);
-            NoterZero(p->Y, zerosY_);
-            const bool proche = Proches(p, avant);
-            proches = proches || proche;
-            // The point kept last is the one before unless a point was just dropped.
-            if (garde == avant ? !proche : !Proches(p, garde)) {
-                garde = p;
-                ++gardes;
-            }
-            const auto ecart = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(avant);
-            if (ecart + kLoin > 2 * kLoin && paires_.size() < kMaxSauts) {
-                paires_.push_back({avant, p});
-            }
+        for (std::size_t k = 0; k < 2 * p.Nombre; k += 2) {
+            NoterZero(p.Points[k], zerosX_);
+            NoterZero(p.Points[k + 1], zerosY_);
         }
-        profils_.push_back({s, debut, static_cast<uint32_t>(paires_.size()), gardes, proches});
+        p.Gardes = Gardes(p, false, &p.Proches);
+        ++profils_;
     }
 
-    // The next profile of the chain, reversed since Profil when `inverse`.
-    void Emettre(const NoeudSequence *s, bool inverse)
+    // The next profile in cutting order, whose box `s` holds.
+    void Emettre(const NoeudSequence *s, const ProfilCompact &p)
     {
-        if (!trie_) {
-            std::sort(profils_.begin(), profils_.end(), [](const Notes &a, const Notes &b) {
-                return std::less<const NoeudSequence *>()(a.s, b.s);
-            });
-            trie_ = true;
-        }
-        const int32_t identifiant = s->Tete->Identifiant;
         if (emis_ > 0) {
-            voisinsMemeId_ = voisinsMemeId_ || identifiant == dernierId_;
+            voisinsMemeId_ = voisinsMemeId_ || p.Identifiant == dernierId_;
             Xmin_ = std::min(Xmin_, s->Xmin);
             Xmax_ = std::max(Xmax_, s->Xmax);
             Ymin_ = std::min(Ymin_, s->Ymin);
@@ -1283,36 +1286,19 @@ public:
             Ymin_ = s->Ymin;
             Ymax_ = s->Ymax;
         }
-        dernierId_ = identifiant;
+        dernierId_ = p.Identifiant;
         ++emis_;
-        const auto notes = std::lower_bound(profils_.begin(), profils_.end(), s,
-                                            [](const Notes &a, const NoeudSequence *cle) {
-                                                return std::less<const NoeudSequence *>()(a.s, cle);
-                                            });
-        if (notes == profils_.end() || notes->s != s) {
-            inconnu_ = true;
-            return;
-        }
-        // A hole was just reversed, walking it: it is counted again in its new direction.
-        const std::size_t gardes = inverse && notes->proches ? Gardes(s) : notes->gardes;
+        const std::size_t gardes = p.Inverse && p.Proches ? Gardes(p, true, nullptr) : p.Gardes;
         nombre_ += gardes;
         pointSeul_ = pointSeul_ || gardes == 1;
-        if (sauts_.size() < kMaxSauts) {
-            sauts_.push_back(s->Tete);
-        }
-        for (uint32_t k = 0; k < notes->fin - notes->debut && sauts_.size() < kMaxSauts; ++k) {
-            // Walked backwards, a jump lands on the point it left from.
-            sauts_.push_back(inverse ? paires_[notes->fin - 1 - k].first
-                                     : paires_[notes->debut + k].second);
-        }
     }
 
-    void Finir(ApercuChaine &apercu)
+    void Finir(ApercuChaine &apercu) const
     {
         // A +0 and a -0 on one axis only matter when a bound of the box is 0.
         const bool zeros = (zerosX_ == kLesDeux && (Xmin_ == 0 || Xmax_ == 0)) ||
                            (zerosY_ == kLesDeux && (Ymin_ == 0 || Ymax_ == 0));
-        apercu.Complet = !inconnu_ && emis_ == profils_.size() && !voisinsMemeId_ && !zeros &&
+        apercu.Complet = emis_ == profils_ && !voisinsMemeId_ && !zeros &&
                          !std::isnan(Xmin_ + Xmax_ + Ymin_ + Ymax_);
         apercu.PointSeul = pointSeul_;
         apercu.Nombre = nombre_;
@@ -1320,30 +1306,34 @@ public:
         apercu.Xmax = Xmax_;
         apercu.Ymin = Ymin_;
         apercu.Ymax = Ymax_;
-        apercu.Sauts = std::move(sauts_);
     }
 
 private:
-    // A jump of more than a page; the output's hints stop at 1 MiB of addresses.
-    static constexpr uintptr_t kLoin = 4096;
-    static constexpr std::size_t kMaxSauts = std::size_t{1} << 17;
     static constexpr unsigned kPlus = 1, kMoins = 2, kLesDeux = 3;
 
-    static bool Proches(const NoeudPoint *a, const NoeudPoint *b)
+    // The points of a profile the output keeps, walked forwards or backwards; `proches`, when
+    // not null, receives whether two neighbours lie within 1e-6 of each other.
+    static std::size_t Gardes(const ProfilCompact &p, bool arriere, bool *proches)
     {
-        return ConfonduALaSortie(a->X, a->Y, b->X, b->Y);
-    }
-
-    // The points of a profile the output keeps, walked in its order.
-    static std::size_t Gardes(const NoeudSequence *s)
-    {
-        std::size_t n = 0;
-        const NoeudPoint *garde = nullptr;
-        for (const NoeudPoint *p = s->Tete; p != nullptr; p = p->Suivant) {
-            if (garde == nullptr || !Proches(p, garde)) {
-                garde = p;
+        const double *c = p.Points;
+        const std::size_t dernier = 2 * (p.Nombre - 1);
+        const auto point = [&](std::size_t k) { return c + (arriere ? dernier - 2 * k : 2 * k); };
+        std::size_t n = 1;
+        bool voisins = false;
+        const double *garde = point(0), *avant = garde;
+        for (std::size_t k = 1; k < p.Nombre; ++k) {
+            const double *q = point(k);
+            if (proches != nullptr) {
+                voisins = voisins || ConfonduALaSortie(q[0], q[1], avant[0], avant[1]);
+                avant = q;
+            }
+            if (!ConfonduALaSortie(q[0], q[1], garde[0], garde[1])) {
+                garde = q;
                 ++n;
             }
+        }
+        if (proches != nullptr) {
+            *proches = voisins;
         }
         return n;
     }
@@ -1355,20 +1345,9 @@ private:
         }
     }
 
-    struct Notes
-    {
-        const NoeudSequence *s;
-        uint32_t debut, fin; // its jumps: paires_[debut, fin)
-        std::size_t gardes;  // points the output keeps, walking it as at Profil
-        bool proches;        // two neighbours lie within 1e-6 of each other
-    };
-    std::vector<Notes> profils_;
-    std::vector<std::pair<const NoeudPoint *, const NoeudPoint *>> paires_; // (from, to)
-    std::vector<const NoeudPoint *> sauts_;
-    bool trie_ = false, pointSeul_ = false, voisinsMemeId_ = false;
-    bool inconnu_ = false;
+    bool pointSeul_ = false, voisinsMemeId_ = false;
     unsigned zerosX_ = 0, zerosY_ = 0;
-    std::size_t nombre_ = 0, emis_ = 0; // points the output keeps, profiles emitted
+    std::size_t profils_ = 0, nombre_ = 0, emis_ = 0; // points the output keeps
     int32_t dernierId_ = 0;
     double Xmin_ = 0, Xmax_ = 0, Ymin_ = 0, Ymax_ = 0;
 };
@@ -1403,7 +1382,9 @@ void JoindreExtremites(NoeudSequence *liste)
         sequences.push_back(s);
         pieces.push_back(PieceDe(s->Tete, s->Queue));
     }
-    JoindrePieces(pieces, [](std::size_t, bool) {});
+    JoindrePieces(pieces, [&](std::size_t i, const std::vector<PiecePrise> &devant,
+                              const std::vector<PiecePrise> &derriere,
+                              bool) { AssemblerChaine(pieces, i, devant, derriere); });
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         if (pieces[i].Tete == nullptr) {
             RetirerDeLaListe(sequences[i]);
@@ -1426,9 +1407,11 @@ void ImbriquerContours(NoeudSequence **curseur)
     PolygonesCopies polygones(liste.size());
     for (std::size_t i = 0; i + 1 < liste.size(); ++i) {
         NoeudSequence *s = liste[i];
+        const double x = s->Compact != nullptr ? s->Compact->Points[0] : s->Tete->X;
+        const double y = s->Compact != nullptr ? s->Compact->Points[1] : s->Tete->Y;
         NoeudSequence *p = nullptr;
         arbre.ParcourirConteneurs(i, [&](std::size_t j) {
-            if (!polygones.Contient(j, liste[j], s->Tete->X, s->Tete->Y)) {
+            if (!polygones.Contient(j, liste[j], x, y)) {
                 return false;
             }
             p = liste[j];
@@ -1585,14 +1568,15 @@ NoeudPoint *AplatirSequences(NoeudSequence **curseur, const EtapeAplatissement &
     return premier;
 }
 
-NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces, ApercuChaine *apercu)
+NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces)
 {
     ListeSequences liste;
-    NotesSortie notes;
     try {
         // Each profile is prepared as soon as it is welded: its points were just walked.
         NoeudSequence *courante = nullptr;
-        JoindrePieces(pieces, [&](std::size_t i, bool plusieurs) {
+        JoindrePieces(pieces, [&](std::size_t i, const std::vector<PiecePrise> &devant,
+                                  const std::vector<PiecePrise> &derriere, bool plusieurs) {
+            AssemblerChaine(pieces, i, devant, derriere);
             InsererNoeudSequence(&courante, pieces[i].Tete);
             courante->Queue = pieces[i].Queue;
             pieces[i].Tete = nullptr; // the list owns it now
@@ -1600,9 +1584,6 @@ NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces, ApercuChaine *aper
                 liste.tete = courante;
             }
             PreparerProfil(courante, plusieurs);
-            if (apercu != nullptr) {
-                notes.Profil(courante);
-            }
         });
     } catch (...) {
         LibererPieces(pieces);
@@ -1612,19 +1593,132 @@ NoeudPoint *OrganiserPieces(std::vector<PieceChaine> &pieces, ApercuChaine *aper
     // it moves no point.
     TrierEtImbriquerMesurees(&liste.tete);
     // Holes (odd depth) run the other way round from the profiles holding them.
-    NoeudPoint *premier = AplatirSequences(&liste.tete, [&](NoeudSequence *s, int profondeur) {
-        const bool trou = profondeur % 2 == 1;
-        if (trou) {
+    return AplatirSequences(&liste.tete, [&](NoeudSequence *s, int profondeur) {
+        if (profondeur % 2 == 1) {
             InverserSequence(s);
         }
-        if (apercu != nullptr) {
-            notes.Emettre(s, trou);
-        }
     });
-    if (apercu != nullptr) {
-        notes.Finir(*apercu);
+}
+
+PointsCompacts::~PointsCompacts()
+{
+    for (const Zone &zone : zones_) {
+        RendreBlocsBruts(zone.debut, zone.blocs);
     }
-    return premier;
+}
+
+ProfilCompact *PointsCompacts::Nouveau(std::size_t nombre)
+{
+    constexpr std::size_t kEntete = (sizeof(ProfilCompact) + sizeof(double) - 1) / sizeof(double);
+    static_assert(alignof(ProfilCompact) <= alignof(double));
+    const std::size_t doubles = kEntete + 2 * nombre;
+    if (doubles > reste_) {
+        constexpr std::size_t kParBloc = kTailleBlocBrut / sizeof(double);
+        const std::size_t blocs = std::max<std::size_t>(1, (doubles + kParBloc - 1) / kParBloc);
+        zones_.push_back({nullptr, blocs}); // first, so that a zone taken is never lost
+        zones_.back().debut = PrendreBlocsBruts(blocs);
+        libre_ = static_cast<double *>(zones_.back().debut);
+        reste_ = blocs * kParBloc;
+    }
+    auto *profil = ::new (static_cast<void *>(libre_)) ProfilCompact;
+    profil->Points = libre_ + kEntete;
+    profil->Nombre = nombre;
+    libre_ += doubles;
+    reste_ -= doubles;
+    return profil;
+}
+
+namespace {
+
+// What the welding reads of a run of waiting points for a Tete and a Queue: whether the run is a
+// single point (the same mark) or not. They are never followed.
+NoeudPoint kMarquesDeBouts[2];
+
+} // namespace
+
+void OrganiserEnAttente(PointsEnAttente &points, DessinCompact &dessin)
+{
+    const std::size_t nombrePieces = points.NombrePieces();
+    const auto debutDe = [&](std::size_t k) {
+        return k < nombrePieces ? points.Debut(k) : points.Nombre();
+    };
+    ListeSequences liste;
+    NotesSortie notes;
+    // Holds a node while the profiles come and go, so that their block stays the same one rather
+    // than going back to the thread's blocks and another one coming out after each profile.
+    ChainePoints ancre;
+    InsererNoeudPoint(&ancre.tete, 0, 0, 0, 0);
+    {
+        std::vector<PieceChaine> pieces;
+        pieces.reserve(nombrePieces);
+        for (std::size_t k = 0; k < nombrePieces; ++k) {
+            const std::size_t debut = debutDe(k), dernier = debutDe(k + 1) - 1;
+            const PointEnAttente &tete = points[debut], &queue = points[dernier];
+            pieces.push_back({&kMarquesDeBouts[0], &kMarquesDeBouts[debut == dernier ? 0 : 1],
+                              tete.X, tete.Y, queue.X, queue.Y});
+        }
+        NoeudSequence *courante = nullptr;
+        // Each profile is made from its pieces' points, in its order, into a short chain that
+        // reuses the nodes the profile before it left, prepared as the chains of OrganiserPieces
+        // are, then moved out.
+        JoindrePieces(pieces, [&](std::size_t i, const std::vector<PiecePrise> &devant,
+                                  const std::vector<PiecePrise> &derriere, bool plusieurs) {
+            const int32_t identifiant = points.IdentifiantPiece(i);
+            ChainePoints chaine;
+            NoeudPoint *queue = nullptr;
+            PourLesPrises(i, devant, derriere, [&](PiecePrise prise) {
+                points.Parcourir(debutDe(prise.numero), debutDe(prise.numero + 1) - 1,
+                                 prise.inversee, [&](const PointEnAttente &p, int32_t drapeaux) {
+                                     InsererNoeudPoint(&queue, p.X, p.Y, identifiant, drapeaux);
+                                     if (chaine.tete == nullptr) {
+                                         chaine.tete = queue;
+                                     }
+                                 });
+            });
+            InsererNoeudSequence(&courante, chaine.tete);
+            chaine.tete = nullptr; // the list owns it now
+            courante->Queue = queue;
+            if (liste.tete == nullptr) {
+                liste.tete = courante;
+            }
+            PreparerProfil(courante, plusieurs);
+            std::size_t nombre = 0;
+            for (const NoeudPoint *p = courante->Tete; p != nullptr; p = p->Suivant) {
+                ++nombre;
+            }
+            ProfilCompact *profil = dessin.Stock.Nouveau(nombre);
+            profil->Identifiant = identifiant;
+            double *c = profil->Points;
+            for (const NoeudPoint *p = courante->Tete; p != nullptr; p = p->Suivant, c += 2) {
+                c[0] = p->X;
+                c[1] = p->Y;
+            }
+            notes.Profil(*profil);
+            courante->Compact = profil;
+            LibererChaine(&courante->Tete);
+            courante->Queue = nullptr;
+            // Every piece up to i is in a profile now: the blocks behind it hold the next
+            // profiles' points.
+            points.RendreAvant(debutDe(i + 1));
+        });
+    }
+    points.Rendre();
+    TrierEtImbriquerMesurees(&liste.tete);
+    // Holes (odd depth) are walked backwards, running the other way round from the profiles
+    // holding them.
+    ProfilCompact *dernier = nullptr;
+    AplatirSequences(&liste.tete, [&](NoeudSequence *s, int profondeur) {
+        ProfilCompact *profil = s->Compact;
+        profil->Inverse = profondeur % 2 == 1;
+        if (dernier != nullptr) {
+            dernier->Suivant = profil;
+        } else {
+            dessin.Premier = profil;
+        }
+        dernier = profil;
+        notes.Emettre(s, *profil);
+    });
+    notes.Finir(dessin.Apercu);
 }
 
 void OrganiserSequences(NoeudPoint **curseur)

@@ -461,9 +461,42 @@ std::vector<PointDessin> DessinAuxDoublons(std::mt19937 &alea)
     return points;
 }
 
-// The records, box and count of one reading of `points`, organised as one chain (the output
-// then walks it itself) or as the runs a reader hands over (the organisation's notes stand for
-// that walk).
+// A long profile of `nombre` points on a zigzag (no point is simplified away), closed, cut into
+// pieces of a few thousand points and shuffled: its pieces run across the blocks the waiting
+// points are kept in. With `inverses`, every piece but the first runs the other way, so that the
+// welding walks them all backwards; otherwise it walks them all forwards.
+std::vector<PointDessin> LongProfilEnPieces(std::mt19937 &alea, size_t nombre, bool inverses)
+{
+    std::vector<PointDessin> tour;
+    for (size_t i = 0; i < nombre; ++i) {
+        const double t = 2 * M_PI * static_cast<double>(i) / static_cast<double>(nombre);
+        const double r = 1000 + (i % 2 == 0 ? 0.5 : -0.5);
+        tour.push_back({r * std::cos(t), r * std::sin(t), 0, 0});
+    }
+    tour.push_back(tour.front());
+    std::vector<std::vector<PointDessin>> pieces;
+    for (size_t debut = 0; debut + 1 < tour.size();) {
+        const size_t fin = std::min(tour.size() - 1, debut + 1 + alea() % 9000);
+        pieces.emplace_back(tour.begin() + debut, tour.begin() + fin + 1);
+        debut = fin;
+    }
+    std::shuffle(pieces.begin(), pieces.end(), alea);
+    for (size_t i = 1; i < pieces.size() && inverses; ++i) {
+        std::reverse(pieces[i].begin(), pieces[i].end());
+    }
+    std::vector<PointDessin> points;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        for (PointDessin p : pieces[i]) {
+            p.Id = static_cast<int32_t>(i);
+            points.push_back(p);
+        }
+    }
+    return points;
+}
+
+// The records, box and count of one reading of `points`: as the reading organises them (each
+// profile moved out of the lists once prepared, the output walking the compact profiles), or
+// through the lists alone (one chain organised in place, which the output walks itself).
 struct Sortie
 {
     int32_t Nombre;
@@ -471,40 +504,31 @@ struct Sortie
     std::vector<unsigned char> Octets;
 };
 
-Sortie Sortir(const std::vector<PointDessin> &points, FamilleEnregistrement famille, bool enPieces)
+Sortie Sortir(const std::vector<PointDessin> &points, FamilleEnregistrement famille, bool compact)
 {
-    ChainePoints chaine;
-    std::vector<PieceChaine> pieces;
-    NoeudPoint *queue = nullptr;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const PointDessin &p = points[i];
-        const bool debut = i == 0 || points[i - 1].Id != p.Id;
-        if (enPieces && debut) {
-            queue = nullptr;
-        }
-        InsererNoeudPoint(&queue, p.X, p.Y, p.Id, p.Drapeaux);
-        if (chaine.tete == nullptr) {
-            chaine.tete = queue;
-        }
-        if (enPieces && debut) {
-            pieces.push_back({queue, queue, p.X, p.Y, p.X, p.Y});
-        } else if (enPieces) {
-            pieces.back().Queue = queue;
-            pieces.back().XQueue = p.X;
-            pieces.back().YQueue = p.Y;
-        }
-    }
-    ApercuChaine apercu;
-    if (enPieces) {
-        chaine.tete = OrganiserPieces(pieces, &apercu);
-    } else {
-        OrganiserSequences(&chaine.tete);
-    }
     const bool fichier = famille == FamilleEnregistrement::Fichier;
     mordrix_test::Tableau tableau(fichier ? sizeof(PointFichier) : sizeof(PointSeq), 2);
     Sortie sortie{};
-    sortie.Nombre = SortirPointsLus(chaine, *tableau.Adresse(), famille, &sortie.Boite,
-                                    enPieces ? &apercu : nullptr);
+    if (compact) {
+        PointsEnAttente enAttente;
+        for (const PointDessin &p : points) {
+            enAttente.Ajouter(p.X, p.Y, p.Id, p.Drapeaux);
+        }
+        DessinCompact dessin;
+        OrganiserEnAttente(enAttente, dessin);
+        sortie.Nombre = SortirDessinCompact(dessin, *tableau.Adresse(), famille, &sortie.Boite);
+    } else {
+        ChainePoints chaine;
+        NoeudPoint *queue = nullptr;
+        for (const PointDessin &p : points) {
+            InsererNoeudPoint(&queue, p.X, p.Y, p.Id, p.Drapeaux);
+            if (chaine.tete == nullptr) {
+                chaine.tete = queue;
+            }
+        }
+        OrganiserSequences(&chaine.tete);
+        sortie.Nombre = SortirPointsLus(chaine, *tableau.Adresse(), famille, &sortie.Boite);
+    }
     const MxSafeArray *t = *tableau.Adresse();
     if (sortie.Nombre > 0) {
         const auto *octets = static_cast<const unsigned char *>(t->pvData);
@@ -520,25 +544,34 @@ bool MemesBits(double a, double b)
 
 } // namespace
 
-// A reading walks its organised points once: what the output's own first walk finds (the
-// points dropped, the pen-up copies, the box) is noted by the organisation while each profile is
-// in the caches, or the output walks the list itself. Both must give the same bytes.
-TEST(LectureSortieListe, TheOrganisationsNotesGiveTheRecordsOfTheOutputsOwnWalk)
+// A reading moves each profile out of the lists once it is prepared, and the output walks the
+// compact profiles, dropping points and adding pen-up copies by the rules the output applies to
+// a chain, from the organisation's notes or walking them itself. Both ways must give the same
+// bytes, box bits and count.
+TEST(LectureSortieListe, TheCompactProfilesGiveTheRecordsOfTheListsOwnWalk)
 {
     std::mt19937 alea(7);
+    std::vector<std::vector<PointDessin>> dessins;
     for (int dessin = 0; dessin < 40; ++dessin) {
-        const std::vector<PointDessin> points = DessinAuxDoublons(alea);
+        dessins.push_back(DessinAuxDoublons(alea));
+    }
+    dessins.push_back(LongProfilEnPieces(alea, 200000, false));
+    dessins.push_back(LongProfilEnPieces(alea, 200000, true));
+    // A single point, and a drawing that is one open piece.
+    dessins.push_back({{-0.0, 3, 5, 0}});
+    dessins.push_back({{0, 0, 1, 0}, {5, 1, 1, 0}, {9, 0, 1, 0}});
+    for (size_t dessin = 0; dessin < dessins.size(); ++dessin) {
         for (const FamilleEnregistrement famille :
              {FamilleEnregistrement::Fichier, FamilleEnregistrement::Seq}) {
-            const Sortie attendue = Sortir(points, famille, false);
-            const Sortie notee = Sortir(points, famille, true);
-            ASSERT_EQ(notee.Nombre, attendue.Nombre) << "drawing " << dessin;
-            EXPECT_TRUE(MemesBits(notee.Boite.Xmin, attendue.Boite.Xmin) &&
-                        MemesBits(notee.Boite.Xmax, attendue.Boite.Xmax) &&
-                        MemesBits(notee.Boite.Ymin, attendue.Boite.Ymin) &&
-                        MemesBits(notee.Boite.Ymax, attendue.Boite.Ymax))
+            const Sortie attendue = Sortir(dessins[dessin], famille, false);
+            const Sortie compacte = Sortir(dessins[dessin], famille, true);
+            ASSERT_EQ(compacte.Nombre, attendue.Nombre) << "drawing " << dessin;
+            EXPECT_TRUE(MemesBits(compacte.Boite.Xmin, attendue.Boite.Xmin) &&
+                        MemesBits(compacte.Boite.Xmax, attendue.Boite.Xmax) &&
+                        MemesBits(compacte.Boite.Ymin, attendue.Boite.Ymin) &&
+                        MemesBits(compacte.Boite.Ymax, attendue.Boite.Ymax))
                 << "drawing " << dessin;
-            EXPECT_TRUE(notee.Octets == attendue.Octets) << "drawing " << dessin;
+            EXPECT_TRUE(compacte.Octets == attendue.Octets) << "drawing " << dessin;
         }
     }
 }
