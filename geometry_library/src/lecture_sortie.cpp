@@ -13,6 +13,26 @@ namespace {
 
 constexpr size_t kGrandeListe = size_t{1} << 20; // points, 40 MB of list
 
+size_t TaillePage()
+{
+    static const auto kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return kPage;
+}
+
+// Whether each page of [donnees, donnees + octets) is in memory (bit 0 of its byte), from the
+// page holding `donnees` on. When the system cannot tell, every page counts as new.
+std::vector<unsigned char> PagesPresentes(const void *donnees, size_t octets)
+{
+    const size_t page = TaillePage();
+    const auto debut = reinterpret_cast<uintptr_t>(donnees);
+    const uintptr_t base = debut - debut % page;
+    std::vector<unsigned char> presentes((debut - base + octets + page - 1) / page);
+    if (mincore(reinterpret_cast<void *>(base), presentes.size() * page, presentes.data()) != 0) {
+        std::fill(presentes.begin(), presentes.end(), 0);
+    }
+    return presentes;
+}
+
 // While a large list is written out, its pages go back to the system as fast as the records
 // bring new pages of the caller's array into memory, so that the list and the array are never
 // whole at once. Pages of the array that are in memory already (the heap reuses what the caller
@@ -22,18 +42,9 @@ class RestitutionAuRythme
 {
 public:
     RestitutionAuRythme(const void *donnees, size_t octets)
+        : page_(TaillePage()), avant_(reinterpret_cast<uintptr_t>(donnees) % page_),
+          presentes_(PagesPresentes(donnees, octets))
     {
-        static const auto kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        page_ = kPage;
-        const auto debut = reinterpret_cast<uintptr_t>(donnees);
-        const uintptr_t base = debut & ~(uintptr_t{page_} - 1);
-        avant_ = debut - base;
-        presentes_.resize((avant_ + octets + page_ - 1) / page_);
-        if (mincore(reinterpret_cast<void *>(base), presentes_.size() * page_, presentes_.data()) !=
-            0) {
-            // Unknown: every page counts as new.
-            std::fill(presentes_.begin(), presentes_.end(), 0);
-        }
     }
     // Before the records up to byte `fin` of the array are written.
     void Avant(size_t fin) noexcept
@@ -182,18 +193,10 @@ int32_t Conclure(int32_t statut, size_t nombre, const EtenduePoints &boite, Eten
 // Bytes of the pages of [donnees, donnees + octets) that are not in memory yet.
 size_t OctetsAbsents(const void *donnees, size_t octets)
 {
-    static const auto kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const auto debut = reinterpret_cast<uintptr_t>(donnees);
-    const uintptr_t base = debut & ~(uintptr_t{kPage} - 1);
-    std::vector<unsigned char> presentes((debut - base + octets + kPage - 1) / kPage);
-    if (mincore(reinterpret_cast<void *>(base), presentes.size() * kPage, presentes.data()) != 0) {
-        return presentes.size() * kPage;
-    }
-    size_t absentes = 0;
-    for (const unsigned char p : presentes) {
-        absentes += (p & 1) == 0;
-    }
-    return absentes * kPage;
+    const std::vector<unsigned char> presentes = PagesPresentes(donnees, octets);
+    const auto absentes = std::count_if(presentes.begin(), presentes.end(),
+                                        [](unsigned char p) { return (p & 1) == 0; });
+    return static_cast<size_t>(absentes) * TaillePage();
 }
 
 // The first point of a profile in the direction it is emitted.
