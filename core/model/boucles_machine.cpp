@@ -4,7 +4,11 @@
 #include "platform/core/clock.h"
 #include "platform/core/dialogs.h"
 
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <cmath>
 
@@ -16,6 +20,10 @@ namespace {
 
 int profondeurPompe = 0;
 int profondeurAction = 0;
+
+bool securiteEnAttente = false;
+int profondeurSecurite = 0; // inside a make-safe: its exchanges are never held back
+std::function<void(bool)> signalementSecurite;
 
 constexpr std::array<const char *, 4> NomsAxes = {"X1", "Y1", "X2", "Y2"};
 
@@ -112,18 +120,133 @@ ResultatBoucle AllumerChauffeAcquittee(uint8_t octet, bool echoOctet, const Born
         bornes);
 }
 
-ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes)
+namespace {
+
+// The retry timer, made at the first pending make-safe when an application object exists (the
+// model suites have none: they retry by hand). The application's quit runs the last try.
+QTimer *MinuterieReessai()
+{
+    static QPointer<QTimer> minuterie;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!minuterie && application) {
+        minuterie = new QTimer(application);
+        minuterie->setInterval(IntervalleReessaiSecuriteMs);
+        QObject::connect(minuterie, &QTimer::timeout, [] { ReessayerMiseEnSecurite(); });
+        QObject::connect(application, &QCoreApplication::aboutToQuit,
+                         [] { MiseEnSecuriteFinProgramme(); });
+    }
+    return minuterie;
+}
+
+void DefinirSecuriteEnAttente(bool enAttente)
+{
+    const bool change = enAttente != securiteEnAttente;
+    securiteEnAttente = enAttente;
+    if (QTimer *minuterie = MinuterieReessai()) {
+        if (enAttente && !minuterie->isActive()) {
+            minuterie->start();
+        } else if (!enAttente) {
+            minuterie->stop();
+        }
+    }
+    if (change && signalementSecurite) {
+        signalementSecurite(enAttente);
+    }
+}
+
+// "S", "P" 0, "B" 0 once each, every step tried even when one fails.
+ResultatBoucle PasseMiseEnSecurite(const BornesBoucle &bornes)
 {
     const ResultatBoucle arret = ArreterMouvementAcquitte(bornes);
     const ResultatBoucle chauffe = CouperChauffeAcquittee(bornes);
     const ResultatBoucle effacement = EnvoyerJusquAcquittement(
         PilotageProgramme, ProgrammeEffacer, 0, [] { return true; }, bornes);
+    ResultatBoucle resultat = effacement;
     for (const ResultatBoucle &etape : {arret, chauffe, effacement}) {
         if (!etape.Reussi) {
-            return etape;
+            resultat = etape;
+            break;
         }
     }
-    return effacement;
+    resultat.Echanges = arret.Echanges + chauffe.Echanges + effacement.Echanges;
+    return resultat;
+}
+
+} // namespace
+
+ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes)
+{
+    // Already pending: its delay was spent before the box; one pass, the timer does the rest.
+    const qint64 delai = securiteEnAttente ? 0 : bornes.DelaiMiseEnSecuriteUs;
+    const qint64 debut = platform::clock().microseconds();
+    ++profondeurSecurite;
+    ResultatBoucle resultat = PasseMiseEnSecurite(bornes);
+    int echanges = resultat.Echanges;
+    // Passes are capped too, whatever the clock does.
+    for (int passes = 1; !resultat.Reussi && passes < bornes.TentativesMax &&
+                         platform::clock().microseconds() - debut < delai;
+         ++passes) {
+        PauseBoucle(bornes);
+        resultat = PasseMiseEnSecurite(bornes);
+        echanges += resultat.Echanges;
+    }
+    --profondeurSecurite;
+    resultat.Echanges = echanges;
+    DefinirSecuriteEnAttente(!resultat.Reussi);
+    return resultat;
+}
+
+bool MiseEnSecuriteEnAttente()
+{
+    return securiteEnAttente;
+}
+
+namespace {
+
+// Short: one call per step, so a timer tick never holds the interface for long.
+ResultatBoucle EssaiCourtMiseEnSecurite()
+{
+    BornesBoucle courte;
+    courte.EchecsConsecutifsMax = 1;
+    courte.TentativesMax = 5;
+    courte.DelaiMiseEnSecuriteUs = 0;
+    return MettreMachineEnSecurite(courte);
+}
+
+} // namespace
+
+bool ReessayerMiseEnSecurite()
+{
+    if (securiteEnAttente && profondeurSecurite == 0) {
+        EssaiCourtMiseEnSecurite();
+    }
+    return !securiteEnAttente;
+}
+
+int32_t MiseEnSecuriteAvantEchange()
+{
+    if (!securiteEnAttente || profondeurSecurite > 0) {
+        return StatutEnvoiReussi;
+    }
+    const ResultatBoucle securite = EssaiCourtMiseEnSecurite();
+    return securite.Reussi ? StatutEnvoiReussi : securite.Statut;
+}
+
+void MiseEnSecuriteFinProgramme()
+{
+    if (securiteEnAttente && profondeurSecurite == 0) {
+        MettreMachineEnSecurite();
+    }
+}
+
+void DefinirSignalementMiseEnSecurite(std::function<void(bool)> signalement)
+{
+    signalementSecurite = std::move(signalement);
+}
+
+void OublierMiseEnSecuriteEnAttente()
+{
+    DefinirSecuriteEnAttente(false);
 }
 
 GardeScrutation::GardeScrutation(const BornesBoucle &bornes)
@@ -148,6 +271,10 @@ bool GardeScrutation::Continuer(int32_t statutTour)
 GardeActionMachine::GardeActionMachine()
 {
     if (profondeurAction > 0 && profondeurPompe > 0) {
+        return;
+    }
+    // A board back since the outage is made safe first; one still away refuses the action.
+    if (!ReessayerMiseEnSecurite()) {
         return;
     }
     accordee_ = true;

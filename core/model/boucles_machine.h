@@ -11,7 +11,8 @@
 //   polling guard    GardeScrutation: ends a polling loop after a few failed rounds in a row or a
 //                    time without any valid reply; a board that keeps answering is never timed
 //                    out (a full-travel jog may last minutes).
-//   making safe      MettreMachineEnSecurite: stop the motion, heat off, clear the program.
+//   making safe      MettreMachineEnSecurite: stop the motion, heat off, clear the program,
+//                    retried for a while; one that still fails stays pending (below).
 //   busy guard       GardeActionMachine: one machine action at a time.
 //   table guard      MotifRefusTable / VerifierTablePilotable: no action on a table that cannot
 //                    drive the machine.
@@ -44,6 +45,9 @@ struct BornesBoucle
     int TentativesMax = 2000;            // hard cap, whatever the clock does
     qint64 PauseUs = 1000;               // time let pass between two attempts or rounds
     qint64 DelaiArretUs = 2000000;       // a polled move must have stopped this long after STOP
+    // A make-safe that fails is tried again this long before its caller shows a box: a board
+    // that drops out for a moment (a USB glitch) is safe before the box.
+    qint64 DelaiMiseEnSecuriteUs = 5000000;
 };
 
 // Lets pending window events run (the pump in force), marking the time spent inside so that the
@@ -86,10 +90,36 @@ ResultatBoucle CouperChauffeAcquittee(const BornesBoucle &bornes = {});
 ResultatBoucle AllumerChauffeAcquittee(uint8_t octet, bool echoOctet,
                                        const BornesBoucle &bornes = {});
 
-// Stops the motion, switches the heat off and clears the board's program, each bounded, silent.
-// Runs every step even when one fails. Returns the result of the first step that failed (or a
-// success): the caller shows one box afterwards.
+// Stops the motion, switches the heat off and clears the board's program ("S", "P" 0, "B" 0, each
+// acknowledged and bounded), silent. A pass runs every step even when one fails; passes are
+// repeated, a pause apart, until one succeeds whole or DelaiMiseEnSecuriteUs has passed on the
+// clock (a single pass while a make-safe is already pending: its delay was spent). Returns the
+// first failed step of the last pass (or a success): the caller shows one box afterwards. A
+// failure leaves the make-safe pending, a success clears it.
 ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes = {});
+
+// The pending make-safe. A board that could not be made safe may answer again later, still
+// heating and running its queue; until it has acknowledged "S", "P" 0 and "B" 0:
+//   - every exchange first tries the make-safe again, and is not sent while it fails, so the
+//     first exchange a returning board sees is the make-safe;
+//   - every machine action is refused (GardeActionMachine);
+//   - a timer tries it again every IntervalleReessaiSecuriteMs, also while a box is up (only
+//     when an application object exists), and once more, bounded, when the application quits;
+//   - the hook below is told, so the status strip can say the machine could not be made safe.
+inline constexpr int IntervalleReessaiSecuriteMs = 200;
+bool MiseEnSecuriteEnAttente();
+// One short try of a pending make-safe (one call per step); true when nothing is pending now.
+bool ReessayerMiseEnSecurite();
+// Before any exchange: StatutEnvoiReussi when it may go, else the failed status of a pending
+// make-safe tried once more (the exchange must then not be sent). The make-safe's own exchanges
+// always go. The buffer is the make-safe's afterwards: the caller keeps its own.
+int32_t MiseEnSecuriteAvantEchange();
+// At the end of the program: one bounded pass when a make-safe is pending, silent.
+void MiseEnSecuriteFinProgramme();
+// Called with true when a make-safe becomes pending, with false when it is done.
+void DefinirSignalementMiseEnSecurite(std::function<void(bool)> signalement);
+// Forgets a pending make-safe without any exchange (a test starting afresh).
+void OublierMiseEnSecuriteEnAttente();
 
 // Failure guard of a polling loop. Each round reports the status of its exchanges (1 when every
 // exchange of the round succeeded, else the failed status).
@@ -110,7 +140,8 @@ private:
 
 // One machine action at a time. An action takes the guard for its duration. A second action is
 // refused while the first one pumps events (it would come from a handler run inside the loop);
-// the running action's own nested steps (the moves of a homing) are granted.
+// the running action's own nested steps (the moves of a homing) are granted. A pending make-safe
+// is tried once more first; while it still fails, every action is refused.
 class GardeActionMachine
 {
 public:

@@ -46,6 +46,17 @@ void ViderTamponEnvoi()
 
 int32_t EnvoyerTampon()
 {
+    // A board that could not be made safe gets the make-safe before anything else; while it
+    // fails, nothing else goes out.
+    if (MiseEnSecuriteEnAttente()) {
+        const Tampon commande = TamponInterpolateur;
+        const int32_t securite = MiseEnSecuriteAvantEchange();
+        TamponInterpolateur = commande;
+        if (securite != StatutEnvoiReussi) {
+            StatutEnvoi = securite;
+            return StatutEnvoi;
+        }
+    }
     int32_t parametre = 0;
     StatutEnvoi = Interpolateur().Vexlor_Send(TamponInterpolateur.data(), parametre);
     return StatutEnvoi;

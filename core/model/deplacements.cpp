@@ -99,6 +99,7 @@ FinMouvement MouvementUnique(float PasX1, float PasY1, float PasX2, float PasY2,
     const BornesBoucle bornes;
     GardeScrutation scrutation(bornes);
     std::optional<qint64> debutArret;
+    bool chauffeCoupee = false;
     while (true) {
         PomperEvenements();
         if (FermetureDemandee) {
@@ -116,6 +117,15 @@ FinMouvement MouvementUnique(float PasX1, float PasY1, float PasX2, float PasY2,
             }
             if (EnvoyerCommande(ArretMouvement, 0, 0) != StatutEnvoiReussi) {
                 statutTour = StatutEnvoi;
+            } else if (ArretDemande && !chauffeCoupee &&
+                       (TamponInterpolateur[OctetAcquittement] & BitArretFait) != 0) {
+                // STOP carried out: the heat goes off before anything else is asked (a slow
+                // board takes seconds per exchange). The homing cancel alone keeps the heat.
+                const ResultatBoucle chauffe = CouperChauffeAcquittee(bornes);
+                if (!chauffe.Reussi) {
+                    return EchecMouvement(chauffe.Statut);
+                }
+                chauffeCoupee = true;
             }
         }
         if (EnvoyerCommande(DemandeInformation, 0, 0) != StatutEnvoiReussi) {

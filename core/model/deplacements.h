@@ -4,7 +4,7 @@
 // return after a stopped cut. While it waits it pumps events, so the STOP button and the
 // homing-cancel option (which only raise a flag) are seen.
 //
-//   entry ── busy or table refused ─────────────────────────────▶ Refusee   (nothing sent)
+//   entry ── busy, make-safe pending or table refused ──────────▶ Refusee   (nothing sent)
 //     │ pump; STOP raised or closing ───────────────────────────▶ NonLancee (nothing sent)
 //     │ salvo computed; failed ──────────────────────────────────▶ Echouee  (nothing sent)
 //     ▼
@@ -12,7 +12,8 @@
 //     │ a failed exchange ──────────── make safe, one box ──────▶ Echouee
 //     ▼
 //   poll: pump; closing ────────────────────────────────────────▶ Interrompue (no exchange)
-//         STOP or homing cancel raised: "S"; then "I"
+//         STOP or homing cancel raised: "S"; STOP carried out ("S" acknowledged): "P" 0
+//         until the heat is off (once; the cancel alone keeps the heat); then "I"
 //         STOP not carried out within the bound ──── make safe, one box ─▶ Echouee
 //         report says motion finished (byte 12 bit 0x02) ───────▶ Signalee
 //         failed rounds in a row / no valid reply for a while ─ make safe, one box ─▶ Echouee
@@ -35,6 +36,7 @@ enum class FinMouvement
 // slower one runs at Vitesse without ramp. NBRt receives the salvo's tick count once the salvo
 // is computed (untouched when the move is not launched). ArretDemande and
 // AnnulationOrigineDemandee are read, never cleared: while one is raised, "S" goes out before
-// every status request.
+// every status request; once a STOP is acknowledged the heat is switched off before the next one.
+// A move refused while a make-safe is pending sends nothing.
 FinMouvement MouvementUnique(float PasX1, float PasY1, float PasX2, float PasY2, float Vitesse,
                              int32_t &NBRt);

@@ -9,9 +9,11 @@
 #include "core/model/type_machine.h"
 #include "core/windows/ecran_accueil.h"
 #include "platform/core/dialogs.h"
+#include "texts/model/textes.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 
@@ -36,6 +38,10 @@ std::function<void()> &CrochetFinProgramme()
     return fin;
 }
 
+// "Attention, la chauffe n'est pas coupée!": while a make-safe is pending the name label says
+// the machine could not be made safe.
+constexpr int MessageChauffeNonCoupee = 40;
+
 void Colorer(QLabel *etiquette, QRgb couleur)
 {
     if (!etiquette)
@@ -44,6 +50,20 @@ void Colorer(QLabel *etiquette, QRgb couleur)
     palette.setColor(QPalette::Window, QColor(couleur));
     etiquette->setPalette(palette);
     etiquette->setAutoFillBackground(true);
+}
+
+// The name label's caption: the table in force, or the warning while a make-safe is pending (cut
+// to the label, whole in its tooltip).
+void EcrireNomMachine(QLabel *nom)
+{
+    if (!MiseEnSecuriteEnAttente()) {
+        nom->setText(TableMachineCourante.Nom);
+        nom->setToolTip(QString());
+        return;
+    }
+    const QString texte = MessagesLangue.Texte(MessageChauffeNonCoupee);
+    nom->setText(QFontMetrics(nom->font()).elidedText(texte, Qt::ElideRight, nom->width() - 4));
+    nom->setToolTip(MessagesLangue.Titre(MessageChauffeNonCoupee) + QStringLiteral("\n") + texte);
 }
 
 } // namespace
@@ -96,6 +116,7 @@ void DefinirBandeauEtatCarte(const BandeauEtatCarte &bandeau)
 {
     BandeauEnregistre() =
         Bandeau{bandeau.lblInfoInterface, bandeau.lblCorrespondance, bandeau.lblNomMachineINI};
+    DefinirSignalementMiseEnSecurite([](bool) { AfficherNomMachineIni(CouleurVertClair); });
 }
 
 void CouleurInfoInterface(QRgb couleur)
@@ -113,8 +134,8 @@ void AfficherNomMachineIni(QRgb couleur)
     QLabel *nom = BandeauEnregistre().nom;
     if (!nom)
         return;
-    nom->setText(TableMachineCourante.Nom);
-    Colorer(nom, couleur);
+    EcrireNomMachine(nom);
+    Colorer(nom, MiseEnSecuriteEnAttente() ? CouleurRougeClair : couleur);
 }
 
 QColor CouleurFondEtiquette(const QLabel *etiquette)
@@ -194,7 +215,7 @@ void RafraichirLienCarte()
         }
     }
     if (QLabel *nom = BandeauEnregistre().nom)
-        nom->setText(TableMachineCourante.Nom);
+        EcrireNomMachine(nom);
 
     CorrespondanceTable = false;
     const ExamenCarte examen = ExaminerCarte(procedure);

@@ -50,7 +50,8 @@ inline constexpr QRgb CouleurVertClair = qRgb(192, 255, 192);  // &H00C0FFC0
 inline constexpr QRgb CouleurRougeClair = qRgb(255, 192, 192); // &H00C0C0FF
 
 // The main window's status strip: three labels it registers when it is built. Until then the
-// setters below do nothing.
+// setters below do nothing. While a make-safe is pending (core/model/boucles_machine.h) the name
+// label shows message 40 on red instead of the table's name.
 struct BandeauEtatCarte
 {
     QLabel *lblInfoInterface = nullptr;

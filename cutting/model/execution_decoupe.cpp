@@ -216,9 +216,13 @@ FinStreaming EnvoiSalvesDecoupe(const ServicesMachine &services, int32_t &statut
             return FinStreaming::Fermeture;
         }
         if (ArretDemande) {
-            const ResultatBoucle arret = ArreterMouvementAcquitte();
-            if (!arret.Reussi) {
-                return EchecStreaming(arret.Statut, statutEchec);
+            // The wire stands still once "S" is acknowledged; its heat goes off next, before the
+            // stop position is asked for: on a slow board every exchange counts.
+            for (const auto arret : {&ArreterMouvementAcquitte, &CouperChauffeAcquittee}) {
+                const ResultatBoucle r = arret(BornesBoucle{});
+                if (!r.Reussi) {
+                    return EchecStreaming(r.Statut, statutEchec);
+                }
             }
             if (EnvoyerCommande(DemandeInformation, 0, 0) != StatutEnvoiReussi) {
                 return EchecStreaming(StatutEnvoi, statutEchec);
@@ -334,10 +338,14 @@ QString TexteAvecContact(const char *texte)
 
 bool MettreEnSecuriteAvantBoite(const QString &procedure)
 {
+    // A make-safe already pending had its box: one box per outage.
+    const bool dejaSignalee = MiseEnSecuriteEnAttente();
     const ResultatBoucle securite = MettreMachineEnSecurite();
     if (!securite.Reussi) {
         ViderTamponEnvoi();
-        AfficherEchecEnvoi(securite.Statut, procedure);
+        if (!dejaSignalee) {
+            AfficherEchecEnvoi(securite.Statut, procedure);
+        }
     }
     return securite.Reussi;
 }

@@ -11,14 +11,15 @@
 //     ▼
 //   streaming round ── "O" not active (30) / a switch open (45) ─────▶ DemarrageImpossible
 //     │ B 0, B 1, pre-load; STOP before the start ──────────────────▶ ArretAvantMouvement (41)
-//     │ B 128; each round: pump, [STOP: "S" until stopped, "I"],
+//     │ B 128; each round: pump, [STOP: "S" until stopped, "P" 0 until off, "I"],
 //     │   [heat change], a salvo (or "I" once all are loaded), follow
 //     ├─ end of the program (0x80) ──────────────────────────────────▶ Terminee (39)
 //     ├─ origin / limit switch (0x10 / 0x20) ────────────────────────▶ Interrupteur (26 / 27)
 //     ├─ any other end on the heat-up (salvo 1) or before ───────────▶ ArretAvantMouvement (41)
 //     ├─ any other end inside the cut (salvo >= 2) ── position ok ───▶ Reprise (resume panel)
 //     │                                            └─ not computable ▶ ErreurPositionStop
-//     ├─ lost board, a salvo refused without end, no reply ─────────▶ Echec (one box)
+//     ├─ lost board, a salvo refused without end, no reply ─────────▶ Echec (one box; a
+//     │                                 make-safe still failing then stays pending)
 //     └─ the program closes ────────────────────────────────────────▶ Fermeture (no exchange)
 //
 // Salvo numbers: the board numbers the loaded salvos from 1; salvo a is SalvesDecoupe[a - 1].
@@ -75,7 +76,8 @@ struct ServicesMachine
 };
 
 // Stops the motion, switches the heat off and clears the program, before any box is shown.
-// False, after the one send-failure box naming `procedure`, when the board did not acknowledge.
+// False, after the one send-failure box naming `procedure`, when the board did not acknowledge
+// (no box when a make-safe was already pending: its box was shown).
 bool MettreEnSecuriteAvantBoite(const QString &procedure);
 
 // Message k of the table with an icon (OK button).
@@ -104,7 +106,8 @@ bool ControlesLancementMachine(const ServicesMachine &services);
 FinExecution LancerDecoupe(const ServicesMachine &services);
 
 // The run controller on the prepared cut (SalvesDecoupe, TrajetPasDecoupe). Refused (nothing
-// sent) while another machine action runs or when no complete cut is prepared.
+// sent) while another machine action runs or a make-safe is pending, or when no complete cut is
+// prepared.
 FinExecution ExecutionDecoupe(bool SansRechercheOrigine, const ServicesMachine &services);
 
 // The stop position from the board's report in the buffer: the salvo number a is read once, must

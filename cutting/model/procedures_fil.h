@@ -78,7 +78,8 @@ enum class FinJog
     ArretMachine, // the machine's STOP button: made safe, message 35
     Origine,      // origin switch: made safe, message 26
     FinDeCourse,  // limit switch: made safe, message 27
-    Refuse,       // another action runs or the salvo cannot be computed (nothing sent)
+    Refuse,       // another action runs, a make-safe is pending or the salvo cannot be
+                  // computed (nothing sent)
     Echec,        // the board failed: made safe, one box
     Fermeture,    // the program closes
 };

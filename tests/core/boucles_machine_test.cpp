@@ -89,14 +89,14 @@ TEST_F(BouclesTest, MakingSafeStopsHeatsOffAndClears)
     EXPECT_FALSE(etat.heatOn);
     EXPECT_EQ(etat.program, vexlor_sim::ProgramState::Idle);
 
-    // Every step is tried even when the first fails; the first failure is reported.
+    // Every step of a pass is tried even when the first fails; passes are repeated until one
+    // goes through whole.
     ASSERT_EQ(EnvoiBytes(ConsigneChauffe, 1, 90), 1);
     carte.clearLog();
-    carte.failNext('S', 100, -203);
+    carte.failNext('S', 10, -203);
     const ResultatBoucle r = MettreMachineEnSecurite();
-    EXPECT_FALSE(r.Reussi);
-    EXPECT_EQ(r.Statut, -203);
-    EXPECT_EQ(Lettres(), "SSSSSPB");
+    EXPECT_TRUE(r.Reussi);
+    EXPECT_EQ(Lettres(), "SSSSSPBSSSSSPBSPB");
     EXPECT_FALSE(carte.state().heatOn);
 }
 

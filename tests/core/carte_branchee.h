@@ -74,10 +74,11 @@ template <typename Bibliotheque = CarteVirtuelle> struct CarteBranchee
     }
 };
 
-// Lowers every stop flag a test may have raised.
+// Lowers every stop flag a test may have raised, and forgets a make-safe a test left pending.
 inline void BaisserDrapeauxArret()
 {
     ArretDemande = AnnulationOrigineDemandee = FermetureDemandee = false;
+    OublierMiseEnSecuriteEnAttente();
 }
 
 // The French texts and the built-in "(Defaut)" table in force, with its board image; the stop

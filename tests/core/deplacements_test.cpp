@@ -99,8 +99,12 @@ TEST_F(MouvementTest, StopBeforeTheMoveSendsNothing)
 
 TEST_F(MouvementTest, StopDuringTheMove)
 {
-    for (bool *drapeau : {&ArretDemande, &AnnulationOrigineDemandee}) {
+    // STOP: once "S" is acknowledged the heat goes off before the status request; the homing
+    // cancel alone keeps the heat.
+    for (const auto &[drapeau, scrutation] :
+         {std::pair{&ArretDemande, "IISPI"}, std::pair{&AnnulationOrigineDemandee, "IISI"}}) {
         SetUp();
+        ASSERT_EQ(EnvoiBytes(ConsigneChauffe, 1, 90), 1);
         carte.clearLog();
         const int32_t depart = carte.state().position[0];
         // STOP pressed at poll 4 (poll 1 is before the start): "S" then "I" on every later poll
@@ -108,7 +112,8 @@ TEST_F(MouvementTest, StopDuringTheMove)
         pompe.at(pompe.polls() + 4, [drapeau] { *drapeau = true; });
         int32_t nbrt = 0;
         EXPECT_EQ(MouvementUnique(3200, 0, 3200, 0, 4, nbrt), FinMouvement::Signalee);
-        EXPECT_EQ(Scrutation(Lettres()), "IISI") << "the board stops at the first S";
+        EXPECT_EQ(Scrutation(Lettres()), scrutation) << "the board stops at the first S";
+        EXPECT_EQ(carte.state().heatOn, drapeau == &AnnulationOrigineDemandee);
         EXPECT_NE(TamponInterpolateur[OctetFinMouvement] & ArretParCommande, 0);
         EXPECT_TRUE(*drapeau) << "the move never clears the flag";
         EXPECT_LT(carte.state().position[0] - depart, 100) << "stopped after about 3 ms";
@@ -122,7 +127,7 @@ TEST_F(MouvementTest, StopIsResentWhileTheBoardKeepsMoving)
     pompe.at(2, [] { ArretDemande = true; });
     int32_t nbrt = 0;
     EXPECT_EQ(MouvementUnique(3200, 0, 3200, 0, 4, nbrt), FinMouvement::Signalee);
-    EXPECT_EQ(Scrutation(Lettres()), "SISISISI");
+    EXPECT_EQ(Scrutation(Lettres()), "SISISISPI") << "the heat goes off once the stop is done";
 }
 
 TEST_F(MouvementTest, AStopTheBoardNeverCarriesOutIsBoundedMadeSafeWithOneBox)
@@ -163,7 +168,9 @@ TEST_F(MouvementTest, LostBoardDuringTheMoveIsBoundedWithOneBox)
     int32_t nbrt = 0;
     EXPECT_EQ(MouvementUnique(32000, 0, 32000, 0, 4, nbrt), FinMouvement::Echouee);
     EXPECT_EQ(Textes(), QStringList{BoiteEchec(-200, "MouvementUnique")});
-    EXPECT_LT(carte.log().size(), 40u) << "a bounded number of calls";
+    // The make-safe is retried for its delay (about 15 calls every 14 ms), then left pending.
+    EXPECT_LT(carte.log().size(), 10000u) << "a bounded number of calls";
+    EXPECT_TRUE(MiseEnSecuriteEnAttente());
     EXPECT_EQ(TamponInterpolateur, Tampon{}) << "no stale report for the caller to read";
 }
 

@@ -4,6 +4,8 @@
 #include "core/windows/verification_carte.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -272,6 +274,33 @@ TEST_F(VerificationCarteTest, RefreshFallsBackToTheDefaultTable)
               QStringLiteral("La machine par défaut va être chargée."));
     EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("(Defaut)"));
     EXPECT_TRUE(CorrespondanceTable);
+}
+
+TEST_F(VerificationCarteTest, StripSaysTheMachineCouldNotBeMadeSafeUntilItIs)
+{
+    nom.resize(120, 20);
+    AfficherNomMachineIni(CouleurVertClair);
+    ASSERT_EQ(EnvoyerCommande(ConsigneChauffe, 1, 90), 1);
+    carte.setConnected(false);
+    ASSERT_FALSE(MettreMachineEnSecurite().Reussi);
+    const QString attention = MessagesLangue.Texte(40);
+    EXPECT_TRUE(attention.startsWith(nom.text().chopped(1))) << nom.text().toStdString();
+    EXPECT_EQ(nom.toolTip(), MessagesLangue.Titre(40) + QStringLiteral("\n") + attention);
+    EXPECT_EQ(CouleurFondEtiquette(&nom), QColor(CouleurRougeClair));
+    RafraichirLienCarte();
+    EXPECT_EQ(CouleurFondEtiquette(&nom), QColor(CouleurRougeClair)) << "a refresh keeps it";
+
+    // Plugged back: the timer makes the machine safe while the event loop runs.
+    carte.setConnected(true);
+    QElapsedTimer attente;
+    attente.start();
+    while (MiseEnSecuriteEnAttente() && attente.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(MiseEnSecuriteEnAttente());
+    EXPECT_FALSE(carte.state().heatOn);
+    EXPECT_EQ(nom.text(), TableMachineCourante.Nom);
+    EXPECT_TRUE(nom.toolTip().isEmpty());
+    EXPECT_EQ(CouleurFondEtiquette(&nom), QColor(CouleurVertClair));
 }
 
 } // namespace

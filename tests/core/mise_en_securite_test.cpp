@@ -1,0 +1,159 @@
+// The make-safe against a board that drops out: retried before its box, then pending until the
+// board acknowledges it, every exchange and every machine action held back meanwhile.
+#include "carte_virtuelle.h"
+
+#include <vector>
+
+namespace {
+
+class MiseEnSecuriteTest : public EchangesCarteTest
+{
+protected:
+    // A program running on the board with the wire hot.
+    void LancerProgrammeChaud()
+    {
+        ASSERT_EQ(EnvoiBytes(ConsigneChauffe, 1, 90), 1);
+        ASSERT_EQ(EnvoiBytes(PilotageProgramme, ProgrammeEffacer, 0), 1);
+        ASSERT_EQ(EnvoiBytes(PilotageProgramme, ProgrammeCharger, 0), 1);
+        for (int k = 0; k < 3; ++k) {
+            PreparerEnvoiSalve(CalculSalveDataPas(4, 4, 4, 32000, 0, 32000, 0));
+            ASSERT_EQ(EnvoyerTampon(), 1);
+        }
+        ASSERT_EQ(EnvoiBytes(PilotageProgramme, ProgrammeDemarrer, 0), 1);
+        carte.advance(10000);
+        carte.clearLog();
+    }
+    void AttendreCarteSure()
+    {
+        const vexlor_sim::BoardState etat = carte.state();
+        EXPECT_FALSE(etat.heatOn);
+        EXPECT_EQ(etat.program, vexlor_sim::ProgramState::Idle);
+        EXPECT_EQ(etat.queued, 0u);
+    }
+};
+
+TEST_F(MiseEnSecuriteTest, RetriedUntilTheBoardAnswersAgain)
+{
+    // A USB glitch of n failed calls (about 1 ms each): one pass gives up after 15 of them.
+    for (const int n : {5, 15, 20, 100, 3000}) {
+        SCOPED_TRACE(n);
+        carte.reset();
+        LancerProgrammeChaud();
+        carte.failNext(0, n, -202);
+        const ResultatBoucle r = MettreMachineEnSecurite();
+        EXPECT_TRUE(r.Reussi);
+        EXPECT_FALSE(MiseEnSecuriteEnAttente());
+        AttendreCarteSure();
+        const std::string lettres = Lettres();
+        EXPECT_EQ(lettres.substr(lettres.size() - 3), "SPB") << "the last pass, whole";
+    }
+}
+
+TEST_F(MiseEnSecuriteTest, GivesUpAfterItsDelayAndStaysPending)
+{
+    std::vector<bool> signales;
+    DefinirSignalementMiseEnSecurite([&](bool enAttente) { signales.push_back(enAttente); });
+    LancerProgrammeChaud();
+    carte.setConnected(false);
+    const qint64 debut = horloge.microseconds();
+    const ResultatBoucle r = MettreMachineEnSecurite();
+    const qint64 duree = horloge.microseconds() - debut;
+    EXPECT_FALSE(r.Reussi);
+    EXPECT_EQ(r.Statut, -200);
+    EXPECT_GE(duree, BornesBoucle{}.DelaiMiseEnSecuriteUs) << "retried for the whole delay";
+    EXPECT_LT(duree, BornesBoucle{}.DelaiMiseEnSecuriteUs + 100000) << "and no longer";
+    EXPECT_TRUE(MiseEnSecuriteEnAttente());
+    EXPECT_EQ(signales, std::vector<bool>{true});
+    EXPECT_TRUE(dialogues.messages().isEmpty()) << "silent: the caller shows one box";
+
+    // Already pending: one pass, its delay is not spent twice.
+    const qint64 seconde = horloge.microseconds();
+    EXPECT_FALSE(MettreMachineEnSecurite().Reussi);
+    EXPECT_LT(horloge.microseconds() - seconde, 100000);
+
+    // A short try (the timer's) while the board is away changes nothing; once it is back the
+    // make-safe is done and the pending state cleared.
+    EXPECT_FALSE(ReessayerMiseEnSecurite());
+    carte.setConnected(true);
+    carte.clearLog();
+    EXPECT_TRUE(ReessayerMiseEnSecurite());
+    EXPECT_EQ(Lettres(), "SPB");
+    AttendreCarteSure();
+    EXPECT_EQ(signales, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(ReessayerMiseEnSecurite()) << "nothing pending: nothing sent";
+    EXPECT_EQ(Lettres(), "SPB");
+    DefinirSignalementMiseEnSecurite({});
+}
+
+TEST_F(MiseEnSecuriteTest, BoundedWhateverTheClock)
+{
+    // A clock that pauses without moving: the passes are capped.
+    struct HorlogeFigee : platform::Clock
+    {
+        qint64 microseconds() const override { return 0; }
+        void pause(qint64) override {}
+    } figee;
+    platform::ScopedTime immobile{figee, pompe};
+    carte.setConnected(false);
+    const ResultatBoucle r = MettreMachineEnSecurite();
+    EXPECT_FALSE(r.Reussi);
+    EXPECT_LE(r.Echanges, 15 * BornesBoucle{}.TentativesMax);
+}
+
+TEST_F(MiseEnSecuriteTest, PendingHoldsBackEveryExchangeAndEveryAction)
+{
+    LancerProgrammeChaud();
+    carte.setConnected(false);
+    ASSERT_FALSE(MettreMachineEnSecurite().Reussi);
+    carte.clearLog();
+    EXPECT_FALSE(GardeActionMachine().Accordee()) << "no machine action while pending";
+    EXPECT_EQ(Lettres(), "SPB") << "the make-safe tried once more";
+
+    // Still away: the exchange is not sent and fails; only the make-safe was tried.
+    carte.clearLog();
+    EXPECT_EQ(EnvoyerCommande(DemandeInformation, 0, 0), -200);
+    EXPECT_FALSE(ReponseValide());
+    EXPECT_EQ(Lettres(), "SPB");
+
+    // Back: the first exchange the board sees is the make-safe, then the command as it was
+    // prepared (a salvo keeps its bytes).
+    carte.setConnected(true);
+    carte.clearLog();
+    const SalveDataPas salve = CalculSalveDataPas(4, 4, 4, 320, 0, 320, 0);
+    PreparerEnvoiSalve(salve);
+    EXPECT_EQ(EnvoyerTampon(), 1);
+    EXPECT_EQ(Lettres(), "SPBD");
+    EXPECT_EQ(carte.log().back().arg1, salve.Octets[0]) << "the salvo went out unchanged";
+    EXPECT_FALSE(MiseEnSecuriteEnAttente());
+    EXPECT_TRUE(GardeActionMachine().Accordee());
+}
+
+TEST_F(MiseEnSecuriteTest, OnceMoreAtTheEndOfTheProgram)
+{
+    // Nothing pending: nothing sent.
+    MiseEnSecuriteFinProgramme();
+    EXPECT_EQ(Lettres(), "");
+
+    LancerProgrammeChaud();
+    carte.setConnected(false);
+    ASSERT_FALSE(MettreMachineEnSecurite().Reussi);
+    carte.setConnected(true);
+    carte.clearLog();
+    MiseEnSecuriteFinProgramme();
+    EXPECT_EQ(Lettres(), "SPB");
+    AttendreCarteSure();
+    EXPECT_FALSE(MiseEnSecuriteEnAttente());
+
+    // Still away at the end: one bounded pass, silent.
+    ASSERT_EQ(EnvoiBytes(ConsigneChauffe, 1, 90), 1);
+    carte.setConnected(false);
+    ASSERT_FALSE(MettreMachineEnSecurite().Reussi);
+    carte.clearLog();
+    const qint64 debut = horloge.microseconds();
+    MiseEnSecuriteFinProgramme();
+    EXPECT_EQ(Lettres(), "SSSSSPPPPPBBBBB");
+    EXPECT_LT(horloge.microseconds() - debut, BornesBoucle{}.DelaiMiseEnSecuriteUs);
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+}
+
+} // namespace
