@@ -207,6 +207,31 @@ int OngletDecoupe::StyleChoisi(const std::array<QAbstractButton *, 3> &options) 
     return StyleBordGauche;
 }
 
+void MontrerInformationDecoupe(QLabel *etiquette, const QString &texte)
+{
+    static const char *const HauteurDessin = "hauteurDessin";
+    if (!etiquette->property(HauteurDessin).isValid())
+        etiquette->setProperty(HauteurDessin, etiquette->height());
+    etiquette->setWordWrap(true);
+    etiquette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    etiquette->setText(texte);
+    const int hauteur = std::max(etiquette->property(HauteurDessin).toInt(),
+                                 etiquette->heightForWidth(etiquette->width()));
+    const int ecart = hauteur - etiquette->height();
+    if (ecart == 0)
+        return;
+    QWidget *cadre = etiquette->parentWidget();
+    if (QWidget *panneau = cadre ? cadre->parentWidget() : nullptr) {
+        const int bas = cadre->geometry().bottom();
+        for (QWidget *controle :
+             panneau->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (controle != cadre && controle->y() > bas)
+                controle->move(controle->x(), controle->y() + ecart);
+        cadre->resize(cadre->width(), cadre->height() + ecart);
+    }
+    etiquette->resize(etiquette->width(), hauteur);
+}
+
 void OngletDecoupe::ConstruireSilhouetteMachine()
 {
     ConstruireSilhouetteMachineCourante(MesuresMachineCourantes());
@@ -344,7 +369,7 @@ bool OngletDecoupe::Preparer()
         c_.hscChauffePendantDecoupe->setEnabled(false);
         c_.optChauffePendantDecoupe->button(0)->setEnabled(false);
     }
-    c_.lblInformationDecoupe->setText(r.TexteInformation);
+    MontrerInformationDecoupe(c_.lblInformationDecoupe, r.TexteInformation);
     if (r.Depassement)
         AfficherMessageTable(MessageDepassementDecalage, platform::MessageIcon::Information);
     c_.pctValidationDecoupe->show();
@@ -414,7 +439,7 @@ void OngletDecoupe::AffichageCadreDecoupe(int16_t ModeCadre)
     c_.lblAvertissementDecoupe->hide();
     if (prepare) {
         c_.lblAvertissementDecoupe->clear();
-        c_.lblInformationDecoupe->clear();
+        MontrerInformationDecoupe(c_.lblInformationDecoupe, QString());
         c_.progrbarChauffe->setValue(0);
         c_.progrbarChauffe->hide();
     }

@@ -45,6 +45,12 @@ class PictureBox;
 class StackedPair;
 } // namespace uikit
 
+// Shows the information text of a prepared cut. The label wraps its lines; when they need
+// more than its design height (a long material name or duration), the label, its frame and the
+// controls below that frame in the panel move down to give it room, and come back for a
+// shorter text.
+void MontrerInformationDecoupe(QLabel *etiquette, const QString &texte);
+
 struct ControlesOngletDecoupe
 {
     QTabWidget *SSTab1 = nullptr; // the cut tab is its tab 1

@@ -8,6 +8,7 @@
 #include "core/windows/verification_carte.h"
 #include "cutting/model/procedures_fil.h"
 #include "cutting/model/simulation.h"
+#include "cutting/windows/onglet_decoupe.h"
 #include "platform/core/dialogs.h"
 #include "texts/model/legendes_pilotage.h"
 #include "texts/model/textes.h"
@@ -148,7 +149,7 @@ void PilotageMachine::Executer(bool SansRechercheOrigine)
     auto preparee = [&] {
         if (liens_.AffichageCadreDecoupe)
             liens_.AffichageCadreDecoupe(0);
-        c_.lblInformationDecoupe->setText(information);
+        MontrerInformationDecoupe(c_.lblInformationDecoupe, information);
         c_.lblAvertissementDecoupe->hide();
     };
     switch (derniereFin_) {
@@ -267,7 +268,7 @@ bool PilotageMachine::Recalculer()
         AfficherMessage(r.Message, platform::MessageIcon::Critical);
         return false;
     }
-    c_.lblInformationDecoupe->setText(r.TexteInformation);
+    MontrerInformationDecoupe(c_.lblInformationDecoupe, r.TexteInformation);
     return true;
 }
 

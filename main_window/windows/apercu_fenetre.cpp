@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -69,9 +70,26 @@ ApercuSource::ApercuSource(const ControlesApercu &controles, QObject *parent)
     uikit::onClick(c_.cmdAfficherSensSequ, [this] { cmdAfficherSensSequ_Click(); });
 }
 
+int ApercuSource::LargeurDegagee() const
+{
+    const QWidget *sequ = c_.pctSequ;
+    int largeur = sequ->width();
+    for (const QWidget *bouton :
+         {c_.cmdMiroirFichierSource, c_.cmdInverserSensSequ, c_.cmdAfficherSensSequ}) {
+        if (!bouton || bouton->isHidden() || bouton->window() != sequ->window())
+            continue;
+        const QWidget *fenetre = sequ->window();
+        const QRect sur(sequ->mapFrom(fenetre, bouton->mapTo(fenetre, QPoint(0, 0))),
+                        bouton->size());
+        if (sur.intersects(sequ->rect()))
+            largeur = std::min(largeur, std::max(sur.left(), 0));
+    }
+    return largeur;
+}
+
 void ApercuSource::CalculAffichageInitial()
 {
-    CalculerAffichageSource(c_.pctSequ->width(), c_.pctSequ->height());
+    CalculerAffichageSource(LargeurDegagee(), c_.pctSequ->height());
 }
 
 void ApercuSource::TraceSequ()
@@ -231,7 +249,7 @@ void ApercuSource::pctSequ_DragDrop(QWidget *source, float x, float y)
         c_.pctAjoutPoint->clearTemporary();
         if (NbSequencesSousPointeur > 0 &&
             DeplacerSequenceSource(SequenceSourceSurvolee, zone.Glisser.DeltaGlisserX,
-                                   zone.Glisser.DeltaGlisserY, c_.pctSequ->width(),
+                                   zone.Glisser.DeltaGlisserY, LargeurDegagee(),
                                    c_.pctSequ->height())) {
             CalculAffichageInitial();
             TraceSequ();

@@ -56,6 +56,9 @@ private:
     // temporary layer, with the given pen width.
     void DessinerProfilTemporaire(int k, float dx, float dy, int largeur);
     void MontrerAvertissement(int libelle, float x, float y);
+    // Width of the preview left of the right-hand buttons that stand over its right edge: the
+    // profiles are fitted there, so that no button hides them.
+    int LargeurDegagee() const;
 
     ControlesApercu c_;
 };

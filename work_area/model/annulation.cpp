@@ -90,5 +90,8 @@ void ZoneTravail::RestaurerAnnulation()
     txtBloc[0] = Fmt(BlocY, "##0");
     txtBloc[1] = Fmt(BlocX, "##0");
     EchelleProjet = e.EchelleProjet;
+    // The restored profiles are where the tool's totals start again: the fields and the next
+    // typed value then agree.
+    InitialiserOutils();
     Redessiner(RaisonTrace::Annulation);
 }

@@ -75,6 +75,8 @@ void ZoneTravail::Dupliquer()
         }
         SequencesTransf.push_back(std::move(copie));
     }
+    // The copies are a new selection: the tool's totals start again from them.
+    InitialiserOutils();
     Redessiner();
     if (OutilCourant != Outil::Deplacer) {
         ChoisirOutil(0);

@@ -50,6 +50,25 @@ void ZoneTravail::MasquerChampsSaisie()
     }
 }
 
+void ZoneTravail::AfficherTotauxSaisie()
+{
+    switch (OutilCourant) {
+    case Outil::Deplacer:
+        txtMesures[0].Texte = Fmt(Deplacement.DeplacementCumuleX, "##0.0");
+        txtMesures[1].Texte = Fmt(Deplacement.DeplacementCumuleY, "##0.0");
+        break;
+    case Outil::Tourner:
+        txtMesures[0].Texte = TexteAngleCumule(Rotation.AngleCumule);
+        break;
+    case Outil::Etirer:
+        txtMesures[0].Texte = Fmt(double(Etirement.FacteurCumuleX) * 100, "##0.0");
+        txtMesures[1].Texte = Fmt(double(Etirement.FacteurCumuleY) * 100, "##0.0");
+        break;
+    default:
+        break;
+    }
+}
+
 void ZoneTravail::AfficherSaisieOutil(bool actif)
 {
     const auto champs = [this, actif](const QString &l0, const QString &t0, const QString &l1,
@@ -116,6 +135,11 @@ void ZoneTravail::AfficherSaisieOutil(bool actif)
         break;
     default:
         break;
+    }
+    // The next typed value works from the totals, so active fields show them (the reset values
+    // right after a reset).
+    if (actif) {
+        AfficherTotauxSaisie();
     }
 }
 
@@ -203,21 +227,7 @@ void ZoneTravail::QuitterSaisie(int index, bool toucheTab)
         }
         return;
     }
-    switch (OutilCourant) {
-    case Outil::Deplacer:
-        txtMesures[0].Texte = Fmt(Deplacement.DeplacementCumuleX, "##0.0");
-        txtMesures[1].Texte = Fmt(Deplacement.DeplacementCumuleY, "##0.0");
-        break;
-    case Outil::Tourner:
-        txtMesures[0].Texte = TexteAngleCumule(Rotation.AngleCumule);
-        break;
-    case Outil::Etirer:
-        txtMesures[0].Texte = Fmt(double(Etirement.FacteurCumuleX) * 100, "##0.0");
-        txtMesures[1].Texte = Fmt(double(Etirement.FacteurCumuleY) * 100, "##0.0");
-        break;
-    default:
-        break;
-    }
+    AfficherTotauxSaisie();
 }
 
 void ZoneTravail::AppliquerDeplacementSaisi(int index)
@@ -248,8 +258,7 @@ void ZoneTravail::AppliquerDeplacementSaisi(int index)
     RecalculerBoitesSelection();
     Deplacement.DeplacementCumuleX = static_cast<float>(v0);
     Deplacement.DeplacementCumuleY = static_cast<float>(v1);
-    txtMesures[0].Texte = Fmt(Deplacement.DeplacementCumuleX, "##0.0");
-    txtMesures[1].Texte = Fmt(Deplacement.DeplacementCumuleY, "##0.0");
+    AfficherTotauxSaisie();
     SelectionnerTexteSaisie = index;
     Redessiner();
 }
@@ -328,8 +337,7 @@ void ZoneTravail::AppliquerEchelleSaisie(int index)
     RecalculerBoitesSelection();
     Etirement.FacteurCumuleX = Etirement.FacteurEtirementX;
     Etirement.FacteurCumuleY = Etirement.FacteurEtirementY;
-    txtMesures[0].Texte = Fmt(double(Etirement.FacteurCumuleX) * 100, "##0.0");
-    txtMesures[1].Texte = Fmt(double(Etirement.FacteurCumuleY) * 100, "##0.0");
+    AfficherTotauxSaisie();
     SelectionnerTexteSaisie = index;
     Redessiner();
 }

@@ -438,6 +438,8 @@ public:
 
 private:
     void AfficherSaisieOutil(bool actif);
+    // The fields of the current tool show its totals.
+    void AfficherTotauxSaisie();
     void Message(int numero, IconeMessage icone);
     void EffacerTemporaire() { TraceTemporaire.clear(); }
     void SelectionnerSequence(int32_t k);

@@ -424,6 +424,54 @@ TEST_F(OngletDecoupeTest, InformationTextWithACommaLocale)
                              QStringLiteral(" - Saignée : 1,0mm"));
 }
 
+// The information text wraps inside its label; a long material name makes the label, its frame
+// and the frames below grow rather than cut a line, and a shorter text gives the room back.
+TEST_F(OngletDecoupeTest, InformationTextIsNeverCut)
+{
+    const QString ancien = MatiereCourante.Nom;
+    const auto place = [] {
+        std::vector<QRect> frames;
+        for (const QWidget *w : Fenetre().pctValidationDecoupe->findChildren<QWidget *>(
+                 QString(), Qt::FindDirectChildrenOnly))
+            frames.push_back(w->geometry());
+        return frames;
+    };
+    std::vector<QRect> dessin;
+    for (const char *nom :
+         {"Polystyrène 30kg",
+          "Polystyrène extrudé haute densité bleu clair, lot de mars de la réserve du "
+          "fond de l'atelier, à couper avant la fin du mois",
+          "Mousse"}) {
+        SCOPED_TRACE(nom);
+        MatiereCourante.Nom = QString::fromUtf8(nom);
+        if (dessin.empty()) {
+            PlacerRectangles();
+            OngletCoupe();
+            dessin = place();
+        }
+        MatiereAccordee();
+        Cliquer(K().cmdDecouper);
+        QLabel *info = K().lblInformationDecoupe;
+        ASSERT_TRUE(info->isVisible());
+        ASSERT_TRUE(info->text().contains(MatiereCourante.Nom));
+        EXPECT_TRUE(info->wordWrap());
+        EXPECT_LE(info->heightForWidth(info->width()), info->height()) << "no line is cut";
+        const QWidget *cadre = info->parentWidget();
+        EXPECT_TRUE(cadre->rect().contains(info->geometry())) << "inside its frame";
+        // No control of the panel overlaps the frame.
+        for (const QWidget *w : Fenetre().pctValidationDecoupe->findChildren<QWidget *>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (w != cadre && w->isVisible()) {
+                EXPECT_FALSE(w->geometry().intersects(cadre->geometry()))
+                    << w->objectName().toStdString();
+            }
+        }
+        Cliquer(K().cmdAnnulerDecoupe);
+    }
+    EXPECT_EQ(place(), dessin) << "a short text leaves the panel as drawn";
+    MatiereCourante.Nom = ancien;
+}
+
 TEST_F(OngletDecoupeTest, CancelAndCrossDropThePreparedCut)
 {
     PlacerRectangles();

@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr uikit::Colour Noir = uikit::rgb(0, 0, 0);
@@ -44,6 +47,17 @@ public:
     }
     static void Survoler(QPointF p) { FichiersFenetreTest::Survoler(float(p.x()), float(p.y())); }
     static QLabel *Avertissement() { return Fenetre().lblAvertissementSequ; }
+    // The right-hand buttons that stand over the preview, in its pixels (Y downwards).
+    static std::vector<QRect> BoutonsSurApercu()
+    {
+        frmTarvelo &f = Fenetre();
+        std::vector<QRect> r;
+        for (QWidget *b : {f.cmdAfficherSensSequ, f.cmdInverserSensSequ, f.cmdMiroirFichierSource})
+            r.emplace_back(Apercu().mapFrom(&f, b->pos()), b->size());
+        return r;
+    }
+    // The width left of those buttons, where the profiles are fitted.
+    static float LargeurDegagee() { return float(BoutonsSurApercu().front().left()); }
 };
 
 } // namespace
@@ -51,7 +65,7 @@ public:
 TEST_F(ApercuTest, AKnownDrawingIsFittedAndDrawnAtItsPixels)
 {
     ChargerDessin();
-    const float W = float(Apercu().width());
+    const float W = LargeurDegagee();
     const float H = float(Apercu().height());
     // The box of both profiles: x 0..150 (the triangle stands 10 mm right of the rectangle),
     // y 0..50; the scale is the smaller of the two fits inside the 8-pixel margins.
@@ -85,6 +99,33 @@ TEST_F(ApercuTest, AKnownDrawingIsFittedAndDrawnAtItsPixels)
     const uikit::Colour tick = uikit::rgb(230, 61, 61);
     EXPECT_TRUE(Couleur(float(depart.x()) + 7, float(depart.y()) + 1) == tick ||
                 Couleur(float(depart.x()) + 7, float(depart.y()) - 1) == tick);
+}
+
+// The buttons of the right-hand column stand over the preview's right edge: the drawing is
+// fitted to the part they leave, and nothing is drawn under them.
+TEST_F(ApercuTest, NothingIsDrawnUnderTheRightHandButtons)
+{
+    // Wider than the preview's proportions and nearly as high: fitted on its width, its right
+    // side runs down beside the buttons.
+    Ecrire(Bibli(QStringLiteral("large.txt")),
+           "large\r\n0:0\r\n310:0\r\n310:90\r\n0:90\r\n0:0\r\n");
+    Ouverte();
+    QTest::mouseClick(Fenetre().cmdRafraichir, Qt::LeftButton);
+    CliquerNoeud(Bibli(QStringLiteral("large.txt")));
+    ASSERT_EQ(SequencesSource.size(), 1u);
+    const QImage image = Apercu().screenImage();
+    for (const QRect &bouton : BoutonsSurApercu()) {
+        ASSERT_TRUE(bouton.intersects(Apercu().rect())) << "the button stands over the preview";
+        EXPECT_LE(bouton.left(), LargeurDegagee());
+        const QRect dessous = bouton.intersected(image.rect());
+        for (int y = dessous.top(); y <= dessous.bottom(); ++y)
+            for (int x = dessous.left(); x <= dessous.right(); ++x)
+                ASSERT_EQ(uikit::fromQRgb(image.pixel(x, y)), Blanc) << x << ", " << y;
+    }
+    // The drawing still takes the whole width left of them, margin kept.
+    EXPECT_NEAR(SequencesAffichage[0].Xmax, LargeurDegagee() - 8, 1e-3);
+    const float bas = float(Apercu().height()) - SequencesAffichage[0].Ymin;
+    EXPECT_GT(bas, float(BoutonsSurApercu().back().top())) << "it runs down beside the buttons";
 }
 
 TEST_F(ApercuTest, ThePointerHighlightsTheProfileUnderIt)
@@ -301,6 +342,28 @@ TEST_F(ApercuTest, TheAddPointButtonDragsAOnePointProfile)
     // The blue cross follows the pointer over the button: moved 10 pixels up.
     EXPECT_EQ(uikit::fromQRgb(ajout.screenImage().pixel(14, 4)), Bleu);
     QTest::keyClick(&ajout, Qt::Key_Escape);
+}
+
+// Released over the work area, the add-point drag places its one-point profile under the
+// pointer.
+TEST_F(ApercuTest, TheAddPointButtonDroppedOnTheWorkAreaPlacesAPoint)
+{
+    frmTarvelo &f = Ouverte();
+    auto &ajout = *static_cast<uikit::PictureBox *>(f.pctAjoutPoint);
+    auto &zone = *static_cast<uikit::PictureBox *>(f.pctTransf);
+    QTest::mousePress(&ajout, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+    const QPoint pixel(200, 100);
+    const QPoint ici = ajout.mapFromGlobal(zone.mapToGlobal(pixel));
+    Bouger(&ajout, QPoint(15, 5), Qt::LeftButton);
+    Bouger(&ajout, ici, Qt::LeftButton);
+    QTest::mouseRelease(&ajout, Qt::LeftButton, Qt::NoModifier, ici);
+    const std::vector<Sequence> &chaine = ZoneTravailProgramme().SequencesTransf;
+    ASSERT_EQ(chaine.size(), 1u);
+    ASSERT_EQ(chaine[0].Points.size(), 1u);
+    const QPointF mm = zone.toScale(QPointF(pixel));
+    const double pixelMm = std::fabs(zone.scaleWidth()) / zone.width();
+    EXPECT_NEAR(chaine[0].Points[0].X, mm.x(), pixelMm);
+    EXPECT_NEAR(chaine[0].Points[0].Y, mm.y(), pixelMm);
 }
 
 TEST_F(ApercuTest, MirrorReverseAndDirectionButtons)

@@ -10,6 +10,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -509,4 +511,159 @@ TEST_F(OutilsTest, BoutonsDesCommandesEtDeLaVue)
     Souris(QEvent::MouseMove, &f, QPoint(f.width() - 2, f.height() - 2), Qt::NoButton,
            Qt::NoButton);
     EXPECT_TRUE(Zone().TraceTemporaire.empty());
+}
+
+namespace {
+
+// A right triangle, so that a mirror shows in its points.
+Sequence Triangle()
+{
+    return Profil({{10, 10}, {50, 10}, {10, 50}, {10, 10}});
+}
+
+std::vector<std::pair<float, float>> Decales(std::vector<std::pair<float, float>> points, float d)
+{
+    for (auto &[x, y] : points) {
+        x += d;
+        y += d;
+    }
+    return points;
+}
+
+} // namespace
+
+// The duplicate leaves the original exactly as it stands, after a typed mirror as after a drag.
+TEST_F(OutilsTest, DupliquerGardeLOriginalApresUnMiroirTape)
+{
+    frmTarvelo &f = Fenetre();
+    Placer({Triangle()});
+    Cliquer(30, 10);
+    Outil(2);
+    ASSERT_EQ(Zone().NbSelection, 1);
+    Taper(f.txtMesures(0), QStringLiteral("-100"));
+    Survoler(40, 30);
+    Survoler(400, 300);
+    const auto miroir = Coordonnees(Zone().SequencesTransf[0]);
+    ASSERT_EQ(miroir,
+              (std::vector<std::pair<float, float>>{{50, 10}, {10, 10}, {50, 50}, {50, 10}}));
+    QTest::mouseClick(f.cmdDupliquer, Qt::LeftButton);
+    ASSERT_EQ(Zone().NbTransf(), 2);
+    EXPECT_EQ(Coordonnees(Zone().SequencesTransf[0]), miroir) << "the original as it stood";
+    EXPECT_EQ(Coordonnees(Zone().SequencesTransf[1]), Decales(miroir, 30));
+    EXPECT_TRUE(ProfilSelectionne(2));
+    EXPECT_TRUE(f.optOutils(0)->isChecked());
+    // Back on the stretch tool, the copy starts from 100 %: the fields say so.
+    Outil(2);
+    EXPECT_EQ(f.txtMesures(0)->text(), QStringLiteral("100.0"));
+    QTest::mouseClick(f.cmdUndo(0), Qt::LeftButton);
+    EXPECT_EQ(Zone().NbTransf(), 1);
+    EXPECT_EQ(Coordonnees(Zone().SequencesTransf[0]), miroir);
+}
+
+// After an undo, a redo or a tool change the stretch fields show the totals the next typed
+// value works from. The square is 40 mm wide, then 80 after a typed 200; 200 is then typed
+// again.
+TEST_F(OutilsTest, ChampsDEtirementSuiventAnnulerRefaireEtOutil)
+{
+    struct Cas
+    {
+        const char *nom;
+        std::function<void()> action;
+        const char *champX, *champY; // what the fields show after the action
+        float largeurApres;          // after typing 200 in X
+    };
+    frmTarvelo &f = Fenetre();
+    const auto cliquer = [](QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); };
+    const Cas cas[] = {
+        {"undo", [&] { cliquer(f.cmdUndo(0)); }, "100.0", "100.0", 80},
+        {"undo, redo", [&] { cliquer(f.cmdUndo(0)), cliquer(f.cmdUndo(1)); }, "100.0", "100.0",
+         160},
+        {"tool change", [&] { Outil(0), Outil(2); }, "200.0", "100.0", 80},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        Placer({Profil({{10, 10}, {50, 10}, {50, 50}, {10, 50}, {10, 10}})});
+        Zone().Redessiner(); // the placed square is a state undo returns to
+        Outil(2);
+        Cliquer(30, 10);
+        Taper(f.txtMesures(0), QStringLiteral("200"));
+        ASSERT_FLOAT_EQ(Zone().SequencesTransf[0].Largeur, 80);
+        c.action();
+        ASSERT_EQ(Zone().NbTransf(), 1);
+        if (!ProfilSelectionne(1)) {
+            Cliquer(30, 10);
+        }
+        ASSERT_TRUE(f.txtMesures(0)->isEnabled());
+        EXPECT_EQ(f.txtMesures(0)->text(), QLatin1String(c.champX));
+        EXPECT_EQ(f.txtMesures(1)->text(), QLatin1String(c.champY));
+        Taper(f.txtMesures(0), QStringLiteral("200"));
+        EXPECT_FLOAT_EQ(Zone().SequencesTransf[0].Largeur, c.largeurApres);
+        EXPECT_FLOAT_EQ(Zone().SequencesTransf[0].Hauteur, 40) << "Y was not typed";
+    }
+}
+
+// A drag stretch redone, then a mirror typed in X only: the height stays as the redo left it.
+TEST_F(OutilsTest, MiroirTapeApresRefaireUnEtirementGlisse)
+{
+    frmTarvelo &f = Fenetre();
+    Placer({Profil({{10, 10}, {50, 10}, {50, 50}, {10, 50}, {10, 10}})});
+    Zone().Redessiner();
+    Outil(2);
+    Survoler(30, 10);
+    Cliquer(30, 10);
+    Survoler(50, 10);
+    ASSERT_EQ(Zone().Etirement.PoigneeSaisie, QStringLiteral("BD"));
+    Glisser(50, 10, {{45, 15}, {30, 30}});
+    ASSERT_FLOAT_EQ(Zone().SequencesTransf[0].Largeur, 20);
+    ASSERT_FLOAT_EQ(Zone().SequencesTransf[0].Hauteur, 20);
+    QTest::mouseClick(f.cmdUndo(0), Qt::LeftButton);
+    QTest::mouseClick(f.cmdUndo(1), Qt::LeftButton);
+    ASSERT_FLOAT_EQ(Zone().SequencesTransf[0].Hauteur, 20);
+    if (!ProfilSelectionne(1)) {
+        Cliquer(20, 30);
+    }
+    Taper(f.txtMesures(0), QStringLiteral("-100"));
+    const Sequence &s = Zone().SequencesTransf[0];
+    EXPECT_FLOAT_EQ(s.Largeur, 20);
+    EXPECT_FLOAT_EQ(s.Hauteur, 20) << "Y was not typed";
+    EXPECT_FLOAT_EQ(s.Points[1].X, 10) << "mirrored: the lower right corner went left";
+}
+
+// Shift+Tab and the keypad's Enter validate a field as Tab and Enter do, in the entry band and
+// in the block fields; Shift+Tab then goes back to the other field.
+TEST_F(OutilsTest, MajTabEtEntreeDuPaveValidentUnChamp)
+{
+    frmTarvelo &f = Fenetre();
+    struct Cas
+    {
+        const char *nom;
+        QLineEdit *champ;
+        const char *texte;
+        bool pave; // keypad Enter, else Shift+Tab
+        std::function<float()> valeur;
+        float attendu;
+        QLineEdit *focus; // after the key
+    };
+    const auto ymin = [] { return Zone().SequencesTransf[0].Ymin; };
+    const auto xmin = [] { return Zone().SequencesTransf[0].Xmin; };
+    const Cas cas[] = {
+        {"move Y, Shift+Tab", f.txtMesures(1), "7", false, ymin, 17, f.txtMesures(0)},
+        {"move X, keypad Enter", f.txtMesures(0), "5", true, xmin, 15, f.txtMesures(0)},
+        {"block width, Shift+Tab", f.txtBloc(1), "400", false, [] { return Zone().BlocX; }, 400,
+         f.txtBloc(0)},
+        {"block height, keypad Enter", f.txtBloc(0), "300", true, [] { return Zone().BlocY; }, 300,
+         f.txtBloc(0)},
+    };
+    Cliquer(30, 10);
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        Taper(c.champ, QString::fromLatin1(c.texte), false);
+        if (c.pave) {
+            QTest::keyClick(c.champ, Qt::Key_Enter, Qt::KeypadModifier);
+        } else {
+            QTest::keyClick(c.champ, Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        EXPECT_FLOAT_EQ(c.valeur(), c.attendu);
+        EXPECT_TRUE(c.focus->hasFocus());
+    }
 }
