@@ -125,8 +125,9 @@ std::array<CurseurChauffe, 3> OrdreSynchronisation(CurseurChauffe appelant)
 
 ValeurCurseur CurseurPourChauffe(float chauffe, int32_t maxi)
 {
+    // A value equal to the maximum is one the slider shows: only beyond it is it out of range.
     const float demiPourcents = chauffe * 2.0f;
-    if (demiPourcents >= float(maxi)) {
+    if (demiPourcents > float(maxi)) {
         return {maxi, true};
     }
     return Borner(ArrondiPair(demiPourcents), CurseurChauffeMini, maxi);
@@ -134,7 +135,7 @@ ValeurCurseur CurseurPourChauffe(float chauffe, int32_t maxi)
 
 ValeurCurseur CurseurPourDixiemes(float valeur, int32_t mini, int32_t maxi)
 {
-    if (valeur * 10.0f >= float(maxi)) {
+    if (valeur * 10.0f > float(maxi)) {
         return {maxi, true};
     }
     return Borner(ArrondiPair(FormeDecimaleCourte(valeur) * 10.0), mini, maxi);

@@ -64,12 +64,12 @@ struct ValeurCurseur
     bool HorsLimites = false;
 };
 
-// Heat of a material (%) on a heat slider of maximum `maxi`: heat x 2 at or above the maximum
-// gives the maximum; otherwise heat x 2 half to even, raised to the minimum when below it. A
+// Heat of a material (%) on a heat slider of maximum `maxi`: heat x 2 above the maximum gives
+// the maximum; otherwise heat x 2 half to even, raised to the minimum when below it. A
 // value that is not a number gives the minimum. Both ends report HorsLimites.
 ValeurCurseur CurseurPourChauffe(float chauffe, int32_t maxi);
 // Speed (mm/s) or kerf (mm) of a material on a slider of tenths: value x 10 (as a 32-bit float)
-// at or above the maximum gives the maximum; otherwise the value's shortest decimal form x 10,
+// above the maximum gives the maximum; otherwise the value's shortest decimal form x 10,
 // half to even (a stored 4.3 gives 43 although the float is 4.2999...), raised to the minimum
 // when below it.
 ValeurCurseur CurseurPourDixiemes(float valeur, int32_t mini, int32_t maxi);

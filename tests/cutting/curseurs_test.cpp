@@ -56,7 +56,8 @@ TEST(CurseursValeurs, StoredHeatIsPlacedOnTheSlider)
     const Cas cas[] = {
         {70.0f, 140, false},  {65.0f, 130, false}, {0.75f, 2, false}, // 1.5 half to even
         {99.75f, 200, false}, // 199.5 rounds onto the maximum: still a value the slider shows
-        {100.0f, 200, true},  // at the maximum: message 21
+        {100.0f, 200, false}, // the slider's own end fits
+        {100.5f, 200, true},  // above it: message 21
         {250.0f, 200, true},  {0.25f, 1, true}, // 0.5 rounds to 0, below the slider
         {-5.0f, 1, true},     {nan, 1, true},
     };
@@ -83,9 +84,11 @@ TEST(CurseursValeurs, StoredTenthsUseTheShortestDecimalForm)
         {0.35f, 1, 600, 4, false},
         {0.25f, 1, 600, 2, false},
         {1.2f, 0, 60, 12, false},
-        {4.0f, 1, 30, 30, true}, // the machine's speed was lowered: message 58
-        {3.0f, 1, 30, 30, true}, // at the maximum
-        {6.0f, 0, 60, 60, true}, // kerf at the maximum: message 59
+        {4.0f, 1, 30, 30, true},  // the machine's speed was lowered: message 58
+        {3.0f, 1, 30, 30, false}, // at the maximum: fits
+        {3.1f, 1, 30, 30, true},
+        {6.0f, 0, 60, 60, false}, // kerf at the maximum: fits
+        {6.1f, 0, 60, 60, true},  // above it: message 59
         {0.04f, 1, 600, 1, true},
         {-1.0f, 0, 60, 0, true},
         {0.0f, 0, 60, 0, false},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +32,25 @@ std::vector<PointFichier> Rectangle(float x0, float y0, int w, int h)
     for (int i = 0; i < h; ++i)
         ajouter(x0, y0 + float(h - i));
     ajouter(x0, y0);
+    return c;
+}
+
+// The closed polygon through the corners, each side sampled at unit steps along its longer axis.
+std::vector<PointFichier> Polygone(std::initializer_list<std::pair<float, float>> coins)
+{
+    const std::vector<std::pair<float, float>> s(coins);
+    std::vector<PointFichier> c;
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        const auto [x0, y0] = s[i];
+        const auto [x1, y1] = s[i + 1];
+        const int n = int(std::lround(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))));
+        for (int k = 0; k < n; ++k)
+            c.push_back(PointFichier{x0 + (x1 - x0) * float(k) / float(n),
+                                     y0 + (y1 - y0) * float(k) / float(n),
+                                     {0, 0},
+                                     {0, 0}});
+    }
+    c.push_back(c.front());
     return c;
 }
 
@@ -122,4 +142,15 @@ TEST(Lissage, UnCoinTropLoinEstRameneALaJonction)
         EXPECT_GE(c[size_t(i)].X, -3.0f) << i;
         EXPECT_LE(c[size_t(i)].X, 63.0f) << i;
     }
+}
+
+TEST(Lissage, UnCoinProcheDeLaJonctionEstGarde)
+{
+    // With the smoothing at 50 the bottom run ends at (14, 2.06), on the slanted side; the lines
+    // of the two runs cross 2.2 pixels from there, more than t but within sqrt(2) t: the crossing
+    // is the vertex, not the junction.
+    std::vector<PointFichier> c = Polygone({{0, 0}, {11, 0}, {27, 11}, {0, 11}, {0, 0}});
+    ASSERT_EQ(LisserContour(c, ToleranceLissage, 50), 5);
+    EXPECT_NEAR(c[1].X, 12.2147f, 1e-3f);
+    EXPECT_NEAR(c[1].Y, 0.7616f, 1e-3f);
 }

@@ -163,16 +163,21 @@ TEST(Sauvegarde, CodesDesProfils)
         CodeProfil(j, c);
         return QString(QChar(c[0])) + QChar(c[1]);
     };
-    EXPECT_EQ(code(1), QStringLiteral("1 "));
-    EXPECT_EQ(code(5), QStringLiteral("5 "));
-    EXPECT_EQ(code(42), QStringLiteral("42"));
-    EXPECT_EQ(code(99), QStringLiteral("99"));
+    const std::pair<int64_t, const char *> attendus[] = {
+        {1, "1 "}, {5, "5 "}, {9, "9 "}, {10, "10"}, {11, "11"}, {42, "42"}, {99, "99"}};
+    for (const auto &[j, texte] : attendus)
+        EXPECT_EQ(code(j), QLatin1String(texte)) << j;
     for (int64_t j = 2; j <= 300; ++j)
         EXPECT_NE(code(j), code(j - 1)) << j;
 
     std::vector<Sequence> profils(150, Profil({{1, 2}, {3, 4}}));
     const std::vector<PointFichier> points = PointsFichierVectorises(profils);
     ASSERT_EQ(points.size(), 300u);
+    // The tenth profile's two points carry its code.
+    for (size_t i : {18u, 19u})
+        EXPECT_EQ(QString(QChar(points[i].CodeSequence[0])) + QChar(points[i].CodeSequence[1]),
+                  QStringLiteral("10"))
+            << i;
     int polylignes = 1;
     for (size_t i = 1; i < points.size(); ++i)
         if (points[i].CodeSequence[0] != points[i - 1].CodeSequence[0] ||
@@ -230,4 +235,9 @@ TEST(Cadrage, LaSelectionPasseParLeRectangleDessineEtResteDansLImage)
     EXPECT_EQ(RectangleRecadrage(QRect(500, 150, 200, 100), dessin, image),
               QRect(996, 296, 192, 92));
     EXPECT_TRUE(RectangleRecadrage(QRect(597, 197, 3, 3), dessin, image).isEmpty());
+
+    // A 1000 x 10 picture drawn 594 x 1 (the display's least height): each axis has its own
+    // scale. The left half of the drawing is the left half of the picture, all its rows.
+    EXPECT_EQ(RectangleRecadrage(QRect(2, 2, 297, 1), QRectF(2, 2, 594, 1), QSize(1000, 10)),
+              QRect(0, 0, 500, 10));
 }

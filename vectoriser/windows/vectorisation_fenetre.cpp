@@ -15,6 +15,7 @@
 #include "ui_kit/pictures.h"
 #include "ui_kit/units.h"
 #include "vectoriser/model/cadrage.h"
+#include "vectoriser/model/lecture_image.h"
 #include "vectoriser/model/lissage.h"
 #include "vectoriser/model/seuil.h"
 #include "vectoriser/model/vectorisation.h"
@@ -24,8 +25,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -72,6 +74,12 @@ uikit::PictureBox *ApercuSource()
     if (!FenetrePrincipaleChargee())
         return nullptr;
     return FenetrePrincipale().pctSequ;
+}
+
+// A clean absolute path, letter case kept.
+QString CheminPropre(const QString &chemin)
+{
+    return QDir::cleanPath(QFileInfo(chemin).absoluteFilePath());
 }
 
 void RedessinerApercuSource()
@@ -310,39 +318,24 @@ void frmVectorisation::cmdImporterImage_Click(int index)
 {
     if (occupe_)
         return;
-    for (uikit::PictureBox *b : {pctCouleurRedim, pctNoirBlancRedim, pctVisuVecto}) {
-        b->setPicture(QImage());
-        b->Cls();
-    }
-    ImageOriginale = QImage();
-    ImageOriginaleRecadree = QImage();
-    SequencesVecto.clear();
-    SequencesVectoAffichage.clear();
-    ImageRecadree = false;
-    DeplacerSelection(1, 1, 1, 1);
-
+    // A cancelled dialog or a clipboard without a picture leaves the window as it was.
     QImage image;
     if (index == 0) {
-        ImageAffichee = false;
         platform::FileDialogRequest demande;
         demande.title = QStringLiteral("Importer une image");
-        demande.filter = QStringLiteral("Images(*.bmp; *.jpg)|*.bmp; *.jpg");
+        demande.filter = FiltreImportImage();
         const platform::FileDialogResult choix = platform::dialogs().openFiles(demande);
         if (!choix.accepted || choix.files.isEmpty() || choix.files.first().isEmpty())
             return;
-        QImageReader lecteur(choix.files.first());
-        lecteur.setAutoTransform(true);
-        // The reader refuses pictures above its allocation limit before decoding them; the
-        // vectoriser's own limit is checked below.
-        QImageReader::setAllocationLimit(512);
-        image = lecteur.read();
+        EffacerImage();
+        image = LireFichierImage(choix.files.first()).Image;
     } else {
         const QMimeData *donnees = QGuiApplication::clipboard()->mimeData();
         if (donnees == nullptr || !donnees->hasImage()) {
             Message(QStringLiteral("Le presse-papier ne contient pas d'image compatible."));
             return;
         }
-        ImageAffichee = false;
+        EffacerImage();
         image = QGuiApplication::clipboard()->image();
     }
     const std::optional<QImage> pixels = LirePixelsImage(image);
@@ -365,6 +358,21 @@ void frmVectorisation::cmdImporterImage_Click(int index)
         lblSensibilite->setEnabled(true);
     }
     SelectionValide = false;
+}
+
+void frmVectorisation::EffacerImage()
+{
+    for (uikit::PictureBox *b : {pctCouleurRedim, pctNoirBlancRedim, pctVisuVecto}) {
+        b->setPicture(QImage());
+        b->Cls();
+    }
+    ImageOriginale = QImage();
+    ImageOriginaleRecadree = QImage();
+    SequencesVecto.clear();
+    SequencesVectoAffichage.clear();
+    ImageRecadree = false;
+    ImageAffichee = false;
+    DeplacerSelection(1, 1, 1, 1);
 }
 
 void frmVectorisation::AfficherImageAjustee()
@@ -513,6 +521,8 @@ void frmVectorisation::optApercu_Click(int index)
             pixels ? ConvertirNoirEtBlancApercu(*pixels, SeuilNoirBlanc, apercu, suivi)
                    : IssueTraitement::Interrompu;
         FinOccupation();
+        if (FermerSiDemande())
+            return;
         if (issue == IssueTraitement::Termine) {
             pctNoirBlancRedim->resize(apercu.size());
             pctNoirBlancRedim->setPixelScale();
@@ -639,8 +649,7 @@ void frmVectorisation::cmdContoursLissageTransfert_Click()
         cmdSauverVecto->setEnabled(true);
         break;
     }
-    if (fermetureDemandee_)
-        close();
+    FermerSiDemande();
 }
 
 void frmVectorisation::chkVoirPointsVecto_Click()
@@ -748,7 +757,9 @@ void frmVectorisation::cmdSauverVecto_Click()
     Appeler(CrochetsFenetre().RemplirArbreBibliotheque);
     if (!FenetrePrincipaleChargee() || FenetrePrincipale().Tree == nullptr)
         return;
-    // Every node is keyed by its full path (Qt::UserRole of column 0).
+    // Every node is keyed by its full path (Qt::UserRole of column 0); a path typed with "/./",
+    // ".." or a doubled "/" names the same file as the tree's spelling of it.
+    const QString cle = CheminPropre(chemin);
     std::vector<QTreeWidgetItem *> pile;
     QTreeWidget *arbre = FenetrePrincipale().Tree;
     for (int i = 0; i < arbre->topLevelItemCount(); ++i)
@@ -756,7 +767,7 @@ void frmVectorisation::cmdSauverVecto_Click()
     while (!pile.empty()) {
         QTreeWidgetItem *noeud = pile.back();
         pile.pop_back();
-        if (noeud->data(0, Qt::UserRole).toString() == chemin) {
+        if (CheminPropre(noeud->data(0, Qt::UserRole).toString()) == cle) {
             noeud->setSelected(true);
             noeud->setExpanded(true);
         }
@@ -777,6 +788,15 @@ void frmVectorisation::closeEvent(QCloseEvent *event)
     }
     // The dialog's own closing runs reject(), below.
     QDialog::closeEvent(event);
+}
+
+bool frmVectorisation::FermerSiDemande()
+{
+    if (!fermetureDemandee_)
+        return false;
+    fermetureDemandee_ = false;
+    close();
+    return true;
 }
 
 void frmVectorisation::reject()

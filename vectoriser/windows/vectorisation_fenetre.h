@@ -140,6 +140,9 @@ private:
     void Load();
     void AfficherImageAjustee();
     void Fermeture();
+    // A close asked while a pass ran, honoured once the pass has ended: true when it closed.
+    bool FermerSiDemande();
+    void EffacerImage();
     void Cloturer(bool actif);
     void DebutOccupation();
     void FinOccupation();

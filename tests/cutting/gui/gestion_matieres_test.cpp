@@ -146,7 +146,15 @@ TEST_F(Matieres_, StoredValuesOutsideTheSlidersAreReportedAndClamped)
         int Chauffe, Vitesse, Saignee; // sliders afterwards
     };
     const Cas cas[] = {
-        {"100 % heat", {QStringLiteral("A"), 100.0f, 3.5f, 1.2f}, 60.0f, {21}, 200, 35, 12},
+        // A value equal to its slider's maximum is one the slider shows: no message.
+        {"each at its slider's end",
+         {QStringLiteral("M"), 100.0f, 3.0f, 6.0f},
+         3.0f,
+         {},
+         200,
+         30,
+         60},
+        {"100.5 % heat", {QStringLiteral("A"), 100.5f, 3.5f, 1.2f}, 60.0f, {21}, 200, 35, 12},
         {"machine slowed to 3 mm/s",
          {QStringLiteral("B"), 70.0f, 4.0f, 1.2f},
          3.0f,
@@ -154,7 +162,7 @@ TEST_F(Matieres_, StoredValuesOutsideTheSlidersAreReportedAndClamped)
          140,
          30,
          12},
-        {"6 mm kerf", {QStringLiteral("C"), 70.0f, 3.5f, 6.0f}, 60.0f, {59}, 140, 35, 60},
+        {"6.1 mm kerf", {QStringLiteral("C"), 70.0f, 3.5f, 6.1f}, 60.0f, {59}, 140, 35, 60},
         {"hand-edited negatives",
          {QStringLiteral("D"), -5.0f, -1.0f, -2.0f},
          60.0f,

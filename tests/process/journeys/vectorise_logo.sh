@@ -1,6 +1,8 @@
-# The image vectoriser from the main window: the image button opens it, a logo is imported
-# through the file dialog, previewed in black and white and vectorised with its inner outlines;
-# the five outlines are saved as DXF into the library, and OK hands them to the source preview.
+# The image vectoriser from the main window: the image button opens it; a FIFO named like a
+# picture is refused with the unreadable-picture box; a logo is imported through the file dialog,
+# previewed in black and white and vectorised with its inner outlines; a second import is
+# cancelled, which keeps them; the five outlines are saved as DXF into the library, and OK hands
+# them to the source preview.
 journey()
 {
   local logo
@@ -13,6 +15,22 @@ journey()
   px_click "$main" 142 331
   px_wait_window '^Vectoriser une image$' "$PX_PID"
   local vecto=$PX_WID
+
+  # A FIFO named like a picture: refused at once with the unreadable-picture box.
+  local fifo=$PX_HOME/attente.png box=""
+  mkfifo "$fifo"
+  px_click "$vecto" 56 42 # import a file
+  px_wait_window '^Importer une image$' "$PX_PID"
+  px_type "$PX_WID" "$fifo"
+  px_key "$PX_WID" Return
+  px_wait_no_window '^Importer une image$' "$PX_PID"
+  px_until 10 "box=\$(xdotool search --all --onlyvisible --pid $PX_PID --name '^Tarvelo\$' |
+    grep -vx '$main' | head -1); [ -n \"\$box\" ]" || px_fail "no box for the FIFO"
+  px_screenshot fifo_refused "$box"
+  px_key "$box" Return
+  px_until 10 "[ -z \"\$(xdotool search --all --onlyvisible --pid $PX_PID --name '^Tarvelo\$' |
+    grep -vx '$main')\" ]" || px_fail "the box for the FIFO stays"
+
   px_click "$vecto" 56 42 # import a file
   px_wait_window '^Importer une image$' "$PX_PID"
   px_type "$PX_WID" "$logo"
@@ -23,6 +41,20 @@ journey()
   px_click "$vecto" 99 424 # vectorise
   sleep 1
   px_screenshot vectoriser "$vecto"
+
+  # The import dialog again, its list of file types opened, then cancelled: the picture and the
+  # outlines stay (the save below writes them).
+  px_click "$vecto" 56 42
+  px_wait_window '^Importer une image$' "$PX_PID"
+  local dialog=$PX_WID
+  px_click "$dialog" 325 389 # file types
+  sleep 0.5
+  px_screenshot import_file_types
+  px_key "$dialog" Escape # closes the list
+  px_key "$dialog" Escape # cancels the dialog
+  px_wait_no_window '^Importer une image$' "$PX_PID"
+  sleep 0.5
+  px_screenshot vectoriser_after_cancel "$vecto"
 
   local dxf=$PX_HOME/Documents/Tarvelo/Bibliotheque/logo.dxf
   px_click "$vecto" 51 480 # save

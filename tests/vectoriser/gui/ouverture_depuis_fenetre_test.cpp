@@ -71,22 +71,33 @@ TEST_F(VectorisationDepuisFenetre, SauvegardeDansLArbreEtDechargementALaFermetur
     const QString dossier = DossierBibliotheque + QStringLiteral("/Logos été");
     ASSERT_TRUE(QDir().mkpath(dossier));
     const QString chemin = dossier + QStringLiteral("/logo.dxf");
+    // The file the tree lists, and the path the dialog gave for it.
+    const std::pair<QString, QString> sauvegardes[] = {
+        {chemin, chemin},
+        {dossier + QStringLiteral("/logo2.dxf"),
+         DossierBibliotheque + QStringLiteral("/./Logos été/../Logos été//logo2.dxf")},
+    };
+    const auto selectionne = [&](const QString &cle) {
+        for (QTreeWidgetItem *n : fenetre.Tree->selectedItems())
+            if (n->data(0, Qt::UserRole).toString() == cle)
+                return true;
+        return false;
+    };
     QTimer::singleShot(0, [&] {
         frmVectorisation *v = VectorisationOuverte();
         ASSERT_NE(v, nullptr);
         Vectoriser(*v);
-        dialogues.queueFiles({chemin});
-        QTest::mouseClick(v->cmdSauverVecto, Qt::LeftButton);
+        for (const auto &[cle, saisi] : sauvegardes) {
+            dialogues.queueFiles({saisi});
+            QTest::mouseClick(v->cmdSauverVecto, Qt::LeftButton);
+            EXPECT_TRUE(QFile::exists(cle));
+            EXPECT_TRUE(selectionne(cle))
+                << "the saved file is selected in the tree: " << saisi.toStdString();
+        }
         Appeler(CrochetsFenetre().DechargerVectorisation);
     });
     QTest::mouseClick(fenetre.cmdImporterImage, Qt::LeftButton);
     EXPECT_EQ(VectorisationOuverte(), nullptr);
-    EXPECT_TRUE(QFile::exists(chemin));
-    QTreeWidgetItem *noeud = nullptr;
-    for (QTreeWidgetItem *n : fenetre.Tree->selectedItems())
-        if (n->data(0, Qt::UserRole).toString() == chemin)
-            noeud = n;
-    ASSERT_NE(noeud, nullptr) << "the saved file is selected in the tree";
     EXPECT_EQ(NbSequencesSource(), 2) << "a visible vectoriser hands its profiles over";
     // The preview drew them: black pixels on its picture.
     const QImage apercu = fenetre.pctSequ->image();

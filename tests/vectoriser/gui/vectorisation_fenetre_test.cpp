@@ -14,6 +14,7 @@
 #include "support/temp_home.h"
 #include "texts/model/textes.h"
 #include "ui_kit/picture_box.h"
+#include "vectoriser/model/lecture_image.h"
 #include "vectoriser/model/seuil.h"
 #include "vectoriser/model/vectorisation.h"
 #include "work_area/model/zone_travail.h"
@@ -33,6 +34,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +57,12 @@ void Glisser(QWidget *vue, QPoint a, QPoint b)
     QTest::mouseMove(vue, (a + b) / 2);
     QTest::mouseMove(vue, b);
     QTest::mouseRelease(vue, Qt::LeftButton, {}, b);
+}
+
+QByteArray Lire(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 int Polylignes(const QString &chemin)
@@ -140,8 +149,7 @@ TEST_F(Vectorisation, ImportDUnFichierAnnuleIllisible)
     Importer("page_texte.jpg");
     EXPECT_TRUE(dialogues.messages().isEmpty());
     ASSERT_EQ(dialogues.shown().size(), 1);
-    EXPECT_EQ(dialogues.shown()[0].file.filter,
-              QStringLiteral("Images(*.bmp; *.jpg)|*.bmp; *.jpg"));
+    EXPECT_EQ(dialogues.shown()[0].file.filter, FiltreImportImage());
     EXPECT_EQ(f->ImageOriginale.size(), QSize(900, 320));
     EXPECT_TRUE(f->pctCouleurRedim->isVisible());
     // 900 x 320 does not fit 695 x 590: the width touches the limit.
@@ -151,25 +159,54 @@ TEST_F(Vectorisation, ImportDUnFichierAnnuleIllisible)
     EXPECT_TRUE(f->hscSensibilite->isEnabled());
     EXPECT_TRUE(f->cmdRecadrerLaSelection->isEnabled());
 
-    // Cancelled: the window is cleared, nothing said.
+    // A file that is no picture, one cut short, a FIFO: the window is cleared, with the message.
+    const QString faux = maison.file(QStringLiteral("faux.jpg"));
+    const QString coupe = maison.file(QStringLiteral("coupe.jpg"));
+    for (const auto &[chemin, octets] : {std::pair<QString, QByteArray>{faux, "pas une image"},
+                                         {coupe, Lire(Fixture("page_texte.jpg")).chopped(4000)}}) {
+        QFile fichier(chemin);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(octets);
+    }
+    const QString fifo = maison.file(QStringLiteral("attente.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &chemin : {faux, coupe, fifo}) {
+        Importer("logo.png");
+        dialogues.clear();
+        dialogues.queueFiles({chemin});
+        Clic(f->cmdImporterImage(0));
+        ASSERT_EQ(dialogues.messages().size(), 1) << chemin.toStdString();
+        EXPECT_EQ(dialogues.messages()[0].text, QStringLiteral("Impossible d'afficher l'image"));
+        EXPECT_EQ(dialogues.messages()[0].icon, platform::MessageIcon::None);
+        EXPECT_FALSE(f->ImageAffichee);
+        EXPECT_TRUE(f->ImageOriginale.isNull());
+    }
+}
+
+// Regression guard: a cancelled dialog, or a paste with nothing to paste, cleared the picture and
+// the traced profiles first. They change nothing now.
+TEST_F(Vectorisation, AnnulerOuRienACollerNeChangeRien)
+{
+    Importer("logo.png");
+    Apercu();
+    Vectoriser();
+    ASSERT_EQ(f->NbSequencesVecto(), 2);
+    const std::vector<Sequence> profils = f->SequencesVecto;
     dialogues.queueFileCancel();
     Clic(f->cmdImporterImage(0));
-    EXPECT_TRUE(f->ImageOriginale.isNull());
-    EXPECT_FALSE(f->ImageAffichee);
-    EXPECT_TRUE(dialogues.messages().isEmpty());
-
-    // A file that is no picture.
-    const QString faux = maison.file(QStringLiteral("faux.jpg"));
-    QFile fichier(faux);
-    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-    fichier.write("pas une image");
-    fichier.close();
-    dialogues.queueFiles({faux});
-    Clic(f->cmdImporterImage(0));
+    QGuiApplication::clipboard()->clear();
+    Clic(f->cmdImporterImage(1));
     ASSERT_EQ(dialogues.messages().size(), 1);
-    EXPECT_EQ(dialogues.messages()[0].text, QStringLiteral("Impossible d'afficher l'image"));
-    EXPECT_EQ(dialogues.messages()[0].icon, platform::MessageIcon::None);
-    EXPECT_FALSE(f->ImageAffichee);
+    EXPECT_EQ(dialogues.messages()[0].text,
+              QStringLiteral("Le presse-papier ne contient pas d'image compatible."));
+    EXPECT_EQ(f->ImageOriginale.size(), QSize(320, 240));
+    EXPECT_TRUE(f->ImageAffichee);
+    EXPECT_EQ(f->SequencesVecto, profils);
+    EXPECT_TRUE(f->pctVisuVecto->isVisible());
+    EXPECT_FALSE(f->pctVisuVecto->image().isNull());
+    EXPECT_TRUE(f->cmdSauverVecto->isEnabled());
+    f->close();
+    EXPECT_EQ(SequencesSource.size(), 2u);
 }
 
 TEST_F(Vectorisation, ImportDuPressePapierParCtrlV)
@@ -507,6 +544,37 @@ TEST_F(Vectorisation, FermetureDemandeePendantUnLancement)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(SequencesSource.size(), 18u);
     EXPECT_EQ(calculs, 1);
+}
+
+// Regression guard: a close asked while the black-and-white preview ran was kept waiting, and
+// closed the window at the end of the next vectorising run, handing its profiles over unasked.
+TEST_F(Vectorisation, FermetureDemandeePendantLApercu)
+{
+    SequencesSource.assign(3, Sequence{});
+    Importer("page_texte.jpg");
+    {
+        HorlogeParLecture horloge;
+        platform::ScriptedPump pompe;
+        platform::ScopedTime temps(horloge, pompe);
+        pompe.at(2, [&] {
+            EXPECT_TRUE(f->Occupe());
+            f->close();
+            EXPECT_TRUE(f->isVisible()) << "the close waits for the preview";
+        });
+        Apercu();
+        EXPECT_GT(pompe.polls(), 2);
+    }
+    EXPECT_FALSE(f->isVisible()) << "closed as soon as the preview ended";
+    EXPECT_EQ(SequencesSource.size(), 3u) << "nothing was vectorised, nothing handed over";
+
+    // The request is spent: shown again, the window stays open through a run.
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    Importer("logo.png");
+    Apercu();
+    Vectoriser();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->NbSequencesVecto(), 2);
 }
 
 TEST_F(Vectorisation, MarquesDesPointsEtRedimensionnement)
