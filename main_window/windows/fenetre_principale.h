@@ -130,6 +130,9 @@ public:
     void TimerScreenSaver_Timer();
     // The close procedure; true when the program ends.
     bool QueryUnload();
+    // An end asked from outside (a stop signal): the close's steps without its question, as
+    // answered Yes, and without a box.
+    void FermetureDemandeeDeLExterieur();
 
     // ---- Controls ----
     // Code reaches the controls through their members. By name and index (-1 for a single
@@ -179,6 +182,10 @@ private:
     void InitialiserBornesScrollBars();
     void InitialiserTabStops();
     void ActualiserControlesCouverts();
+    // The close's steps before its question (true when a machine loop runs below) and after a
+    // Yes.
+    bool ArreterMachinePourFermeture(bool boiteSiEchec);
+    void TerminerFermeture(bool boucleEnCours);
     void ConnecterOngletDecoupe();
     void ConnecterZoneTravail();
     // The right-hand button column, over the picture boxes.
@@ -220,3 +227,11 @@ void ConnecterDessinZoneTravail();
 frmTarvelo &FenetrePrincipale();
 bool FenetrePrincipaleChargee();
 void DetruireFenetrePrincipale();
+
+// A stop signal received (its number, unused): the program ends as its close answered Yes
+// does. Ignored once the end is under way.
+void FinDemandeeParSignal(int signal);
+// Registers, once start-up has bound the board library, the hook that makes the machine safe
+// when the process exits while a machine loop runs (an exit nobody asked for, such as Qt's when
+// the display connection breaks). False when it could not be registered.
+bool SecuriserSortiesImprevues();

@@ -12,6 +12,11 @@
 //        No   the window stays open, the machine stays stopped, the interrupted loop goes on
 //        Yes  the material in use is stored, the shutdown flag is raised (no loop exchanges
 //             again), the program ends
+//
+// Ends asked from outside (stop signals) take the same steps without the question, as answered
+// Yes, and show no box: nobody may be there to answer it, and a logout waits for the end.
+// Ends nobody asked for (Qt's own exit when the display connection breaks) unwind nothing: a
+// hook run at the process's exit makes the machine safe when a machine loop was running.
 #include "main_window/windows/fenetre_principale.h"
 
 #include "core/model/boucles_machine.h"
@@ -19,13 +24,17 @@
 #include "core/model/gestion_ini.h"
 #include "core/model/interpolateur.h"
 #include "core/windows/verification_carte.h"
+#include "platform/core/clock.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/stop_signals.h"
 #include "texts/model/textes.h"
 #include "ui_kit/stacked_pair.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
+
+#include <cstdio>
 
 namespace {
 
@@ -46,7 +55,7 @@ void ArreterPaire(uikit::StackedPair *paire)
 
 } // namespace
 
-bool frmTarvelo::QueryUnload()
+bool frmTarvelo::ArreterMachinePourFermeture(bool boiteSiEchec)
 {
     // A machine loop pumping events below this handler: it must wind down through its stop path.
     const bool boucleEnCours = GardeActionMachine::ActionEnCours();
@@ -69,18 +78,19 @@ bool frmTarvelo::QueryUnload()
             boucleEnCours ? ResultatBoucle{true, 1, 0} : EffacerProgrammeCarte();
         if (securite.Reussi)
             securite = chauffe.Reussi ? effacement : chauffe;
-        if (!securite.Reussi)
-            AfficherEchecEnvoi(securite.Statut, QStringLiteral("EnvoiBytes"));
+        if (!securite.Reussi) {
+            if (boiteSiEchec)
+                AfficherEchecEnvoi(securite.Statut, QStringLiteral("EnvoiBytes"));
+            else
+                qWarning("%s", qPrintable(TexteErreurInterpolateur(securite.Statut)));
+        }
     }
     ArreterPaire(optChauffePendantDecoupe);
+    return boucleEnCours;
+}
 
-    const platform::MessageAnswer reponse = platform::dialogs().message(
-        MessagesLangue.Texte(MessageConfirmationFermeture),
-        MessagesLangue.Titre(MessageConfirmationFermeture), platform::MessageIcon::Exclamation,
-        platform::MessageButtons::YesNo, MessageConfirmationFermeture);
-    if (reponse != platform::MessageAnswer::Yes)
-        return false;
-
+void frmTarvelo::TerminerFermeture(bool boucleEnCours)
+{
     const int ligne = comboMatieres->currentIndex();
     if (ligne >= 0 && ligne < int(Matieres.size())) {
         MatiereCourante.Nom = Matieres[std::size_t(ligne)].Nom;
@@ -92,5 +102,59 @@ bool frmTarvelo::QueryUnload()
         EffacerProgrammeCarte();
     FermetureDemandee = true;
     TerminerProgramme();
+}
+
+bool frmTarvelo::QueryUnload()
+{
+    const bool boucleEnCours = ArreterMachinePourFermeture(true);
+    const platform::MessageAnswer reponse = platform::dialogs().message(
+        MessagesLangue.Texte(MessageConfirmationFermeture),
+        MessagesLangue.Titre(MessageConfirmationFermeture), platform::MessageIcon::Exclamation,
+        platform::MessageButtons::YesNo, MessageConfirmationFermeture);
+    if (reponse != platform::MessageAnswer::Yes)
+        return false;
+    TerminerFermeture(boucleEnCours);
     return true;
+}
+
+void frmTarvelo::FermetureDemandeeDeLExterieur()
+{
+    TerminerFermeture(ArreterMachinePourFermeture(false));
+}
+
+void FinDemandeeParSignal(int)
+{
+    // A second signal, or one during a confirmed close: the end is already under way.
+    if (FermetureDemandee)
+        return;
+    if (FenetrePrincipaleChargee()) {
+        FenetrePrincipale().FermetureDemandeeDeLExterieur();
+        return;
+    }
+    // Before the main window is loaded no machine action can run; start-up stops at its end.
+    TerminerProgramme();
+}
+
+namespace {
+
+// At the process's exit: a machine loop still on the stack was never unwound.
+void SecuriteALaSortie()
+{
+    if (!GardeActionMachine::ActionEnCours())
+        return;
+    const ResultatBoucle securite = MettreMachineEnSecurite();
+    if (!securite.Reussi)
+        std::fprintf(stderr, "Machine non mise en sécurité à la sortie (statut %d)\n",
+                     int(securite.Statut));
+}
+
+} // namespace
+
+bool SecuriserSortiesImprevues()
+{
+    // What the hook uses is built before it is registered, so that it is destroyed after the
+    // hook has run: the board library (bound at its first call) and the clock.
+    Interpolateur().Vexlor_IsConnected();
+    platform::clock();
+    return platform::runAtProcessExit(SecuriteALaSortie);
 }

@@ -21,6 +21,13 @@
 #   px_wait_exit PID [S]             waits for the end of a program started by px_start; its exit
 #                                    status in PX_STATUS
 #   px_expect COND MESSAGE / px_fail MESSAGE
+#   px_region_drawn NAME X Y W H     true when that rectangle of a screenshot holds more than one
+#                                    colour
+#   px_board_trace                   the virtual board's trace file (px_board_traced turns it on)
+#   px_board_left_safe               true when the board's last call left the heat off, its
+#                                    program cleared and nothing queued
+#   px_cut_sample_circle WID         the sample circle placed, its cut prepared and launched;
+#                                    returns once the wire moves
 #
 # Every wait is bounded; whatever happens, the journey's processes are stopped and its folder
 # removed at the end (screenshots and logs stay in the build tree).
@@ -286,4 +293,70 @@ px_close_confirmed()
   px_key "$PX_WID" alt+o # &Oui
   px_wait_exit "$pid" 10
   px_expect "[ $PX_STATUS -eq 0 ]" "a confirmed close ends with status 0"
+}
+
+# True when the rectangle W x H at X, Y of a screenshot holds more than one colour.
+px_region_drawn()
+{
+  local deviation
+  deviation=$(convert "$PX_OUT/$1.png" -crop "$4x$5+$2+$3" +repage -format '%[fx:standard_deviation]' \
+    info: 2>/dev/null)
+  awk -v d="${deviation:-0}" 'BEGIN { exit !(d > 0) }'
+}
+
+# The virtual board appends a line per call to its trace (command, status, the state it left),
+# which outlives the program. Kept with the journey's logs.
+px_board_trace() { echo "$PX_DIR/board-trace.log"; }
+
+# px_board_traced KEY=VALUE...: px_board with the trace on.
+px_board_traced() { px_board "trace_file=$(px_board_trace)" "$@"; }
+
+px_board_left_safe()
+{
+  local last
+  last=$(tail -n 1 "$(px_board_trace)" 2>/dev/null)
+  px_log "the board's last call: $last"
+  [[ $last == *" heat=0 program=idle queued=0 "* ]]
+}
+
+# The wire moves: the progress text shows at the top of the cut view and the heat-up bar of the
+# launch frame is gone.
+px_cut_wire_moves()
+{
+  px_screenshot_raw progress "$1" &&
+    px_region_drawn progress 281 10 300 18 &&
+    ! px_region_drawn progress 118 404 130 12
+}
+
+# The cut of the sample circle as a user makes it, on the main window at its default size
+# (1280 x 800): the circle clicked in the library tree, dragged from the preview onto the work
+# area, the cut tab, the cut button, GO; returns once the wire moves. The left column has a fixed
+# layout (panels in twips, 15 to a pixel), the preview and the work area share the width right
+# of it.
+px_cut_sample_circle()
+{
+  local main=$1 width
+  width=$(px_window_width "$main")
+  px_expect "[ '$width' -eq 1280 ]" "the main window opens at its default width"
+  # The views right of the left column (x 273 on, width - 274 wide): the preview in the top 321
+  # pixels, the work area below it.
+  local views_middle=$((273 + (width - 274) / 2))
+
+  # Tree rows: Bibliotheque, Mes Decoupes, cercle.dxf, rectangles.txt.
+  px_click "$main" 97 138
+  sleep 0.5
+  # Inside the circle drawn in the preview, dragged to the lower left of the work area.
+  px_drag "$main" $((views_middle - 76)) 200 $((views_middle - 176)) 600
+  sleep 0.5
+  px_screenshot placed "$main"
+  px_expect "px_region_drawn placed 500 520 200 160" "the circle is on the work area"
+
+  px_click "$main" 106 75 # the Découpe tab
+  sleep 0.5
+  px_click "$main" 133 496 # the cut button
+  sleep 1
+  px_screenshot prepared "$main"
+  px_click "$main" 60 412 # GO
+  px_until 30 "px_cut_wire_moves $main" || px_fail "the cut shows no progress"
+  px_screenshot cut_running "$main"
 }

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/temp_home.h"
 #include "virtual_board/board_helpers.h"
@@ -169,6 +171,39 @@ TEST(BoardFiles, MalformedSettingsKeepTheDefaults)
     EXPECT_EQ(s.capacity, defaults.capacity);
     EXPECT_EQ(s.latencyUs, defaults.latencyUs);
     EXPECT_EQ(s.switches, defaults.switches);
+}
+
+// The trace file tells what the board was left with after the program that drove it is gone:
+// heat on and a loaded program, then heat off and the program cleared.
+TEST(BoardFiles, TraceFileTellsTheStateLeftByEachCall)
+{
+    TempHome home;
+    const fs::path trace = fs::path(home.path().toStdString()) / "trace.txt";
+    writeText(settingsFilePath(), "trace_file=" + trace.string() + "\n");
+    EXPECT_EQ(readSettingsFile(settingsFilePath()).traceFile, trace.string());
+    {
+        VirtualBoard board = VirtualBoard::fromUserFolders();
+        exchange(board, 'P', 1, 90);
+        exchange(board, 'B', 1);
+        board.failNext('S', 1, kStatusSendError);
+        exchange(board, 'S');
+        exchange(board, 'P', 0, 0);
+        exchange(board, 'B', 0);
+    }
+    std::ifstream in(trace);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "P 1 90 status=1 heat=1 program=idle queued=0 running=0",
+                         "B 1 0 status=1 heat=1 program=loading queued=0 running=0",
+                         "S 0 0 status=-202 heat=1 program=loading queued=0 running=0",
+                         "P 0 0 status=1 heat=0 program=loading queued=0 running=0",
+                         "B 0 0 status=1 heat=0 program=idle queued=0 running=0",
+                     }));
+
+    writeText(settingsFilePath(), "trace_file=relative/trace.txt\n");
+    EXPECT_TRUE(readSettingsFile(settingsFilePath()).traceFile.empty()) << "absolute paths only";
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 //   heat_switch_pc=1      machine heat switch PC (1) or MANU (0)
 //   origin_x1=-32000      origin switch trip point of X1 in steps; also y1, x2, y2
 //   limit_x1=288000       limit switch trip point of X1 in steps; also y1, x2, y2
+//   trace_file=/path      every call appends a line: letter, bytes 2 and 3, status, then the
+//                         state left: heat (0/1), program, salvos queued, salvo running
 //
 // Memory file (VexlorSim/memories.bin in the user's data folder), 275 bytes: "VXSM", format 1,
 // then for memories 0, 1, 2 the header, speed block and origin block, 30 bytes each.
@@ -106,6 +108,8 @@ void applySetting(BoardSettings &s, const std::string &key, const std::string &v
         s.heatSwitchOn = flag;
     } else if (key == "heat_switch_pc" && parseFlag(value, flag)) {
         s.heatSwitchPc = flag;
+    } else if (key == "trace_file" && !value.empty() && value[0] == '/') {
+        s.traceFile = value;
     } else {
         static const char *const axes[kAxes] = {"x1", "y1", "x2", "y2"};
         for (int axis = 0; axis < kAxes; ++axis) {
@@ -214,6 +218,16 @@ std::string writeMemoryFile(const std::string &path, const std::array<BoardMemor
         return "cannot write " + path + ": " + std::strerror(error);
     }
     return {};
+}
+
+void appendTraceLine(const std::string &path, const std::string &line)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const std::string text = line + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+    ::close(fd);
 }
 
 } // namespace vexlor_sim

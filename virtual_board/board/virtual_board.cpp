@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -439,6 +440,19 @@ void VirtualBoard::appendLog(const uint8_t *buffer, int32_t status)
     if (log_.size() >= kLogLimit)
         log_.pop_front();
     log_.push_back(entry);
+    if (!settings_.traceFile.empty())
+        appendTraceLine(settings_.traceFile, traceLine(entry));
+}
+
+std::string VirtualBoard::traceLine(const LogEntry &entry) const
+{
+    static const char *const programs[] = {"idle", "loading", "running", "ended", "stopped"};
+    char line[160];
+    std::snprintf(line, sizeof line, "%c %u %u status=%d heat=%d program=%s queued=%zu running=%u",
+                  entry.letter ? entry.letter : '?', unsigned(entry.arg1), unsigned(entry.arg2),
+                  int(entry.status), heatOn_ ? 1 : 0, programs[static_cast<int>(program_)],
+                  queue_.size(), unsigned(reportedNumber_));
+    return line;
 }
 
 uint8_t VirtualBoard::loopBits() const

@@ -126,6 +126,9 @@ struct BoardSettings
     bool heatSwitchOn = true;
     bool heatSwitchPc = true;
     int64_t latencyUs = 0;
+    // File to which every call appends one line with the state it left (empty: none), so that
+    // the board's state can be read after the program that drove it has ended.
+    std::string traceFile;
 
     // The wire stands 100 mm from the origin switches at 320 steps per mm (the built-in table),
     // 102 mm from X2's; the limit switches lie 1000 mm (X) and 520 mm (Y) beyond the origin
@@ -263,6 +266,7 @@ private:
     bool switchesEnabled() const;
     void persistMemories();
     void appendLog(const uint8_t *buffer, int32_t status);
+    std::string traceLine(const LogEntry &entry) const;
 
     BoardSettings settings_;
     BoardSettings initialSettings_;
@@ -331,5 +335,8 @@ std::optional<std::array<BoardMemory, kMemories>> readMemoryFile(const std::stri
 // Writes the memories through a temporary file renamed over the old one; returns an error text,
 // empty on success.
 std::string writeMemoryFile(const std::string &path, const std::array<BoardMemory, kMemories> &m);
+// Appends one line to the trace file (opened and closed at each call: the process may end at any
+// moment); a failure is ignored, the board goes on.
+void appendTraceLine(const std::string &path, const std::string &line);
 
 } // namespace vexlor_sim

@@ -9,9 +9,15 @@
 #include "cutting/windows/pilotage_machine.h"
 #include "machine_parameters/model/section_machine.h"
 #include "main_window/gui/fenetre_test.h"
+#include "platform/core/stop_signals.h"
 
 #include <QProgressBar>
 #include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -178,6 +184,74 @@ TEST_F(PilotageMachineTest, CloseDuringTheCut)
         }
         DetruireFenetrePrincipale();
     }
+}
+
+// Logout, shutdown, kill or Ctrl+C during a cut: the signal reaches the main thread inside the
+// cut's event pump. The machine is made safe and the program ends as its close answered Yes
+// does (the cut winds down through its close path), with no box for nobody to answer.
+TEST_F(PilotageMachineTest, StopSignalDuringTheCut)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        carte.reset();
+        dialogues.clear();
+        BaisserDrapeauxArret();
+        finsProgramme = 0;
+        frmTarvelo &f = Montree(1280, 860);
+        PreparerCarre(f);
+        platform::StopSignals signaux(FinDemandeeParSignal);
+        ASSERT_TRUE(signaux.installed());
+        pompe = platform::ScriptedPump();
+        bool chaudAvant = false;
+        std::size_t echangesAvant = 0;
+        pompe.at(3500, [&] {
+            chaudAvant = carte.state().heatOn;
+            echangesAvant = carte.log().size();
+            ASSERT_EQ(::raise(signal), 0);
+            // The cut's pump is scripted here: let Qt's own loop read the signal's pipe.
+            for (int i = 0; i < 100 && !FermetureDemandee; ++i)
+                QCoreApplication::processEvents();
+        });
+        Cliquer(f.cmdLancerLaDecoupe);
+        ASSERT_TRUE(chaudAvant) << "the signal came during the heated cut";
+        EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Fermeture);
+        EXPECT_TRUE(dialogues.messages().isEmpty());
+        EXPECT_EQ(finsProgramme, 1);
+        EXPECT_TRUE(FermetureDemandee);
+        const vexlor_sim::BoardState etat = carte.state();
+        EXPECT_FALSE(etat.heatOn);
+        EXPECT_EQ(etat.program, vexlor_sim::ProgramState::Idle);
+        EXPECT_EQ(etat.queued, 0u);
+        EXPECT_EQ(Lettres().substr(echangesAvant), "SPB") << "stop, heat off, program cleared";
+        DetruireFenetrePrincipale();
+    }
+}
+
+// An exit nobody asked for while the cut runs (Qt's own exit() when the display connection
+// breaks): the hook start-up registers makes the machine safe before the process ends. The
+// board's state is printed by a hook registered before it, which therefore runs after it.
+TEST_F(PilotageMachineTest, AnExitDuringTheCutLeavesTheMachineSafe)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    frmTarvelo &f = Montree(1280, 860);
+    PreparerCarre(f);
+    static vexlor_sim::VirtualBoard *laissee = nullptr;
+    laissee = &carte;
+    const auto sortieEnCoupe = [&] {
+        std::atexit([] {
+            const vexlor_sim::BoardState e = laissee->state();
+            const bool sure =
+                !e.heatOn && e.program == vexlor_sim::ProgramState::Idle && e.queued == 0;
+            std::fprintf(stderr, "board left %s (heat %d, program %d, queued %zu)\n",
+                         sure ? "safe" : "UNSAFE", int(e.heatOn), int(e.program), e.queued);
+        });
+        if (!SecuriserSortiesImprevues())
+            std::_Exit(3);
+        pompe.at(3500, [] { std::exit(1); });
+        Cliquer(f.cmdLancerLaDecoupe);
+        std::_Exit(4); // the cut ended before the exit
+    };
+    EXPECT_EXIT(sortieEnCoupe(), ::testing::ExitedWithCode(1), "board left safe");
 }
 
 TEST_F(PilotageMachineTest, WirePanelJogAndManualHeating)

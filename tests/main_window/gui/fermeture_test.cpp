@@ -4,11 +4,15 @@
 #include "core/model/deplacements.h"
 #include "core/model/salves.h"
 #include "main_window/gui/fenetre_test.h"
+#include "platform/core/stop_signals.h"
 #include "ui_kit/click.h"
 #include "ui_kit/stacked_pair.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
+
+#include <csignal>
 
 namespace {
 
@@ -142,6 +146,31 @@ TEST_F(FermetureTest, CloseDuringABlockingMove)
             EXPECT_EQ(carte.log().back().arg1, ProgrammeEffacer);
         }
     }
+}
+
+// A stop signal during a blocking move takes the same way without the question: the move winds
+// down through its close path, the board is stopped and its program cleared, and no box shows.
+TEST_F(FermetureTest, StopSignalDuringABlockingMove)
+{
+    CalculTableDiviseursVitesse();
+    platform::StopSignals signaux(FinDemandeeParSignal);
+    ASSERT_TRUE(signaux.installed());
+    platform::ScriptedPump pompeMouvement;
+    pompeMouvement.at(3, [] {
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        // The move's pump is scripted here: let Qt's own loop read the signal's pipe.
+        for (int i = 0; i < 100 && !FermetureDemandee; ++i)
+            QCoreApplication::processEvents();
+    });
+    platform::ScopedTime temps(horloge, pompeMouvement);
+
+    int32_t nbrt = 0;
+    EXPECT_EQ(MouvementUnique(32000, 0, 32000, 0, 10.0f, nbrt), FinMouvement::Interrompue);
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+    EXPECT_EQ(finsProgramme, 1);
+    EXPECT_EQ(carte.state().program, vexlor_sim::ProgramState::Idle);
+    EXPECT_FALSE(carte.state().heatOn);
+    EXPECT_EQ(Lettres().substr(Lettres().size() - 3), "SPB");
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 #include "main_window/gui/fichiers_fenetre.h"
 #include "main_window/model/projet.h"
 #include "main_window/windows/commandes_projet.h"
+#include "platform/core/stop_signals.h"
 #include "texts/model/legendes_fichiers.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -199,6 +202,57 @@ TEST_F(ProjetFenetreTest, ADxfExportLeavesTheProjectAsItWas)
     QTest::mouseClick(Fenetre().cmdSauver(0), Qt::LeftButton);
     EXPECT_EQ(dialogues.messageNumbers(), QList<int>{53});
     EXPECT_FALSE(QFileInfo::exists(dossier + QStringLiteral("/vide.dxf")));
+}
+
+// A save beyond the file-size limit: the signal it raises (SIGXFSZ) would kill the program, which
+// ignores it, so the write fails and is reported as on a full disk: the save's box, the old file
+// as it was, nothing left beside it.
+TEST_F(ProjetFenetreTest, ASaveBeyondTheFileSizeLimitReportsAsOnAFullDisk)
+{
+    struct Cas
+    {
+        const char *nom;
+        const char *fichier;
+        int filtre;
+        const char *boite; // start of the box's text
+    };
+    const Cas cas[] = {
+        {"project", "/limite.zpj", 1, Textes().EcritureProjetEchouee},
+        {"DXF export", "/limite.dxf", 2, nullptr}, // message 54
+    };
+    Ouverte();
+    PlacerChaine();
+    platform::StopSignals signaux([](int) {});
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = dossier + QString::fromUtf8(c.fichier);
+        const QByteArray ancien = "ancien contenu";
+        {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(ancien), ancien.size());
+        }
+        dialogues.clear();
+        dialogues.queueFiles({chemin}, c.filtre);
+        rlimit avant{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant), 0);
+        rlimit limite = avant;
+        limite.rlim_cur = 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        QTest::mouseClick(Fenetre().cmdSauver(0), Qt::LeftButton);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &avant), 0);
+
+        ASSERT_EQ(dialogues.messages().size(), 1);
+        if (c.boite)
+            EXPECT_TRUE(dialogues.messages()[0].text.startsWith(QString::fromUtf8(c.boite)));
+        else
+            EXPECT_EQ(dialogues.messageNumbers(), QList<int>{54});
+        EXPECT_EQ(LireFichierBrut(chemin), ancien);
+        EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(chemin).fileName()})
+            << "no temporary file left";
+        QFile::remove(chemin);
+    }
 }
 
 TEST_F(ProjetFenetreTest, ATypedExtensionIsKeptAndAnAddedOneIsAskedAbout)
