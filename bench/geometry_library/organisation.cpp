@@ -1,7 +1,11 @@
 // Putting drawings into cutting order, through the exported C interface:
 //  - SeqOrganize (nesting and nearest order) from 100 to 100,000 profiles;
+//  - SeqOrganize on thin slanted triangles from near one corner, whose boxes hold one another
+//    by the thousand while only a triangle of nearly the same slope holds a smaller one;
 //  - LireFichier on a small DXF whose nested INSERTs expand to 40,000 LINEs, each a piece of
-//    its own that the welding joins into 10,000 squares before they are nested and ordered.
+//    its own that the welding joins into 10,000 squares before they are nested and ordered;
+//  - LireFichier on a 775-byte DXF of the reading fuzz corpus whose block insertions make
+//    87,000 short profiles of that kind, slanted segments whose boxes hold one another.
 // (The fuzz corpora through the whole LireFichier path: corpus_lecture.cpp.)
 #include "tests/geometry_library/mordrix_loader.h"
 
@@ -9,6 +13,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <random>
 
 using namespace mordrix_test;
 
@@ -38,9 +44,35 @@ std::vector<PointSeq> Cadres(int cadres)
     return points;
 }
 
-void BM_SeqOrganize(benchmark::State &state)
+// Thin triangles from near the origin, in 200 directions and of lengths over four orders of
+// magnitude, each starting at the middle of its far side: a triangle's box lies inside the boxes
+// of most longer ones, but only a longer one of the same direction holds that point.
+std::vector<PointSeq> Eventails(int profils)
 {
-    const std::vector<PointSeq> source = Cadres(static_cast<int>(state.range(0) / 2));
+    std::mt19937 aleatoire(5);
+    std::uniform_real_distribution<double> reel(0, 1);
+    std::vector<PointSeq> points;
+    points.reserve(static_cast<std::size_t>(profils) * 5);
+    for (int k = 0; k < profils; ++k) {
+        const double angle = 0.05 + 1.4 * static_cast<double>(aleatoire() % 200) / 200;
+        const double longueur = 10 * std::pow(10.0, 4 * reel(aleatoire));
+        const double x0 = 0.01 * reel(aleatoire), y0 = 0.01 * reel(aleatoire);
+        const double c = std::cos(angle), s = std::sin(angle), e = 0.002 * longueur;
+        const double mx = x0 + longueur * c, my = y0 + longueur * s;
+        const auto numero = static_cast<int16_t>(k);
+        for (auto [x, y] : {std::pair{mx, my},
+                            {mx - e * s, my + e * c},
+                            {x0, y0},
+                            {mx + e * s, my - e * c},
+                            {mx, my}}) {
+            points.push_back(Ps(static_cast<float>(x), static_cast<float>(y), numero));
+        }
+    }
+    return points;
+}
+
+void Organiser(benchmark::State &state, const std::vector<PointSeq> &source)
+{
     TypeSeqOrganize *organiser = MORDRIX(SeqOrganize);
     for (auto _ : state) {
         state.PauseTiming();
@@ -51,11 +83,26 @@ void BM_SeqOrganize(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(source.size()));
     state.counters["profiles"] = static_cast<double>(state.range(0));
 }
+
+void BM_SeqOrganize(benchmark::State &state)
+{
+    Organiser(state, Cadres(static_cast<int>(state.range(0) / 2)));
+}
 BENCHMARK(BM_SeqOrganize)
     ->Arg(100)
     ->Arg(1'000)
     ->Arg(10'000)
     ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SeqOrganize_BoitesEmboitees(benchmark::State &state)
+{
+    Organiser(state, Eventails(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_SeqOrganize_BoitesEmboitees)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(30'000)
     ->Unit(benchmark::kMillisecond);
 
 int32_t Lire(const std::string &chemin)
@@ -97,11 +144,11 @@ std::string DxfInsertions()
            "0\nENDSEC\n0\nEOF\n";
 }
 
-void BM_LireFichier_Insertions40000Lignes(benchmark::State &state)
+// Reads the DXF `texte` through LireFichier once per iteration.
+void LireDxf(benchmark::State &state, const std::string &texte)
 {
     DossierTemporaire dossier;
-    const std::string chemin = dossier.Chemin("insertions.dxf");
-    const std::string texte = DxfInsertions();
+    const std::string chemin = dossier.Chemin("dessin.dxf");
     EcrireOctets(chemin, texte);
     int32_t n = 0;
     for (auto _ : state) {
@@ -111,6 +158,21 @@ void BM_LireFichier_Insertions40000Lignes(benchmark::State &state)
     state.counters["records"] = n;
     state.counters["bytes"] = static_cast<double>(texte.size());
 }
+
+void BM_LireFichier_Insertions40000Lignes(benchmark::State &state)
+{
+    LireDxf(state, DxfInsertions());
+}
 BENCHMARK(BM_LireFichier_Insertions40000Lignes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LireFichier_Imbrication775Octets(benchmark::State &state)
+{
+    // The whole-path corpus file starts with the byte that chooses its format.
+    const std::filesystem::path source =
+        std::filesystem::path(TARVELO_FIXTURES_DIR).parent_path().parent_path() / "fuzz" /
+        "corpus" / "lecture_fichier" / "imbrication_775";
+    LireDxf(state, LireOctets(source.string()).substr(1));
+}
+BENCHMARK(BM_LireFichier_Imbrication775Octets)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

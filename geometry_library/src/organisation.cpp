@@ -575,21 +575,10 @@ public:
         for (int tours = 0; !file_.empty(); ++tours) {
             if (tours == TOURS_AVANT_RECUEIL) {
                 // Many nodes hold S's box but few of their boxes do: what is left in the queue
-                // is gathered at once and tried in list order, without the queue's cost.
-                candidats_.clear();
-                for (const Entree &entree : file_) {
-                    if (entree.element) {
-                        candidats_.push_back(entree.cle);
-                    } else {
-                        Recueillir(entree.noeud, s, apres);
-                    }
-                }
-                std::sort(candidats_.begin(), candidats_.end());
-                for (const uint32_t j : candidats_) {
-                    if (f(static_cast<std::size_t>(j))) {
-                        return;
-                    }
-                }
+                // is tried in list order without the queue's cost, by windows of positions
+                // that double in length, so that a profile held early does not gather every
+                // box that holds it.
+                Recueillir(apres, f);
                 return;
             }
             std::pop_heap(file_.begin(), file_.end(), Apres{});
@@ -619,6 +608,7 @@ public:
 
 private:
     static constexpr int TOURS_AVANT_RECUEIL = 64;
+    static constexpr uint64_t FENETRE_INITIALE = 256;
 
     static bool Contient(const std::array<double, 4> &b, const NoeudSequence *s)
     {
@@ -631,16 +621,59 @@ private:
         return r.dernier >= apres && BoiteContient(r.xmin, r.ymin, r.xmax, r.ymax, s);
     }
 
-    // Every item under node n after `apres` whose box holds S's box, in no particular order.
-    void Recueillir(uint32_t racine, const NoeudSequence *s, uint32_t apres)
+    // Tries the items the queue still leads to, by increasing position, until f returns true:
+    // window after window of positions, each gathered whole, then sorted.
+    template <class F> void Recueillir(uint32_t apres, F &&f)
     {
+        const NoeudSequence *s = liste_[apres - 1];
+        const auto nombre = static_cast<uint32_t>(liste_.size());
+        uint32_t debut = apres;
+        for (uint64_t largeur = FENETRE_INITIALE; debut < nombre && !file_.empty(); largeur *= 2) {
+            const auto fin = static_cast<uint32_t>(std::min<uint64_t>(debut + largeur, nombre));
+            candidats_.clear();
+            std::size_t gardees = 0;
+            for (const Entree &entree : file_) {
+                if (entree.element) {
+                    if (entree.cle < fin) {
+                        candidats_.push_back(entree.cle);
+                        continue;
+                    }
+                } else {
+                    RecueillirSous(entree.noeud, s, debut, fin);
+                    if (resumes_[entree.noeud].dernier < fin) {
+                        continue; // nothing of it is left for the next windows
+                    }
+                }
+                file_[gardees++] = entree;
+            }
+            file_.resize(gardees);
+            std::sort(candidats_.begin(), candidats_.end());
+            for (const uint32_t j : candidats_) {
+                if (f(static_cast<std::size_t>(j))) {
+                    return;
+                }
+            }
+            debut = fin;
+        }
+    }
+
+    // Every item under node `racine` in positions [debut, fin) whose box holds S's box, in no
+    // particular order, into candidats_.
+    void RecueillirSous(uint32_t racine, const NoeudSequence *s, uint32_t debut, uint32_t fin)
+    {
+        const auto dansLaFenetre = [&](uint32_t n) {
+            return resumes_[n].premier < fin && Contient(n, s, debut);
+        };
+        if (!dansLaFenetre(racine)) {
+            return;
+        }
         pile_.assign(1, racine);
         while (!pile_.empty()) {
             const Arbre::Noeud &noeud = arbre_.noeuds[pile_.back()];
             pile_.pop_back();
             if (!noeud.feuille) {
                 for (const uint32_t enfant : noeud.enfants) {
-                    if (Contient(enfant, s, apres)) {
+                    if (dansLaFenetre(enfant)) {
                         pile_.push_back(enfant);
                     }
                 }
@@ -648,7 +681,7 @@ private:
             }
             for (uint32_t k = noeud.debut; k < noeud.fin; ++k) {
                 const uint32_t j = arbre_.elements[k].numero;
-                if (j >= apres && Contient(arbre_.elements[k].c, s)) {
+                if (j >= debut && j < fin && Contient(arbre_.elements[k].c, s)) {
                     candidats_.push_back(j);
                 }
             }

@@ -573,3 +573,43 @@ TEST(OrganisationDifferentielle, OpenPathsHoldProfilesByTheirChord)
             << "drawing " << essai << " of " << groupes.size() << " profiles";
     }
 }
+
+// Fans of thin triangles and of segments of three points, all from near one corner, in a few
+// directions and over five orders of length: a profile's box lies inside the boxes of most
+// longer ones, but only one of nearly its direction holds its first point, often hundreds of
+// places further in the sorted list, past many boxes that hold its box and fail the polygon
+// test.
+TEST(OrganisationDifferentielle, FansOfNestedBoxesNestAlike)
+{
+    std::mt19937 aleatoire(775);
+    std::uniform_real_distribution<double> reel(0, 1);
+    for (int essai = 0; essai < 4; ++essai) {
+        std::vector<Groupe> groupes;
+        const int directions = 10 + static_cast<int>(aleatoire() % 40);
+        const int nombre = 1500 + static_cast<int>(aleatoire() % 1500);
+        for (int k = 0; k < nombre; ++k) {
+            const double angle =
+                0.05 + 1.4 * static_cast<double>(aleatoire() % directions) / directions;
+            const double longueur = std::pow(10.0, 1 + 5 * reel(aleatoire));
+            const double x0 = 0.01 * reel(aleatoire), y0 = 0.01 * reel(aleatoire);
+            const double c = std::cos(angle), s = std::sin(angle);
+            const double mx = x0 + longueur * c, my = y0 + longueur * s;
+            if (aleatoire() % 2 == 0) {
+                const double e = 0.002 * longueur;
+                groupes.push_back({{mx, my},
+                                   {mx - e * s, my + e * c},
+                                   {x0, y0},
+                                   {mx + e * s, my - e * c},
+                                   {mx, my}});
+            } else {
+                groupes.push_back(
+                    {{mx, my}, {x0, y0}, {x0 + longueur * c / 3, y0 + longueur * s / 3}});
+            }
+        }
+        Paire paire(groupes);
+        TrierEtImbriquer(&paire.indexee.tete);
+        reference::TrierEtImbriquer(&paire.reference.tete);
+        ASSERT_EQ(Decrire(paire.indexee.tete), Decrire(paire.reference.tete))
+            << "drawing " << essai << " of " << groupes.size() << " profiles";
+    }
+}
