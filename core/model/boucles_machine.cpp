@@ -196,6 +196,12 @@ ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes)
     return resultat;
 }
 
+ResultatBoucle CouperChauffeSinonSecurite(const BornesBoucle &bornes)
+{
+    const ResultatBoucle chauffe = CouperChauffeAcquittee(bornes);
+    return chauffe.Reussi ? chauffe : MettreMachineEnSecurite(bornes);
+}
+
 bool MiseEnSecuriteEnAttente()
 {
     return securiteEnAttente;

@@ -98,6 +98,10 @@ ResultatBoucle AllumerChauffeAcquittee(uint8_t octet, bool echoOctet,
 // failure leaves the make-safe pending, a success clears it.
 ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes = {});
 
+// The heat switched off (acknowledged); when the board does not confirm it, the whole make-safe
+// above, so that a heat-off lost in an outage ends pending like any other.
+ResultatBoucle CouperChauffeSinonSecurite(const BornesBoucle &bornes = {});
+
 // The pending make-safe. A board that could not be made safe may answer again later, still
 // heating and running its queue; until it has acknowledged "S", "P" 0 and "B" 0:
 //   - every exchange first tries the make-safe again, and is not sent while it fails, so the

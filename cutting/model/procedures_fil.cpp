@@ -539,7 +539,7 @@ ResultatChauffe AllumerChauffeManuelle(const ServicesMachine &services)
     }
     const ResultatBoucle chauffe = AllumerChauffeAcquittee(OctetChauffeCourant(), false);
     if (!chauffe.Reussi) {
-        CouperChauffeAcquittee();
+        CouperChauffeSinonSecurite();
         AfficherEchecEnvoi(chauffe.Statut, QStringLiteral("EnvoiBytes"));
         return ResultatChauffe::Echec;
     }
@@ -551,7 +551,7 @@ bool CouperChauffeManuelle()
     if (Interpolateur().Vexlor_IsConnected() != 1) {
         return true;
     }
-    const ResultatBoucle chauffe = CouperChauffeAcquittee();
+    const ResultatBoucle chauffe = CouperChauffeSinonSecurite();
     if (!chauffe.Reussi) {
         AfficherEchecEnvoi(chauffe.Statut, QStringLiteral("EnvoiBytes"));
     }

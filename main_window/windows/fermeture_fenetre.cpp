@@ -16,7 +16,8 @@
 // Ends asked from outside (stop signals) take the same steps without the question, as answered
 // Yes, and show no box: nobody may be there to answer it, and a logout waits for the end.
 // Ends nobody asked for (Qt's own exit when the display connection breaks) unwind nothing: a
-// hook run at the process's exit makes the machine safe when a machine loop was running.
+// hook run at the process's exit makes the machine safe (a machine loop, the manual or the test
+// heating may have been running, or a make-safe may still be pending).
 #include "main_window/windows/fenetre_principale.h"
 
 #include "core/model/boucles_machine.h"
@@ -137,12 +138,20 @@ void FinDemandeeParSignal(int)
 
 namespace {
 
-// At the process's exit: a machine loop still on the stack was never unwound.
+// At the process's exit. A machine loop still on the stack was never unwound; a make-safe that
+// never went through gets its last try; and an end nobody confirmed may leave the manual or the
+// test heating on with no loop running, so the board gets one bounded pass then too.
 void SecuriteALaSortie()
 {
-    if (!GardeActionMachine::ActionEnCours())
-        return;
-    const ResultatBoucle securite = MettreMachineEnSecurite();
+    BornesBoucle bornes;
+    if (MiseEnSecuriteEnAttente()) {
+        bornes.DelaiMiseEnSecuriteUs = 0;
+    } else if (!GardeActionMachine::ActionEnCours()) {
+        if (FermetureDemandee || Interpolateur().Vexlor_IsConnected() != 1)
+            return;
+        bornes.DelaiMiseEnSecuriteUs = 0;
+    }
+    const ResultatBoucle securite = MettreMachineEnSecurite(bornes);
     if (!securite.Reussi)
         std::fprintf(stderr, "Machine non mise en sécurité à la sortie (statut %d)\n",
                      int(securite.Statut));

@@ -152,6 +152,25 @@ TEST_F(SecuriteMachineTest, ABoardUnpluggedForGoodIsMadeSafeWhenPluggedBack)
     }
 }
 
+TEST_F(SecuriteMachineTest, AManualHeatOffLostInAnOutageEndsAsAMakeSafe)
+{
+    struct Cas
+    {
+        int echecs;     // failed calls from the OFF on
+        bool enAttente; // the make-safe still pending afterwards
+    };
+    for (const Cas &c : {Cas{20, false}, Cas{3000, false}, Cas{100000, true}}) {
+        SCOPED_TRACE(testing::Message() << c.echecs << " failed calls");
+        Recommencer();
+        EnvoyerCommande(ConsigneChauffe, 1, 90);
+        carte.failNext(0, c.echecs, -200);
+        EXPECT_EQ(CouperChauffeManuelle(), !c.enAttente);
+        EXPECT_EQ(MiseEnSecuriteEnAttente(), c.enAttente);
+        EXPECT_EQ(dialogues.messages().size(), c.enAttente ? 1u : 0u);
+        EXPECT_TRUE(c.enAttente || CarteSure()) << "heat off, program cleared, nothing queued";
+    }
+}
+
 // Letters of the board's log from its first "S" on.
 std::string DepuisPremierArret(const std::string &lettres)
 {

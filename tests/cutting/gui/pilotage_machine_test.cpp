@@ -227,17 +227,17 @@ TEST_F(PilotageMachineTest, StopSignalDuringTheCut)
     }
 }
 
-// An exit nobody asked for while the cut runs (Qt's own exit() when the display connection
-// breaks): the hook start-up registers makes the machine safe before the process ends. The
-// board's state is printed by a hook registered before it, which therefore runs after it.
-TEST_F(PilotageMachineTest, AnExitDuringTheCutLeavesTheMachineSafe)
+// An exit nobody asked for (Qt's own exit() when the display connection breaks): the hook
+// start-up registers makes the machine safe before the process ends, whether a cut runs or only
+// the manual heating is on. The board's state is printed by a hook registered before it, which
+// therefore runs after it.
+TEST_F(PilotageMachineTest, AnExitNobodyAskedForLeavesTheMachineSafe)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     frmTarvelo &f = Montree(1280, 860);
-    PreparerCarre(f);
     static vexlor_sim::VirtualBoard *laissee = nullptr;
     laissee = &carte;
-    const auto sortieEnCoupe = [&] {
+    const auto sortie = [&](bool enCoupe) {
         std::atexit([] {
             const vexlor_sim::BoardState e = laissee->state();
             const bool sure =
@@ -247,11 +247,22 @@ TEST_F(PilotageMachineTest, AnExitDuringTheCutLeavesTheMachineSafe)
         });
         if (!SecuriserSortiesImprevues())
             std::_Exit(3);
+        if (!enCoupe) {
+            f.SSTab1->setCurrentIndex(1);
+            Cliquer(f.cmdDeplacementsManuels);
+            Cliquer(f.optChauffe->button(0));
+            if (!laissee->state().heatOn)
+                std::_Exit(5);
+            std::exit(1);
+        }
+        PreparerCarre(f);
         pompe.at(3500, [] { std::exit(1); });
         Cliquer(f.cmdLancerLaDecoupe);
         std::_Exit(4); // the cut ended before the exit
     };
-    EXPECT_EXIT(sortieEnCoupe(), ::testing::ExitedWithCode(1), "board left safe");
+    EXPECT_EXIT(sortie(true), ::testing::ExitedWithCode(1), "board left safe") << "during a cut";
+    EXPECT_EXIT(sortie(false), ::testing::ExitedWithCode(1), "board left safe")
+        << "manual heating on";
 }
 
 TEST_F(PilotageMachineTest, WirePanelJogAndManualHeating)
