@@ -4,9 +4,10 @@
 // ink is 4-connected as in the vectoriser, no speckle removal: the same topology). Each run of a
 // whole tracing counts its vertices and measures the largest distance from its polygons to the
 // bitmap's pixel edges, so that the times compare equal work; a table after the runs sets them
-// side by side. Without libpotrace (libpotrace-dev) the comparison is left out.
+// side by side. Both start from the picture (the threshold is part of each run). Without
+// libpotrace (libpotrace-dev) the comparison is left out.
 //
-//   build/bin/bench_vectorisation --benchmark_counters_tabular=true
+//   build/bin/bench_vectorisation
 #include "vectoriser/model/vectorisation.h"
 #include "vectoriser/model/contours.h"
 #include "vectoriser/model/seuil.h"
@@ -16,11 +17,14 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #ifdef TARVELO_AVEC_POTRACE
@@ -31,7 +35,6 @@ namespace {
 
 constexpr int Largeur = 6000, Hauteur = 4000;
 constexpr double MegaPixels = Largeur * Hauteur / 1e6;
-constexpr int Seuil = 100; // the vectoriser's default: the letters
 
 const QImage &Image()
 {
@@ -44,16 +47,15 @@ const QImage &Image()
     return image;
 }
 
-// The ink matrix of the picture at the threshold, made once: the bitmap both tracers are
-// measured against.
-const MatriceNoirBlanc &Matrice()
+// The ink matrix of the picture at a threshold, made once: the bitmap both tracers are measured
+// against.
+const MatriceNoirBlanc &Matrice(int seuil)
 {
-    static const MatriceNoirBlanc m = [] {
-        MatriceNoirBlanc matrice;
-        ConvertirNoirEtBlancMatrice(Image(), Seuil, matrice, SuiviSilencieux());
-        return matrice;
-    }();
-    return m;
+    static std::map<int, MatriceNoirBlanc> matrices;
+    auto [it, nouvelle] = matrices.try_emplace(seuil);
+    if (nouvelle)
+        ConvertirNoirEtBlancMatrice(Image(), seuil, it->second, SuiviSilencieux());
+    return it->second;
 }
 
 void CompteurMsParMegaPixel(benchmark::State &state)
@@ -150,9 +152,9 @@ void BM_Vectoriser_6000x4000(benchmark::State &state)
 {
     const QImage &image = Image();
     ParametresVectorisation p;
-    p.Seuil = Seuil;
+    p.Seuil = int(state.range(0));
     p.Interieurs = true;
-    p.Lissage = int(state.range(0));
+    p.Lissage = int(state.range(1));
     ResultatVectorisation r;
     for (auto _ : state) {
         r = Vectoriser(image, p, SuiviSilencieux());
@@ -166,13 +168,19 @@ void BM_Vectoriser_6000x4000(benchmark::State &state)
         polygone.clear();
         for (size_t k = 0; k < n; ++k)
             polygone.emplace_back(s.Points[k].X, s.Points[k].Y);
-        MesurerPolygone(Matrice(), polygone, mesure);
+        MesurerPolygone(Matrice(p.Seuil), polygone, mesure);
     }
     state.counters["profils"] = double(r.Profils.size());
     CompteursMesure(state, mesure);
     CompteurMsParMegaPixel(state);
 }
-BENCHMARK(BM_Vectoriser_6000x4000)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+// Threshold, smoothing: the letters at three smoothings, and the letters with the paper's noise.
+BENCHMARK(BM_Vectoriser_6000x4000)
+    ->Args({100, 1})
+    ->Args({100, 10})
+    ->Args({100, 100})
+    ->Args({235, 10})
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef TARVELO_AVEC_POTRACE
 // The ink matrix as libpotrace's bitmap: scanline y is the matrix's row y + 1 (bottom first, as
@@ -191,9 +199,21 @@ struct BitmapPotrace
         for (int y = 0; y < bitmap.h; ++y) {
             potrace_word *ligne = bitmap.map + size_t(y) * size_t(bitmap.dy);
             const uint8_t *cellules = &m.Cellules[size_t((y + 1) * m.Pas() + 1)];
-            for (int x = 0; x < bitmap.w; ++x)
-                if (cellules[x])
-                    ligne[x / Bits] |= potrace_word(1) << (Bits - 1 - x % Bits);
+            for (int x0 = 0; x0 < bitmap.w; x0 += Bits) {
+                const int n = std::min(Bits, bitmap.w - x0);
+                potrace_word mot = 0;
+                int k = 0;
+                // Eight cells (bytes of 0 or 1) at once, the first in the highest bit (x86-64
+                // is little-endian), so that making the bitmap costs little beside the tracing.
+                for (; k + 8 <= n; k += 8) {
+                    uint64_t huit = 0;
+                    std::memcpy(&huit, cellules + x0 + k, 8);
+                    mot = (mot << 8) | potrace_word((huit * 0x8040201008040201ULL) >> 56);
+                }
+                for (; k < n; ++k)
+                    mot = (mot << 1) | potrace_word(cellules[x0 + k]);
+                ligne[x0 / Bits] = mot << (Bits - n);
+            }
         }
     }
     std::vector<potrace_word> mots;
@@ -203,20 +223,25 @@ struct BitmapPotrace
 void BM_Libpotrace_6000x4000(benchmark::State &state)
 {
     const QImage &image = Image();
+    const int seuil = int(state.range(0));
     potrace_param_t *parametres = potrace_param_default();
     parametres->turdsize = 0;
     parametres->turnpolicy = POTRACE_TURNPOLICY_WHITE;
     parametres->alphamax = 0.0;
     parametres->opticurve = 0;
     potrace_state_t *etat = nullptr;
+    double secondesTrace = 0;
     for (auto _ : state) {
         // From the picture, as the vectoriser's run: the same threshold, then the bitmap.
         MatriceNoirBlanc m;
-        ConvertirNoirEtBlancMatrice(image, Seuil, m, SuiviSilencieux());
+        ConvertirNoirEtBlancMatrice(image, seuil, m, SuiviSilencieux());
         const BitmapPotrace bitmap(m);
         if (etat)
             potrace_state_free(etat);
+        const auto debut = std::chrono::steady_clock::now();
         etat = potrace_trace(parametres, &bitmap.bitmap);
+        secondesTrace +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
         if (!etat || etat->status != POTRACE_STATUS_OK) {
             state.SkipWithError("libpotrace failed");
             break;
@@ -236,9 +261,12 @@ void BM_Libpotrace_6000x4000(benchmark::State &state)
                     c->curve.tag[k] == POTRACE_CORNER ? c->curve.c[k][1] : c->curve.c[k][2];
                 polygone.emplace_back(s.x + 1, s.y + 1);
             }
-            MesurerPolygone(Matrice(), polygone, mesure);
+            MesurerPolygone(Matrice(seuil), polygone, mesure);
         }
         state.counters["profils"] = double(chemins);
+        // Of the run's time, what the tracing itself took (the rest: threshold and bitmap).
+        state.counters["trace_ms"] =
+            benchmark::Counter(secondesTrace * 1e3, benchmark::Counter::kAvgIterations);
         CompteursMesure(state, mesure);
     }
     if (etat)
@@ -246,14 +274,15 @@ void BM_Libpotrace_6000x4000(benchmark::State &state)
     potrace_param_free(parametres);
     CompteurMsParMegaPixel(state);
 }
-BENCHMARK(BM_Libpotrace_6000x4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libpotrace_6000x4000)->Arg(100)->Arg(235)->Unit(benchmark::kMillisecond);
 #endif
 
-// The console table as usual, and each whole tracing's time and measures kept for the
-// comparison printed after it.
+// The console table (with its counters in columns), and each whole tracing's processor time and
+// measures kept for the comparison printed after it.
 class Rapport : public benchmark::ConsoleReporter
 {
 public:
+    Rapport() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     struct Ligne
     {
         double Ms = 0;
@@ -269,7 +298,7 @@ public:
             if (r.error_occurred || r.run_type != Run::RT_Iteration ||
                 sommets == r.counters.end() || ecart == r.counters.end())
                 continue;
-            lignes[r.benchmark_name()] = {r.GetAdjustedRealTime(), sommets->second.value,
+            lignes[r.benchmark_name()] = {r.GetAdjustedCPUTime(), sommets->second.value,
                                           ecart->second.value};
         }
     }
@@ -292,9 +321,10 @@ int main(int argc, char **argv)
 #endif
     if (rapport.lignes.empty())
         return 0;
-    std::printf("\nWhole tracing of the %d x %d page, threshold %d, one process:\n", Largeur,
-                Hauteur, Seuil);
-    std::printf("%-36s %10s %10s %14s\n", "", "ms", "vertices", "max dist (px)");
+    std::printf("\nWhole tracing of the %d x %d page, from the picture, in one process\n"
+                "(vectoriser: /threshold/smoothing; libpotrace: /threshold):\n",
+                Largeur, Hauteur);
+    std::printf("%-36s %10s %10s %14s\n", "", "CPU ms", "vertices", "max dist (px)");
     for (const auto &[nom, l] : rapport.lignes)
         std::printf("%-36s %10.0f %10.0f %14.3f\n", nom.c_str(), l.Ms, l.Sommets, l.EcartMax);
     return 0;
