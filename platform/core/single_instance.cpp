@@ -41,10 +41,11 @@ bool SingleInstance::acquire()
         QString application;
         if (!lock_->getLockInfo(&pid, &host, &application)) {
             // No owner can be read (an empty file, a copy killed before it wrote its line, or
-            // other bytes): as stale as a dead owner's lock. The removal is refused while a
-            // live copy holds the file's own lock, so one that is only starting keeps it.
-            if (lock_->removeStaleLockFile())
-                held_ = lock_->tryLock(0);
+            // other bytes; or the file just went): as stale as a dead owner's lock. The removal
+            // is refused while a live copy holds the file's own lock, so one that is only
+            // starting keeps it.
+            lock_->removeStaleLockFile();
+            held_ = lock_->tryLock(0);
         } else if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
             // Whether that copy still runs cannot be told from here.
             refusal_ = Refusal::HeldOnAnotherHost;
