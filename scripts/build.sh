@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds everything (program, libraries, tests, benchmarks) in ./build.
+# Configures and builds everything (program, libraries, tests, benchmarks) in ./build, or only
+# the targets named as arguments (with what they depend on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${TARVELO_BUILD_DIR:-build}
@@ -13,4 +14,4 @@ find "$build_dir" -path '*_autogen/timestamp' 2>/dev/null | while read -r stamp;
   info="$(dirname "$target_dir")/CMakeFiles/$(basename "$target_dir").dir/AutogenInfo.json"
   if [ -f "$info" ] && [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
 done
-cmake --build "$build_dir" -j "$jobs"
+cmake --build "$build_dir" -j "$jobs" ${1:+--target "$@"}

@@ -13,7 +13,7 @@ packages=(
   clang-format
   qt6-translations-l10n
   xvfb openbox xdotool x11-utils imagemagick
-  potrace
+  libpotrace-dev
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "platform/core/single_instance.h"
 #include "texts/model/textes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,6 +135,7 @@ void ReinitialiserEtatDemarrage()
 
 bool CreerDossiersEtFichierIni()
 {
+    const QDateTime debut = QDateTime::currentDateTimeUtc();
     bool reussi = true;
     DossierRacine = CheminDossierSpecial(5) + QStringLiteral("Tarvelo");
     reussi = CreerDossier(DossierRacine) && reussi;
@@ -160,6 +162,9 @@ bool CreerDossiersEtFichierIni()
     DossierDatas = DossierRacine + QStringLiteral("/Datas");
     reussi = CreerDossier(DossierDatas) && reussi;
     CheminFichierIni = DossierDatas + QStringLiteral("/Tarvelo.ini");
+    // A save of the settings killed before its rename left its temporary beside the file; the
+    // file itself is whole (the old or the new content).
+    platform::removeSaveLeftovers(CheminFichierIni, debut);
     InitialiserAccesIni();
     MettreDeCoteIniIllisible();
 
@@ -262,13 +267,18 @@ ResultatDemarrage DemarrerServices(platform::SingleInstance &instance,
 {
     ResultatDemarrage resultat;
     if (!instance.acquire()) {
-        const bool autreCopie =
-            instance.refusal() == platform::SingleInstance::Refusal::HeldByAnother;
-        platform::dialogs().message(
-            autreCopie ? QString::fromUtf8(TexteInstanceUnique)
-                       : QString::fromUtf8(TexteVerrouImpossible).arg(instance.lockPath()),
-            QStringLiteral("Tarvelo"),
-            autreCopie ? platform::MessageIcon::Exclamation : platform::MessageIcon::Critical);
+        using Refus = platform::SingleInstance::Refusal;
+        const Refus refus = instance.refusal();
+        QString texte = QString::fromUtf8(TexteInstanceUnique);
+        if (refus == Refus::HeldOnAnotherHost)
+            // Only the user can tell that no copy runs there: name the file to remove.
+            texte += QStringLiteral("\r\n") + instance.lockPath();
+        else if (refus == Refus::CannotCreate)
+            texte = QString::fromUtf8(TexteVerrouImpossible).arg(instance.lockPath());
+        platform::dialogs().message(texte, QStringLiteral("Tarvelo"),
+                                    refus == Refus::CannotCreate
+                                        ? platform::MessageIcon::Critical
+                                        : platform::MessageIcon::Exclamation);
         return resultat;
     }
     ReinitialiserEtatDemarrage();

@@ -29,7 +29,8 @@ extern bool PauseSplash;         // the splash window's Pause button holds the s
 // Cleaning coefficient used when the settings hold none that can be used.
 inline constexpr float CoeffNettParDefaut = 3000.0f;
 
-// Text of the box shown when a second copy is started (in every language).
+// Text of the box shown when a second copy is started (in every language). When the lock names
+// another computer, the lock file's path follows on a new line.
 inline constexpr char TexteInstanceUnique[] =
     "Tarvelo ne peut avoir qu'une seule instance, désolé.";
 
@@ -50,9 +51,10 @@ void ReinitialiserEtatDemarrage();
 // Creates the program's folders, the two sample profiles (only when the library folder is
 // created) and the first-run settings file (when none exists or it is empty; a file that is not
 // text is first set aside as Tarvelo.ini.bad, with a box); repairs [Fichiers]
-// "DernierRepertoire" when it names no existing folder. False when a folder or file could not
-// be made (the program still starts, on the defaults); a file that could not be written is shown
-// in one box, and nothing half-written is left in its place.
+// "DernierRepertoire" when it names no existing folder; removes the temporaries that saves of the
+// settings file, killed before this start, left in its folder. False when a folder or file could
+// not be made (the program still starts, on the defaults); a file that could not be written is
+// shown in one box, and nothing half-written is left in its place.
 bool CreerDossiersEtFichierIni();
 
 // Reads the machine list (loading each table once), the material list and the [Parametres]

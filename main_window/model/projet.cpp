@@ -8,6 +8,8 @@
 #include "platform/core/files.h"
 #include "platform/core/profile_file.h"
 
+#include <QDateTime>
+
 #include <cmath>
 
 namespace {
@@ -185,6 +187,7 @@ void BornerBlocProjet(float &blocX, float &blocY, const TableMachine &table)
 bool EcritureProjet(const QString &chemin, const std::vector<Sequence> &chaine, float blocX,
                     float blocY, int16_t typeEntree, int16_t typeSortie)
 {
+    const QDateTime debut = QDateTime::currentDateTimeUtc();
     // A value the reader would refuse must not replace a file that can be opened.
     if (!std::isfinite(blocX) || !std::isfinite(blocY)) {
         return false;
@@ -224,7 +227,12 @@ bool EcritureProjet(const QString &chemin, const std::vector<Sequence> &chaine, 
     const auto style = [](int16_t k) { return QString::number(k >= 0 && k <= 2 ? k : 0); };
     ok = ok && lot.write(kDecoupe, kTypeEntree, style(typeEntree)) &&
          lot.write(kDecoupe, kTypeSortie, style(typeSortie));
-    return ok && lot.commit();
+    if (!ok || !lot.commit()) {
+        return false;
+    }
+    // An earlier save of this project killed before its rename left its temporary beside it.
+    platform::removeSaveLeftovers(chemin, debut);
+    return true;
 }
 
 std::vector<PointFichier> TableauExportDxf(const std::vector<Sequence> &chaine)

@@ -55,6 +55,8 @@ void BornerBlocProjet(float &blocX, float &blocY, const TableMachine &table);
 // Writes the project to the path as a whole new file. The entry and exit styles are the index of
 // the selected option, or AucuneOptionDecoupe (written 0). Profiles without points are left out.
 // False when the file cannot be written or a value is not finite; the old file is then unchanged.
+// A successful save removes the temporaries that earlier saves of the same path, killed before
+// their rename, left beside it.
 bool EcritureProjet(const QString &chemin, const std::vector<Sequence> &chaine, float blocX,
                     float blocY, int16_t typeEntree, int16_t typeSortie);
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
@@ -217,6 +218,27 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     if (file.write(bytes) != bytes.size())
         return cancelSaveFile(file, file.errorString(), error);
     return commitSaveFile(file, error);
+}
+
+int removeSaveLeftovers(const QString &target, const QDateTime &before)
+{
+    const QFileInfo info(target);
+    if (info.fileName().isEmpty())
+        return 0;
+    // QSaveFile's temporaries are the target's name and ".XXXXXX", each X a random letter.
+    const QRegularExpression name(
+        QStringLiteral("\\A%1\\.[A-Za-z]{6}\\z").arg(QRegularExpression::escape(info.fileName())));
+    int removed = 0;
+    const QFileInfoList entries =
+        info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !entry.isFile() || !name.match(entry.fileName()).hasMatch() ||
+            !(entry.lastModified() < before))
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 ReadResult readRegularFile(const QString &path, QByteArray *bytes, qint64 maxBytes, QString *error)

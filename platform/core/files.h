@@ -2,6 +2,7 @@
 // Folders and files: the documents folder, existence tests, the folder walk of the profile
 // library, copying into the library and moving to the trash.
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -54,6 +55,12 @@ bool copyFile(const QString &source, const QString &target);
 bool commitSaveFile(QSaveFile &file, QString *error = nullptr);
 // The whole content of a file, written atomically as above. The target's folder must exist.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Removes what atomic saves of `target` (the two functions above, QSaveFile) that were killed
+// between writing and renaming left beside it: regular files of the target's folder named as
+// the target followed by "." and six ASCII letters, last modified before `before`. Nothing
+// else of the folder is touched (links, folders, other names). Returns how many were removed.
+int removeSaveLeftovers(const QString &target, const QDateTime &before);
 
 // Largest file of the program's own formats (settings, projects, wing profiles, coordinate
 // texts) that is read: no real one comes near it, and a bigger one is refused before it fills

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <unistd.h>
 
@@ -34,9 +35,26 @@ bool SingleInstance::acquire()
     lock_->setStaleLockTime(0);
     held_ = lock_->tryLock(0);
     refusal_ = Refusal::None;
+    if (!held_ && lock_->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (!lock_->getLockInfo(&pid, &host, &application)) {
+            // No owner can be read (an empty file, a copy killed before it wrote its line, or
+            // other bytes; or the file just went): as stale as a dead owner's lock. The removal
+            // is refused while a live copy holds the file's own lock, so one that is only
+            // starting keeps it.
+            lock_->removeStaleLockFile();
+            held_ = lock_->tryLock(0);
+        } else if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+            // Whether that copy still runs cannot be told from here.
+            refusal_ = Refusal::HeldOnAnotherHost;
+        }
+    }
     if (!held_) {
-        refusal_ = lock_->error() == QLockFile::LockFailedError ? Refusal::HeldByAnother
-                                                                : Refusal::CannotCreate;
+        if (refusal_ == Refusal::None)
+            refusal_ = lock_->error() == QLockFile::LockFailedError ? Refusal::HeldByAnother
+                                                                    : Refusal::CannotCreate;
         lock_.reset();
     }
     return held_;

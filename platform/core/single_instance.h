@@ -1,6 +1,6 @@
 #pragma once
 // One running copy of the program: a lock file in the user's runtime folder, held for the life
-// of the object. A lock left by a copy that died is taken over.
+// of the object. A lock left by a copy that died, or whose owner cannot be read, is taken over.
 #include <QString>
 
 #include <memory>
@@ -27,8 +27,9 @@ public:
     enum class Refusal
     {
         None,
-        HeldByAnother, // another running copy holds the lock
-        CannotCreate   // the lock file cannot be made: full disk, read-only or missing folder
+        HeldByAnother,     // another running copy holds the lock
+        HeldOnAnotherHost, // the lock names another computer, where a copy may still run
+        CannotCreate       // the lock file cannot be made: full disk, read-only or missing folder
     };
     // Why the last acquire() failed.
     Refusal refusal() const { return refusal_; }

@@ -252,6 +252,59 @@ TEST_F(Demarrage, SecondCopyIsRefusedWithItsMessage)
     EXPECT_FALSE(QDir(racine()).exists()) << "nothing else runs";
 }
 
+TEST_F(Demarrage, ALockNoCopyCanHoldIsTakenOverOneOfAnotherComputerIsNamed)
+{
+    const QString verrou = home.file(QStringLiteral("tarvelo-test.lock"));
+    struct Cas
+    {
+        const char *quoi;
+        QByteArray octets;
+        bool demarre;
+    };
+    const Cas cas[] = {
+        {"empty", QByteArray(), true},
+        {"garbage", QByteArray("\xff\xfe\x00\x01 ???", 9), true},
+        {"another computer's", "4242\ntarvelo\nposte-de-l-atelier\n", false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.quoi);
+        dialogues.clear();
+        QFile::remove(verrou);
+        {
+            QFile f(verrou);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.octets);
+        }
+        EXPECT_EQ(demarrer().Continuer, c.demarre);
+        if (c.demarre) {
+            EXPECT_TRUE(dialogues.shown().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(dialogues.messages().size(), 1);
+        EXPECT_EQ(dialogues.messages()[0].text,
+                  QStringLiteral("Tarvelo ne peut avoir qu'une seule instance, désolé.\r\n") +
+                      verrou);
+        EXPECT_EQ(dialogues.messages()[0].icon, platform::MessageIcon::Exclamation);
+        EXPECT_EQ(Lire(verrou), c.octets);
+    }
+}
+
+TEST_F(Demarrage, TemporariesOfKilledSettingsSavesGoAtStartAProjectsStay)
+{
+    ASSERT_TRUE(demarrer().Continuer);
+    const QDateTime avant = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QString reste = ini() + QStringLiteral(".kQzRtW");
+    const QString projet = bibliotheque() + QStringLiteral("/Mes Decoupes/projet.zpj.kQzRtW");
+    const QString bak = ini() + QStringLiteral(".bak");
+    for (const QString &chemin : {reste, projet, bak})
+        ASSERT_TRUE(writeFileModifiedAt(chemin, "[Parametres]\r\n", avant));
+    ASSERT_TRUE(demarrer().Continuer);
+    EXPECT_FALSE(QFile::exists(reste));
+    EXPECT_TRUE(QFile::exists(projet)) << "left for the next save of that project";
+    EXPECT_TRUE(QFile::exists(bak));
+    EXPECT_TRUE(QFile::exists(ini()));
+}
+
 TEST_F(Demarrage, ALockFileThatCannotBeMadeIsNotCalledASecondCopy)
 {
     platform::SingleInstance instance(QStringLiteral("tarvelo-test.lock"),

@@ -160,6 +160,22 @@ TEST_F(Projets, SavingOverAnOldProjectLeavesNothingOfIt)
     EXPECT_TRUE(octets.startsWith("[ParametresSequences]\r\nNombreSequences=1\r\n"));
 }
 
+TEST_F(Projets, ASaveRemovesWhatAKilledSaveOfTheSameProjectLeft)
+{
+    const QString chemin = Fichier("projet.zpj", kProjetValide);
+    const QDateTime avant = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QString reste = chemin + QStringLiteral(".kQzRtW");
+    const QStringList autres = {home.file("autre.zpj.kQzRtW"), chemin + QStringLiteral(".bak"),
+                                chemin + QStringLiteral(".kQzRt")};
+    for (const QString &c : autres)
+        ASSERT_TRUE(writeFileModifiedAt(c, kProjetValide, avant));
+    ASSERT_TRUE(writeFileModifiedAt(reste, kProjetValide, avant));
+    ASSERT_TRUE(EcritureProjet(chemin, {ProfilCodes({Point(1, 1)})}, 10, 10, 0, 0));
+    EXPECT_FALSE(QFile::exists(reste));
+    for (const QString &c : autres)
+        EXPECT_TRUE(QFile::exists(c)) << c.toStdString();
+}
+
 TEST_F(Projets, FailedWriteLeavesTheOldFileAndReportsIt)
 {
     const QString chemin = Fichier("garde.zpj", kProjetValide);

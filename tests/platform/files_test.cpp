@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QSysInfo>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -323,6 +325,107 @@ TEST(SingleInstance, LockLeftByADeadCopyIsTakenOver)
                                                             "\n");
     SingleInstance instance(QStringLiteral("tarvelo.lock"), folder);
     EXPECT_TRUE(instance.acquire());
+}
+
+TEST(SingleInstance, LockWithoutAReadableOwnerIsTakenOverOneNamingAnotherComputerIsNot)
+{
+    TempHome home;
+    const QString folder = home.file(QStringLiteral("runtime"));
+    const QString path = folder + QStringLiteral("/tarvelo.lock");
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        bool stillOpen; // its file lock held, as by a copy that is only starting
+        SingleInstance::Refusal refusal;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), false, SingleInstance::Refusal::None},
+        {"binary", QByteArray("\x00\x01\xfe\xff\n\x7f\n", 7), false, SingleInstance::Refusal::None},
+        {"no process number", "tarvelo\n\n", false, SingleInstance::Refusal::None},
+        {"empty, its maker still running", QByteArray(), true,
+         SingleInstance::Refusal::HeldByAnother},
+        {"another computer's", "4242\ntarvelo\nposte-de-l-atelier\n", false,
+         SingleInstance::Refusal::HeldOnAnotherHost},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        writeFile(path, c.bytes);
+        const int maker = c.stillOpen ? ::open(QFile::encodeName(path).constData(), O_RDWR) : -1;
+        if (c.stillOpen) {
+            ASSERT_EQ(::flock(maker, LOCK_EX | LOCK_NB), 0);
+        }
+        {
+            SingleInstance instance(QStringLiteral("tarvelo.lock"), folder);
+            const bool taken = c.refusal == SingleInstance::Refusal::None;
+            EXPECT_EQ(instance.acquire(), taken);
+            EXPECT_EQ(instance.refusal(), c.refusal);
+            if (taken) {
+                SingleInstance second(QStringLiteral("tarvelo.lock"), folder);
+                EXPECT_FALSE(second.acquire()) << "the taken lock is a real one";
+                EXPECT_EQ(second.refusal(), SingleInstance::Refusal::HeldByAnother);
+            } else {
+                EXPECT_EQ(readFile(path), c.bytes) << "a lock that may be held is left alone";
+            }
+        }
+        if (maker >= 0)
+            ::close(maker);
+    }
+}
+
+TEST(SaveLeftovers, OnlyTheTargetsOwnTemporariesFromBeforeAreRemoved)
+{
+    TempHome home;
+    const QString folder = home.file(QStringLiteral("Datas"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/Tarvelo.ini");
+    writeFile(target, "[Parametres]\r\n");
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    struct Case
+    {
+        const char *name;
+        qint64 age; // seconds before the start; negative: after it
+        bool removed;
+    };
+    const Case cases[] = {
+        {"Tarvelo.ini.aBcDeF", 60, true},
+        {"Tarvelo.ini.QWERTZ", 90 * 86400, true},
+        {"Tarvelo.ini.zYxWvU", -60, false}, // a save under way
+        {"Tarvelo.ini.aBcDe", 60, false},
+        {"Tarvelo.ini.aBcDeFg", 60, false},
+        {"Tarvelo.ini.aBc1eF", 60, false},
+        {"Tarvelo.ini.bad", 60, false},
+        {"Tarvelo.ini.aBcDeF.bak", 60, false},
+        {"Tarvelo.iniXaBcDeF", 60, false},
+        {"tarvelo.ini.aBcDeF", 60, false},
+        {"Autre.ini.aBcDeF", 60, false},
+        {"Tarvelo.ini", 60, false},
+    };
+    for (const Case &c : cases)
+        ASSERT_TRUE(writeFileModifiedAt(folder + QLatin1Char('/') + QLatin1String(c.name), "x",
+                                        start.addSecs(-c.age)));
+    // Not regular files of the folder: a folder, and a link to a file elsewhere.
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Tarvelo.ini.DoSsIe")));
+    const QString elsewhere = home.file(QStringLiteral("ailleurs.txt"));
+    ASSERT_TRUE(writeFileModifiedAt(elsewhere, "garde", start.addSecs(-60)));
+    ASSERT_TRUE(QFile::link(elsewhere, folder + QStringLiteral("/Tarvelo.ini.LiEnXy")));
+
+    EXPECT_EQ(removeSaveLeftovers(target, start), 2);
+    for (const Case &c : cases)
+        EXPECT_EQ(QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(c.name)), !c.removed)
+            << c.name;
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Tarvelo.ini.DoSsIe")).isDir());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Tarvelo.ini.LiEnXy")).isSymLink());
+    EXPECT_EQ(readFile(elsewhere), QByteArray("garde"));
+
+    // A name that reads as a pattern is taken as it stands.
+    const QString odd = folder + QStringLiteral("/projet (1)+[a].zpj");
+    ASSERT_TRUE(writeFileModifiedAt(odd + QStringLiteral(".aBcDeF"), "x", start.addSecs(-60)));
+    ASSERT_TRUE(writeFileModifiedAt(folder + QStringLiteral("/projet (1)+a.zpj.aBcDeF"), "x",
+                                    start.addSecs(-60)));
+    EXPECT_EQ(removeSaveLeftovers(odd, start), 1);
+    EXPECT_FALSE(QFileInfo::exists(odd + QStringLiteral(".aBcDeF")));
 }
 
 TEST(SingleInstance, UnwritableFolderIsARefusalNotACrash)

@@ -2,6 +2,7 @@
 // A temporary home folder for a test: HOME and the XDG folders point into it while the object
 // lives, so nothing a test writes reaches the real user's files.
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,3 +22,7 @@ private:
     QTemporaryDir dir_;
     QList<QPair<QByteArray, QByteArray>> saved_;
 };
+
+// Writes a file (its folder must exist) and sets its modification time, as a file left by an
+// earlier run would have. False when either step fails.
+bool writeFileModifiedAt(const QString &path, const QByteArray &bytes, const QDateTime &modified);

@@ -1,6 +1,7 @@
 // The library tree and the source preview, offscreen: the tree of a library of 2,000 profile
 // files in 20 folders filled from the disk, and a click on a tree node holding a 20,000-point
 // DXF until the preview has painted it.
+#include "bench/application_banc.h"
 #include "bench/main_window/profils_ondules.h"
 #include "main_window/model/lien_mordrix.h"
 #include "main_window/model/profils_source.h"
@@ -21,18 +22,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QApplication &Application()
-{
-    static int argc = 1;
-    static char nom[] = "bench";
-    static char *argv[] = {nom, nullptr};
-    static QApplication *application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
 
 // The controls of the left column and the preview, sized as on a 1280 x 800 main window.
 struct Fenetre
@@ -69,7 +58,7 @@ struct Fenetre
     }
     ~Fenetre() { CrochetsFenetre() = CrochetsFenetrePrincipale{}; }
 
-    QApplication &application = Application(); // before the first widget
+    QApplication &application = ApplicationBanc(); // before the first widget
     QWidget racine;
     QTreeWidget *arbre = nullptr;
     QToolButton *rafraichir = nullptr, *importer = nullptr, *effacer = nullptr, *miroir = nullptr,

@@ -3,6 +3,7 @@
 // redraw, each from the model call to the pixels on the widget.
 #include "work_area/windows/fenetre_zone_travail.h"
 
+#include "bench/application_banc.h"
 #include "ui_kit/picture_box.h"
 
 #include <QAbstractButton>
@@ -17,16 +18,6 @@
 #include <cmath>
 
 namespace {
-
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "bench_fenetre_zone";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
 
 // The controls of the work area, standing alone in one widget.
 struct Ecran
@@ -94,7 +85,7 @@ struct Ecran
     // Puts what the box holds on the widget now.
     void Afficher() const { c.pctTransf->repaint(); }
 
-    QApplication &application = app(); // before the first widget
+    QApplication &application = ApplicationBanc(); // before the first widget
     QWidget hote;
     ControlesZoneTravail c;
     FenetreZoneTravail *fenetre = nullptr;
