@@ -7,9 +7,11 @@ namespace uikit {
 
 namespace {
 
+// Tab and Esc never reach the function: like the classic KeyPress they imitate, a filter does
+// not see them, so they move the focus and close the window in every field.
 bool goesThroughFilter(char16_t c)
 {
-    return c >= 32 ? c != 127 : (c == 8 || c == 9 || c == 13 || c == 27);
+    return c >= 32 ? c != 127 : (c == 8 || c == 13);
 }
 
 class KeyFilter : public QObject

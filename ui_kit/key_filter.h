@@ -8,10 +8,10 @@
 //   installKeyFilter(txtMesures(0), [this](int16_t &code) { if (OutilCourant <= 2)
 //                                                              FiltrerToucheDecimale(code); });
 //
-// Keys without text (arrows, Delete, function keys) pass untouched, and so do Ctrl combinations
-// (copy, paste, select all: control characters other than Backspace, Tab, Enter and Esc).
-// Backspace (8), Tab (9), Enter (13), Esc (27) and printable characters go through the function;
-// the code of a character is its UTF-16 value.
+// Keys without text (arrows, Delete, function keys) pass untouched, and so do Tab, Shift+Tab,
+// Esc and Ctrl combinations (copy, paste, select all: control characters other than Backspace
+// and Enter). Backspace (8), Enter (13) and printable characters go through the function; the
+// code of a character is its UTF-16 value.
 #include <QObject>
 
 #include <cstdint>

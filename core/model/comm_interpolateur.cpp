@@ -147,46 +147,82 @@ std::optional<RapportEtat> LireRapportEtat()
     return r;
 }
 
-bool EcrireTableDansVexlorEtChargerEnRam(uint8_t Memoire)
+namespace {
+
+struct BlocsTable
 {
-    if (!VerifierTablePilotable(TableMachineCourante)) {
-        return false;
+    EnteteTable Entete;
+    BlocVitessesTable Vitesses;
+    BlocOriginesTable Origines;
+};
+
+// The three blocks the board is sent for a table, or nothing after the box that says why the
+// table cannot be written: it cannot drive the machine, its name is not printable ASCII, or a
+// value does not fit the board's 16 bits.
+std::optional<BlocsTable> ConstruireBlocsTable(const TableMachine &table,
+                                               const ImageTableInterpolateur &image)
+{
+    if (!VerifierTablePilotable(table)) {
+        return std::nullopt;
     }
-    for (int k = 1; k <= NbAxesInterpolateur; ++k) {
-        TableInterpolateur.TypeAxeInterpolateur[k] = TypesAxesInterpolateur[std::size_t(k - 1)];
-    }
-    const std::optional<EnteteTable> entete = ConstruireEnteteTable(TableInterpolateur);
+    const std::optional<EnteteTable> entete = ConstruireEnteteTable(image);
     if (!entete) {
         RefuserEcritureTable(
             QStringLiteral("Le nom de la table \"%1\" ne peut pas être écrit dans "
                            "l'interpolateur : seuls les caractères ASCII imprimables sont "
                            "acceptés.")
-                .arg(TableInterpolateur.Nom));
-        return false;
+                .arg(image.Nom));
+        return std::nullopt;
     }
-    const std::optional<BlocVitessesTable> vitesses =
-        ConstruireBlocVitessesTable(TableInterpolateur);
+    const std::optional<BlocVitessesTable> vitesses = ConstruireBlocVitessesTable(image);
     if (!vitesses) {
         RefuserEcritureTable(
             QStringLiteral("La table \"%1\" ne peut pas être écrite dans l'interpolateur : un "
                            "nombre de pas par mm ou une vitesse maximale en pas par seconde "
                            "dépasse 65535, la plus grande valeur que l'interpolateur accepte.")
-                .arg(TableInterpolateur.Nom));
-        return false;
+                .arg(image.Nom));
+        return std::nullopt;
     }
     // The origin block is 16 bits per axis too: a distance cut to its low bits would send the
     // homing to a wrong place.
     for (int k = 1; k <= 4; ++k) {
-        if (TableInterpolateur.PasVersOrigine[k] > 0xFFFF) {
+        if (image.PasVersOrigine[k] > 0xFFFF) {
             RefuserEcritureTable(
                 QStringLiteral("La table \"%1\" ne peut pas être écrite dans l'interpolateur : "
                                "la distance de l'interrupteur à l'origine fait plus de 65535 pas "
                                "sur un axe.")
-                    .arg(TableInterpolateur.Nom));
-            return false;
+                    .arg(image.Nom));
+            return std::nullopt;
         }
     }
-    const BlocOriginesTable origines = ConstruireBlocOriginesTable(TableInterpolateur);
+    return BlocsTable{*entete, *vitesses, ConstruireBlocOriginesTable(image)};
+}
+
+// The board is always sent the same axis types.
+void PoserTypesAxes(ImageTableInterpolateur &image)
+{
+    for (int k = 1; k <= NbAxesInterpolateur; ++k) {
+        image.TypeAxeInterpolateur[k] = TypesAxesInterpolateur[std::size_t(k - 1)];
+    }
+}
+
+} // namespace
+
+bool TableEcrivibleDansVexlor(const TableMachine &table, const ImageTableInterpolateur &image)
+{
+    ImageTableInterpolateur envoyee = image;
+    PoserTypesAxes(envoyee);
+    return ConstruireBlocsTable(table, envoyee).has_value();
+}
+
+bool EcrireTableDansVexlorEtChargerEnRam(uint8_t Memoire)
+{
+    PoserTypesAxes(TableInterpolateur);
+    const std::optional<BlocsTable> blocs =
+        ConstruireBlocsTable(TableMachineCourante, TableInterpolateur);
+    if (!blocs) {
+        return false;
+    }
 
     struct Ecriture
     {
@@ -194,9 +230,9 @@ bool EcrireTableDansVexlorEtChargerEnRam(uint8_t Memoire)
         std::span<const uint8_t> Donnees;
     };
     const Ecriture ecritures[] = {
-        {EcrireEnteteTable, *entete},
-        {EcrireVitessesTable, *vitesses},
-        {EcrireOriginesTable, origines},
+        {EcrireEnteteTable, blocs->Entete},
+        {EcrireVitessesTable, blocs->Vitesses},
+        {EcrireOriginesTable, blocs->Origines},
         {ActiverTable, {}},
     };
     for (const Ecriture &e : ecritures) {

@@ -9,6 +9,7 @@
 // Only a call whose status is 1 carries a reply: the reply readers below return nothing after a
 // failed call, so a failed "P 0,0" left in the buffer can never read as "heating off".
 // Multi-byte numbers are little-endian.
+#include "core/model/image_table.h"
 #include "core/model/interpolateur.h"
 #include "core/model/salves.h"
 #include "core/model/type_machine.h"
@@ -110,6 +111,9 @@ std::optional<RapportEtat> LireRapportEtat();
 // origin distance in steps does not fit the board's 16 bits. Returns true when all four calls
 // succeeded (that memory is then active on the board).
 bool EcrireTableDansVexlorEtChargerEnRam(uint8_t Memoire);
+// The refusals of that write, for `table` and its board image, without any exchange: false after
+// the same message. A table is checked with it before it is saved for a board write.
+bool TableEcrivibleDansVexlor(const TableMachine &table, const ImageTableInterpolateur &image);
 
 // Reads board memory Memoire into Table with "T" 3, then ends the read with "T" 7: the fields a
 // memory holds (see LireEnteteTable); every other field keeps its value. A failed call shows the

@@ -238,9 +238,11 @@ void ChargerLangue()
 
 bool ChargerTableEnService()
 {
-    // A settings file that names no machine would otherwise give a table of zeros that can
-    // drive nothing.
-    if (!TableMachineCourante.Nom.isEmpty() &&
+    // A settings file that names no machine, or a machine without a section, would otherwise
+    // give a table of zeros that can drive nothing.
+    const QString &nom = TableMachineCourante.Nom;
+    const bool connue = EstTypeMachineIntegre(nom) || SectionIniExiste(SectionMachine(nom));
+    if (!nom.isEmpty() && connue &&
         ChargerTypeMachine(TableMachineCourante.Nom, QStringLiteral("Main")) == ChargementReussi)
         return true;
     platform::dialogs().message(

@@ -38,6 +38,11 @@ QString LireCleIni(const QString &section, const QString &cle, const QString &de
     return LireCleFichierIni(section, cle, CheminFichierIni, defaut);
 }
 
+bool SectionIniExiste(const QString &section)
+{
+    return platform::profileHasSection(CheminFichierIni, section);
+}
+
 int32_t EcrireCleIni(const QString &section, const QString &cle, const QString &valeur)
 {
     QString erreur;

@@ -44,6 +44,8 @@ inline constexpr const char *PrefixeSectionMachine = "Machine_";
 
 // The value of the key, or `defaut` when the file, the section or the key is missing.
 QString LireCleIni(const QString &section, const QString &cle, const QString &defaut);
+// True when the settings file holds the section (letter case ignored, as every read does).
+bool SectionIniExiste(const QString &section);
 // Stores the value, creating the file, the section and the key as needed. Non-zero on success;
 // 0 when the file cannot be written or a name is refused (names with "[", "]", "=", CR, LF or
 // NUL).

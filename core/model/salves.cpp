@@ -20,7 +20,6 @@ namespace {
 constexpr double PeriodeUnite = 6000000.0;       // ramp periods count 1/6,000,000 s
 constexpr double DenominateurRampe = 16711425.0; // 255 x 65535
 constexpr int32_t PasFrequence = 10000;
-constexpr double VitesseMinimale = 0.00001; // mm/s
 constexpr float FacteurOctetChauffe = 2.55f;
 
 // Byte offsets in Octets.
@@ -168,7 +167,7 @@ SalveDataPas CalculerSalveSansMessage(float VitesseDebut, float VitesseCroisiere
     }
     SalveDataPas s;
     for (float v : {VitesseDebut, VitesseCroisiere, VitesseFin}) {
-        if (std::fabs(double(v)) <= VitesseMinimale) {
+        if (std::fabs(double(v)) <= VitesseSalveMinimale) {
             return Echec(s, SalveVitesseNulle);
         }
     }

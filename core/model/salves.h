@@ -15,6 +15,8 @@ inline constexpr int16_t SalveReussie = 1;
 inline constexpr int16_t SalveFrequenceInvalide = 100; // not 10,000..50,000 in steps of 10,000
 inline constexpr int16_t SalvePenteInvalide = 101;     // ramp index of 16 or more
 inline constexpr int16_t SalveVitesseNulle = 102;      // a speed of 0.00001 mm/s or less
+// The salvo takes no speed at or below this one (mm/s): it gives SalveVitesseNulle.
+inline constexpr double VitesseSalveMinimale = 0.00001;
 inline constexpr int16_t SalveEchecCalcul = -400; // overflow, division by zero, period too long
 
 // Octets of a salvo:

@@ -3,6 +3,7 @@
 #include "core/model/comm_interpolateur.h"
 #include "core/model/fonctions.h"
 #include "core/model/format.h"
+#include "core/model/salves.h"
 
 float PourcentageLogicielChauffeTest(int s)
 {
@@ -28,7 +29,8 @@ std::optional<VitessesTest> LireVitessesMouvementTest(ChoixVitesseTest choix, co
     switch (choix) {
     case ChoixVitesseTest::Libre: {
         const std::optional<float> v = CSng(TexteEnNombre(texte));
-        if (!v || !(*v > 0) || *v > vmax) {
+        // A speed the salvo counts as none is refused here, as 0 is.
+        if (!v || !(*v > VitesseSalveMinimale) || *v > vmax) {
             return std::nullopt;
         }
         return VitessesTest{*v, *v, *v};

@@ -36,8 +36,8 @@ enum class ChoixVitesseTest
     SansAcceleration, // VmaxSansAccXY, whole move
     AvecAcceleration, // VmaxSansAccXY ramping to VmaxAvecAccXY and back
 };
-// Nothing when the typed speed is not above 0 or above VmaxSansAccXY (a move at 0 mm/s would
-// never end).
+// Nothing when the typed speed is not above the salvo's smallest speed (VitesseSalveMinimale) or
+// above VmaxSansAccXY (a move at 0 mm/s would never end).
 std::optional<VitessesTest> LireVitessesMouvementTest(ChoixVitesseTest choix, const QString &texte,
                                                       const ImageTableInterpolateur &image);
 

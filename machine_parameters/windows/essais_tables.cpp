@@ -55,8 +55,9 @@ bool frmParametresTables::CouperChauffeTest(const QString &procedure)
 {
     const ResultatBoucle arret = CouperChauffeAcquittee();
     if (!arret.Reussi) {
-        // Not confirmed: the window keeps showing the wire as heated.
-        MontrerChauffeTest(true);
+        // Not confirmed: the wire's state is unknown and the heating is no longer the window's
+        // to drive, so it shows OFF rather than an ON nothing backs any more.
+        MontrerChauffeTest(false);
         AfficherEchecEnvoi(arret.Statut, procedure);
         return false;
     }
@@ -290,10 +291,9 @@ void frmParametresTables::MouvementTest(bool valeurs)
     }
     if (statutEchec != StatutEnvoiReussi) {
         // Safe first, box after: a box halts everything until it is closed.
-        const ResultatBoucle securite = MettreMachineEnSecurite();
-        if (securite.Reussi) {
-            MontrerChauffeTest(false);
-        }
+        MettreMachineEnSecurite();
+        // Made safe or not, the heating shows OFF: with the board lost its state is unknown.
+        MontrerChauffeTest(false);
         ViderTamponEnvoi();
         AfficherEchecEnvoi(statutEchec, ProcedureMouvement);
         return;

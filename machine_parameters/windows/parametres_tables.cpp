@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSizePolicy>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -63,6 +64,15 @@ void Nommer(QWidget *w, const char *nom, int index = -1)
     if (index >= 0) {
         w->setProperty("index", index);
     }
+}
+
+// A label the window shows and hides by state keeps its room while hidden: the window keeps
+// one size and nothing beside the label moves.
+void GarderPlace(QWidget *w)
+{
+    QSizePolicy politique = w->sizePolicy();
+    politique.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(politique);
 }
 
 void CouleurTexte(QWidget *w, const QColor &couleur)
@@ -232,6 +242,7 @@ void frmParametresTables::ConstruireChoixMachine(const LegendesParametresTables 
     ligne->addWidget(cmdEffacerTable);
     lblNomReserve = Etiquette(pcbChoixMachine, l.NomReserve);
     Nommer(lblNomReserve, "lblNomReserve");
+    GarderPlace(lblNomReserve);
     ligne->addWidget(lblNomReserve);
     ligne->addStretch();
     pcbChoixMemoireAEcraser = new QFrame(pcbChoixMachine);
@@ -244,7 +255,10 @@ void frmParametresTables::ConstruireChoixMachine(const LegendesParametresTables 
     for (int m = 0; m < 3; ++m) {
         auto *o = new QRadioButton(pcbChoixMemoireAEcraser);
         Nommer(o, "optChoixMemoire", m);
-        o->setMinimumWidth(120);
+        // Wide enough for the longest caption, a name of eight wide letters, whatever the
+        // memories hold: the captions never push the window wider.
+        o->setText(QStringLiteral("n°%1 : WWWWWWWW").arg(m + 1));
+        o->setFixedWidth(o->sizeHint().width());
         optChoixMemoire.add(m, o);
         memoires->addWidget(o);
     }
@@ -267,6 +281,7 @@ void frmParametresTables::ConstruireOngletsTable(const LegendesParametresTables 
         Nommer(cadenas, "imgPetitCadenas", t);
         cadenas->setPixmap(uikit::pixmap(QStringLiteral("padlock_closed"), QSize(24, 24)));
         cadenas->setAlignment(Qt::AlignTop | Qt::AlignRight);
+        GarderPlace(cadenas);
         imgPetitCadenas.add(t, cadenas);
         ligne->addWidget(cadenas, 0, Qt::AlignTop);
         ssTabVexlor->addTab(page, Texte(l.Onglets[t]));
@@ -458,6 +473,7 @@ void frmParametresTables::ConstruireTests(const LegendesParametresTables &l)
         auto *img = new QLabel(cadre);
         Nommer(img, "imgMiniCadenas", i);
         img->setPixmap(uikit::pixmap(QStringLiteral("padlock_closed"), QSize(16, 16)));
+        GarderPlace(img);
         imgMiniCadenas.add(i, img);
         disposition->addWidget(img);
     };
@@ -924,11 +940,17 @@ void frmParametresTables::comboMachines_Click()
         QString nomCharge = nom;
         if (ChargerTypeMachine(nomCharge, QStringLiteral("comboMachines_Click")) !=
             ChargementReussi) {
-            // The section holds a value the table cannot take: the table in force stays.
+            // The section holds a value the table cannot take, or the name cannot be a section
+            // name at all: the table in force stays.
             TableMachineCourante = ancienne;
-            Boite(QStringLiteral("La table machine \"%1\" ne peut pas être chargée : une de ses "
-                                 "valeurs dans le fichier de paramètres est hors limites.")
-                      .arg(nom),
+            const QString motif =
+                NomTableUtilisable(nom)
+                    ? QStringLiteral("une de ses valeurs dans le fichier de paramètres est hors "
+                                     "limites.")
+                    : QStringLiteral("son nom contient un caractère qu'un nom de section du "
+                                     "fichier de paramètres ne peut pas contenir ([, ] ou =).");
+            Boite(QStringLiteral("La table machine \"%1\" ne peut pas être chargée : ").arg(nom) +
+                      motif,
                   QString(), platform::MessageIcon::Critical);
             const int i = comboMachines->findText(TableMachineCourante.Nom,
                                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -1074,6 +1096,10 @@ bool frmParametresTables::SauverParamMachineIniEtVexlor(uint8_t NumeroMemoire, b
     if (!ColonnesValeurNulle(table).empty()) {
         Boite(QStringLiteral("Valeur nulle impossible"), QString(),
               platform::MessageIcon::Critical);
+        return false;
+    }
+    // What the board write would refuse is refused before the table is saved and put in force.
+    if (Vexloraussi && !TableEcrivibleDansVexlor(table, *image)) {
         return false;
     }
     if (!NomTableReserve(table.Nom) && EcrireTableMachineIni(table) != EcritureSectionReussie) {

@@ -516,6 +516,13 @@ QString profileReadString(const QString &path, const QString &section, const QSt
     return document->value(section, key, defaultValue);
 }
 
+bool profileHasSection(const QString &path, const QString &section)
+{
+    std::lock_guard lock(cacheMutex);
+    std::shared_ptr<ProfileDocument> document;
+    return acquire(path, &document) == Presence::Present && document->hasSection(section);
+}
+
 int profileWriteString(const QString &path, const QString &section, const QString &key,
                        const QString &value, QString *error)
 {

@@ -115,6 +115,8 @@ private:
 // is missing or the file cannot be read. Creates nothing.
 QString profileReadString(const QString &path, const QString &section, const QString &key,
                           const QString &defaultValue);
+// True when the file holds a section of that name (matched as the readers match it).
+bool profileHasSection(const QString &path, const QString &section);
 // Writes [section] key=value, creating the file (when its folder exists), the section and the
 // key as needed. 1 on success; 0 when a name is refused, the file cannot be read or written.
 // A failed write leaves the file as it was. *error (when given) is empty unless the failure

@@ -208,17 +208,18 @@ TEST_F(Demarrage, TableThatCannotBeLoadedIsNamedAndReplacedByTheDefaultOne)
               QStringLiteral("(Defaut)"));
 }
 
-TEST_F(Demarrage, NameWithoutASectionGivesTheTableOfZeros)
+// The name is trimmed and its section found as every read finds it, letter case ignored.
+TEST_F(Demarrage, NamedTableIsLoadedFromItsSection)
 {
     ASSERT_TRUE(demarrer().Continuer);
-    EcrireMachineUtiliseeIni(QStringLiteral("  Inconnue "));
+    EcrireMachineUtiliseeIni(QStringLiteral("  Atelier "));
+    EcrireCleIni(QStringLiteral("machine_ATELIER"), QStringLiteral("CourseX"),
+                 QStringLiteral("700"));
     dialogues.clear();
-    const ResultatDemarrage r = demarrer();
-    ASSERT_TRUE(r.Continuer);
+    ASSERT_TRUE(demarrer().Continuer);
     EXPECT_TRUE(dialogues.shown().isEmpty());
-    EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("Inconnue")) << "blanks are trimmed";
-    EXPECT_EQ(TableMachineCourante.CourseX, 0);
-    EXPECT_FLOAT_EQ(r.Bloc.X, 0.0f);
+    EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("Atelier")) << "blanks are trimmed";
+    EXPECT_EQ(TableMachineCourante.CourseX, 700);
 }
 
 TEST_F(Demarrage, DefaultBlockFollowsTravelAndMargin)
@@ -339,7 +340,9 @@ TEST_F(Demarrage, ASettingsFileThatNamesNoMachineLoadsTheDefaultOneAndSaysSo)
         QByteArray ligne;
     } cas[] = {{"key missing", ""},
                {"key empty", "MachineUtilisee=\r\n"},
-               {"key of blanks", "MachineUtilisee=   \r\n"}};
+               {"key of blanks", "MachineUtilisee=   \r\n"},
+               // A name without its section used to load a table of zeros, silently.
+               {"section missing", "MachineUtilisee=Atelier\r\n"}};
     for (const auto &c : cas) {
         SCOPED_TRACE(c.cas);
         Ecrire(ini(), Remplacer(premier, "MachineUtilisee=(Defaut)\r\n", c.ligne));

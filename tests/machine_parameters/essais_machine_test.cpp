@@ -45,8 +45,10 @@ TEST(VitessesTest, FreeSpeedMustBeAboveZeroAndAtMostVmax)
     const auto libre = [&image](const char *texte) {
         return LireVitessesMouvementTest(ChoixVitesseTest::Libre, QString::fromUtf8(texte), image);
     };
-    for (const char *refuse : {"0", "0.0", "", "-1", "6.1", "abc"})
+    // A speed the salvo takes as none is refused as 0 is, not left to the salvo's own box.
+    for (const char *refuse : {"0", "0.0", "", "-1", "6.1", "abc", "0.000001", "0.00001"})
         EXPECT_FALSE(libre(refuse)) << refuse;
+    EXPECT_TRUE(libre("0.0001"));
     ASSERT_TRUE(libre("6"));
     EXPECT_EQ(libre("6")->Croisiere, 6.0f);
     ASSERT_TRUE(libre("2,5"));

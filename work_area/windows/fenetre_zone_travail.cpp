@@ -29,6 +29,8 @@
 namespace {
 
 constexpr int CodeEntree = Touches::CodeEntree;
+// Room between an entry box and the next caption of the entry band, as designed (pixels).
+constexpr int EcartLegende = 8;
 
 uikit::DrawStyle StyleKit(StyleTrait s)
 {
@@ -133,6 +135,7 @@ FenetreZoneTravail::FenetreZoneTravail(const ControlesZoneTravail &controles, QO
       gaucheDimensionSelection_(controles.lblDimensionSelection->x())
 {
     for (size_t i = 0; i < 2; ++i) {
+        gauchesLegendes_[i] = controles.lblMesures[i]->x();
         largeursLegendes_[i] = controles.lblMesures[i]->width();
         gauchesSaisies_[i] = controles.txtMesures[i]->x();
     }
@@ -545,9 +548,12 @@ void FenetreZoneTravail::CopierVersControles()
     ZoneTravail &z = Zone();
     PlacerEtiquetteMm(c_.lblMesure, z.lblMesure, true);
     PlacerEtiquetteMm(c_.lblAvertissementTransf, z.lblAvertissementTransf, false);
+    int droitePrecedente = 0;
     for (size_t i = 0; i < 2; ++i) {
-        // A caption longer than its design width ("Angle (°) :") pushes its box to the right.
+        // A caption longer than its design width ("Angle (°) :") pushes its box to the right,
+        // and the next caption with it, keeping the design's room after the box before.
         QLabel *legende = c_.lblMesures[i];
+        legende->move(std::max(gauchesLegendes_[i], droitePrecedente + EcartLegende), legende->y());
         legende->setText(z.lblMesures[i].Texte);
         legende->resize(std::max(legende->sizeHint().width(), largeursLegendes_[i]),
                         legende->height());
@@ -559,6 +565,7 @@ void FenetreZoneTravail::CopierVersControles()
         c_.txtMesures[i]->setVisible(z.txtMesures[i].Visible);
         c_.txtMesures[i]->setEnabled(z.txtMesures[i].Actif);
         DonnerTexte(c_.txtBloc[i], z.txtBloc[i]);
+        droitePrecedente = c_.txtMesures[i]->x() + c_.txtMesures[i]->width();
     }
     c_.lblMetre->setText(z.lblMetre.Texte);
     c_.lblMetre->setVisible(z.lblMetre.Visible);

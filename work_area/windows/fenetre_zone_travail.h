@@ -111,6 +111,7 @@ private:
     QPointer<QWidget> fenetre_; // the window the controls stand on
     // Design geometry of the entry band (pixels) that long captions push along.
     int gaucheDimensionSelection_ = 0;
+    std::array<int, 2> gauchesLegendes_{};
     std::array<int, 2> largeursLegendes_{};
     std::array<int, 2> gauchesSaisies_{};
     int peinturesPersistantes_ = 0;

@@ -212,6 +212,82 @@ TEST_F(CadreTest, ZeroStepsAreRefusedAtValidation)
     EXPECT_TRUE(Verrouillee(f));
 }
 
+// Regression guard: "Valider et tester" saved the table and put it in force before the board
+// write found a value it cannot hold in 16 bits.
+TEST_F(CadreTest, AValueTheBoardCannotHoldIsRefusedBeforeTheTableIsSaved)
+{
+    frmParametresTables &f = Ouverte();
+    CreerTable(QStringLiteral("Atelier"));
+    const struct
+    {
+        QLineEdit *champ;
+        const char *valeur;
+        const char *message;
+    } cas[] = {
+        {f.txtMmParTour(0), "0.1", "dépasse 65535"}, // 128,000 steps per mm
+        {f.txtMmFDCOrigine(0), "9999.0", "plus de 65535 pas"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.valeur);
+        Clic(f.optReglagesVersManu(1));
+        const QString avant = c.champ->text();
+        const QByteArray ini = Ini();
+        const TableMachine enService = TableMachineCourante;
+        carte.clearLog();
+        dialogues.clear();
+        c.champ->setText(QString::fromUtf8(c.valeur));
+        Clic(f.optReglagesVersManu(0));
+        EXPECT_EQ(Messages(QString::fromUtf8(c.message)), 1);
+        EXPECT_EQ(Ini(), ini) << "nothing saved";
+        EXPECT_TRUE(TableMachineCourante == enService) << "the table in force stays";
+        EXPECT_EQ(Lettres().find('T'), std::string::npos);
+        EXPECT_TRUE(Verrouillee(f));
+        c.champ->setText(avant);
+    }
+}
+
+// A listed table that cannot be loaded keeps the table in force; the box says why: a value out
+// of its limits, or a name that cannot be a section name (the box used to blame its values).
+TEST_F(CadreTest, AListedTableThatCannotBeLoadedSaysWhy)
+{
+    frmParametresTables &f = Ouverte();
+    {
+        QFile fichier(CheminFichierIni);
+        ASSERT_TRUE(fichier.open(QIODevice::Append));
+        fichier.write("[Machine_Pente]\r\nPenteAcceleration=300\r\n"
+                      "[Machine_a=b]\r\nCourseX=700\r\n");
+    }
+    platform::profileCacheClear();
+    ChargerMachinesDuIniDansTableau();
+    ASSERT_TRUE(NomsMachines.contains(QStringLiteral("a=b")));
+    TableMachineCourante.Nom = QStringLiteral("(Defaut)");
+    ASSERT_EQ(ChargerTypeMachine(TableMachineCourante.Nom, QStringLiteral("test")),
+              ChargementReussi);
+    f.RemplirComboMachines();
+    const struct
+    {
+        const char *nom;
+        const char *raison;
+    } cas[] = {
+        {"Pente", "une de ses valeurs dans le fichier de paramètres est hors limites"},
+        {"a=b", "son nom contient un caractère qu'un nom de section du fichier de paramètres "
+                "ne peut pas contenir"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        dialogues.clear();
+        f.comboMachines->setCurrentIndex(f.comboMachines->findText(QString::fromUtf8(c.nom)));
+        f.comboMachines_Click();
+        ASSERT_EQ(dialogues.messages().size(), 1);
+        EXPECT_TRUE(dialogues.messages()[0].text.startsWith(
+            QStringLiteral("La table machine \"%1\" ne peut pas être chargée : %2")
+                .arg(QString::fromUtf8(c.nom), QString::fromUtf8(c.raison))))
+            << dialogues.messages()[0].text.toStdString();
+        EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("(Defaut)"));
+        EXPECT_EQ(TableMachineCourante.CourseX, 980);
+    }
+}
+
 // Regression guards: a failed settings write or board write was followed by "success": the
 // tests unlocked, the memory renamed and the match flag raised on a memory holding another table.
 TEST_F(CadreTest, FailedSettingsOrBoardWriteKeepsTheTestsLocked)
@@ -250,6 +326,23 @@ TEST_F(CadreTest, ReservedTableIsValidatedIntoTheBoardButNeverIntoTheSettings)
     EXPECT_EQ(Ini().size(), avant.size());
     EXPECT_EQ(f.optChoixMemoire(1)->text(), QStringLiteral("n°2 : (Defaut)"));
     EXPECT_TRUE(CorrespondanceTable);
+}
+
+// The window keeps one size whatever the table in force and the names the memories hold: it
+// was narrower for a user table (its "(Nom réservé)" hidden) and wider for long memory names.
+// Each showing gives the window its size hint.
+TEST_F(CadreTest, OneSizeWhateverTheTableAndTheMemoryNames)
+{
+    frmParametresTables &f = Ouverte();
+    const QSize defaut = f.sizeHint();
+    CreerTable(QStringLiteral("WWWWWWWW"));
+    Clic(f.optChoixMemoire(1));
+    Clic(f.optReglagesVersManu(0));
+    ASSERT_EQ(f.optChoixMemoire(1)->text(), QStringLiteral("n°2 : WWWWWWWW"));
+    f.hide();
+    f.Afficher();
+    ASSERT_FALSE(f.lblNomReserve->isVisible());
+    EXPECT_EQ(f.sizeHint(), defaut);
 }
 
 TEST_F(CadreTest, ChoosingTablesAndClosing)

@@ -87,6 +87,14 @@ TEST_F(EditeursTest, SlidersSwitchesAndOutputMarks)
     Clic(f.chkFinsDeCoursesActives);
     EXPECT_TRUE(f.chkDetectionOrigineParInters->isEnabled());
     EXPECT_FALSE(f.chkDetectionOrigineParInters->isChecked());
+    // A table with automatic origin but no switch loops shows the origin detection unticked.
+    TableMachine sansBoucles = TableMachineCourante;
+    sansBoucles.SwitchsActifs = false;
+    sansBoucles.OrigineAutomatique = true;
+    f.AfficherTableMachine(sansBoucles);
+    EXPECT_FALSE(f.chkFinsDeCoursesActives->isChecked());
+    EXPECT_FALSE(f.chkDetectionOrigineParInters->isChecked());
+    EXPECT_FALSE(f.chkDetectionOrigineParInters->isEnabled());
     // Enter toggles a check box.
     const bool avant = f.chkRangementAutomatique->isChecked();
     QTest::keyClick(f.chkRangementAutomatique, Qt::Key_Return);
@@ -130,6 +138,67 @@ TEST_F(EditeursTest, EnterMovesTheFocusAlongTheFields)
     QTest::qWait(20);
     EXPECT_EQ(QApplication::focusWidget(), f.txtDimensions(0));
     EXPECT_EQ(Messages(QStringLiteral("Le format d'un nombre pose problème.")), 1);
+}
+
+// Tab, Shift+Tab and Esc do in the filtered fields what they do in every other field: the key
+// filters never see them (they dropped Tab and Esc, so the focus stayed and the window stayed).
+TEST_F(EditeursTest, TabShiftTabAndEscLeaveTheFilteredFields)
+{
+    frmParametresTables &f = Editee();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto touche = [](QWidget *champ, Qt::Key k, const char *texte, Qt::KeyboardModifiers m) {
+        QTest::sendKeyEvent(QTest::Click, champ, k, QString::fromLatin1(texte), m);
+    };
+    struct Cas
+    {
+        QLineEdit *champ;
+        QTabWidget *onglets;
+        int onglet;
+    };
+    // The table's fields, then the test fields once the table is validated.
+    const auto essayer = [&](const Cas &c, bool questionAvantDeFermer) {
+        SCOPED_TRACE(c.champ->objectName().toStdString());
+        c.onglets->setCurrentIndex(c.onglet);
+        for (const auto &[k, m] :
+             {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers()},
+              std::pair{Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            c.champ->setFocus(Qt::OtherFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), c.champ);
+            touche(c.champ, k, "\t", m);
+            EXPECT_NE(QApplication::focusWidget(), c.champ)
+                << (k == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        }
+        c.champ->setFocus(Qt::OtherFocusReason);
+        dialogues.clear();
+        dialogues.queueAnswer(platform::MessageAnswer::No);
+        touche(c.champ, Qt::Key_Escape, "\x1b", {});
+        if (questionAvantDeFermer) {
+            EXPECT_EQ(Messages(QStringLiteral("Quitter quand même?")), 1) << "Esc asks to close";
+            EXPECT_TRUE(f.isVisible());
+        } else {
+            EXPECT_FALSE(f.isVisible()) << "Esc closes";
+            f.Afficher();
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        }
+    };
+    for (const Cas &c :
+         {Cas{f.txtPasParTour(0), f.ssTabVexlor, 0}, Cas{f.txtMicroPas(1), f.ssTabVexlor, 0},
+          Cas{f.txtMmParTour(2), f.ssTabVexlor, 0}, Cas{f.txtVmaxSansAcc, f.ssTabVexlor, 1},
+          Cas{f.txtDimensions(0), f.ssTabVexlor, 2}, Cas{f.txtTempoChauffe, f.ssTabVexlor, 2},
+          Cas{f.txtVDecoupe, f.ssTabVexlor, 2}, Cas{f.txtMmFDCOrigine(0), f.ssTabVexlor, 3}}) {
+        essayer(c, true);
+    }
+    Clic(f.optReglagesVersManu(0));
+    ASSERT_TRUE(f.txtVitesseChoisieParam->isEnabled());
+    for (const Cas &c : {Cas{f.txtVitesseChoisieParam, f.ssTabMouvementsTest, 0},
+                         Cas{f.txtMvtValeur(1), f.ssTabMouvementsTest, 1}}) {
+        essayer(c, false);
+        // The showing locked the tests again.
+        Clic(f.optReglagesVersManu(1));
+        Clic(f.optReglagesVersManu(0));
+    }
 }
 
 // The name dialog's boxes: typing moves on, arrows wrap, Backspace goes back.

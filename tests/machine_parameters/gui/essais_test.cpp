@@ -118,17 +118,16 @@ TEST_F(EssaisTest, HeatingGoesOffWithTheLockAndTheWindowAndOnlyWhenConfirmed)
     On(f);
     ASSERT_TRUE(Chauffe());
     dialogues.clear();
-    carte.failNext('P', 1000, -202);
+    // The board lost under a heated wire: after the one box the window shows OFF, the wire's
+    // state being unknown (it used to go on showing ON).
+    carte.setConnected(false);
     Off(f);
-    EXPECT_TRUE(Chauffe());
-    EXPECT_TRUE(f.ChauffeTestActive) << "the window keeps showing the wire heated";
-    EXPECT_TRUE(f.lblWarningManu->isVisibleTo(&f));
-    EXPECT_EQ(f.optChauffeParam->front(), 1);
+    EXPECT_FALSE(f.ChauffeTestActive);
+    EXPECT_FALSE(f.lblWarningManu->isVisibleTo(&f));
+    EXPECT_EQ(f.optChauffeParam->front(), 0) << "ON in front";
     EXPECT_EQ(Messages(QStringLiteral("Procédure de l'erreur")), 1) << "one box, not one per try";
-    f.close();
-    EXPECT_TRUE(f.isVisible()) << "not hidden over a wire it could not switch off";
 
-    carte.failNext('P', 0, 1);
+    carte.setConnected(true);
     carte.reset();
     f.hide();
     f.Afficher();
@@ -289,9 +288,12 @@ TEST_F(EssaisTest, RefusedMovesSendNothing)
 TEST_F(EssaisTest, LostBoardAndProgramClosingEndTheMove)
 {
     frmParametresTables &f = Testee();
+    On(f);
     pompe.at(pompe.polls() + 3, [&] { carte.setConnected(false); });
     Clic(f.cmdGoIncrements);
     EXPECT_EQ(Messages(QStringLiteral("Procédure de l'erreur : MouvementTest")), 1);
+    EXPECT_FALSE(f.ChauffeTestActive) << "the test heating shows OFF: its state is unknown";
+    EXPECT_EQ(f.optChauffeParam->front(), 0);
     EXPECT_TRUE(f.cmdGoIncrements->isVisible());
     EXPECT_FALSE(f.MouvementTestEnCours());
 

@@ -293,6 +293,8 @@ TEST_F(OutilsTest, BandeauAuChargementEtChampsDuBloc)
     frmTarvelo &f = Fenetre();
     EXPECT_EQ(f.lblMesures(0)->text(), QStringLiteral("X (mm) :"));
     EXPECT_EQ(f.lblMesures(1)->text(), QStringLiteral("Y (mm) :"));
+    // The Y caption keeps its room after the X box that its own long caption pushed right.
+    EXPECT_GE(f.lblMesures(1)->x(), f.txtMesures(0)->x() + f.txtMesures(0)->width() + 8);
     for (int i : {0, 1}) {
         EXPECT_TRUE(f.txtMesures(i)->isVisibleTo(&f));
         EXPECT_EQ(f.txtMesures(i)->text(), QStringLiteral("0.0"));
