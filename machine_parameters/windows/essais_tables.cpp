@@ -53,10 +53,12 @@ void frmParametresTables::MontrerChauffeTest(bool allumee)
 
 bool frmParametresTables::CouperChauffeTest(const QString &procedure)
 {
-    const ResultatBoucle arret = CouperChauffeAcquittee();
+    // Not confirmed, the heat-off becomes the machine's make-safe, pending if the board stays
+    // away.
+    const ResultatBoucle arret = CouperChauffeSinonSecurite();
     if (!arret.Reussi) {
-        // Not confirmed: the wire's state is unknown and the heating is no longer the window's
-        // to drive, so it shows OFF rather than an ON nothing backs any more.
+        // The wire's state is unknown and the heating is no longer the window's to drive, so
+        // it shows OFF rather than an ON nothing backs any more.
         MontrerChauffeTest(false);
         AfficherEchecEnvoi(arret.Statut, procedure);
         return false;
@@ -113,7 +115,7 @@ void frmParametresTables::optChauffeParam_Click(int index)
     const ResultatBoucle r = AllumerChauffeAcquittee(OctetChauffeCourant(), false);
     if (!r.Reussi) {
         // The order may have been half taken: make sure the wire is off.
-        CouperChauffeAcquittee();
+        CouperChauffeSinonSecurite();
         MontrerChauffeTest(false);
         AfficherEchecEnvoi(r.Statut, QStringLiteral("optChauffeParam_Click"));
         return;

@@ -126,6 +126,7 @@ TEST_F(EssaisTest, HeatingGoesOffWithTheLockAndTheWindowAndOnlyWhenConfirmed)
     EXPECT_FALSE(f.lblWarningManu->isVisibleTo(&f));
     EXPECT_EQ(f.optChauffeParam->front(), 0) << "ON in front";
     EXPECT_EQ(Messages(QStringLiteral("Procédure de l'erreur")), 1) << "one box, not one per try";
+    EXPECT_TRUE(MiseEnSecuriteEnAttente()) << "the make-safe takes over";
 
     carte.setConnected(true);
     carte.reset();
@@ -138,6 +139,7 @@ TEST_F(EssaisTest, HeatingGoesOffWithTheLockAndTheWindowAndOnlyWhenConfirmed)
     EXPECT_FALSE(f.ChauffeTestActive);
     EXPECT_EQ(f.optChauffeParam->front(), 0);
     EXPECT_EQ(Nombre('P'), 0);
+    EXPECT_FALSE(MiseEnSecuriteEnAttente()) << "done once the board answered again";
 }
 
 TEST_F(EssaisTest, IncrementMoveBytesAndHeatingRestoredAfterIt)
