@@ -232,6 +232,7 @@ void DetruireFenetrePrincipale();
 // does. Ignored once the end is under way.
 void FinDemandeeParSignal(int signal);
 // Registers, once start-up has bound the board library, the hook that makes the machine safe
-// when the process exits while a machine loop runs (an exit nobody asked for, such as Qt's when
-// the display connection breaks). False when it could not be registered.
+// when the process exits unasked (Qt's exit when the display connection breaks): while a machine
+// loop runs, while a make-safe is pending, or with the board connected and no confirmed close
+// (the manual or the test heating may be on). False when it could not be registered.
 bool SecuriserSortiesImprevues();

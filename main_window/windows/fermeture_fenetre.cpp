@@ -143,14 +143,15 @@ namespace {
 // test heating on with no loop running, so the board gets one bounded pass then too.
 void SecuriteALaSortie()
 {
+    const bool boucleEnCours = GardeActionMachine::ActionEnCours();
+    if (!boucleEnCours && !MiseEnSecuriteEnAttente() &&
+        (FermetureDemandee || Interpolateur().Vexlor_IsConnected() != 1))
+        return;
+    // Only an interrupted loop gets the whole retry delay; otherwise one pass (a pending
+    // make-safe takes one pass by itself).
     BornesBoucle bornes;
-    if (MiseEnSecuriteEnAttente()) {
+    if (!boucleEnCours)
         bornes.DelaiMiseEnSecuriteUs = 0;
-    } else if (!GardeActionMachine::ActionEnCours()) {
-        if (FermetureDemandee || Interpolateur().Vexlor_IsConnected() != 1)
-            return;
-        bornes.DelaiMiseEnSecuriteUs = 0;
-    }
     const ResultatBoucle securite = MettreMachineEnSecurite(bornes);
     if (!securite.Reussi)
         std::fprintf(stderr, "Machine non mise en sécurité à la sortie (statut %d)\n",
