@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -24,6 +23,13 @@ int profondeurAction = 0;
 bool securiteEnAttente = false;
 int profondeurSecurite = 0; // inside a make-safe: its exchanges are never held back
 std::function<void(bool)> signalementSecurite;
+// Status of the last exchange of an acknowledgement loop that failed, told when the end's delay
+// leaves no time for another.
+int32_t dernierEchecEchange = StatutSansAcquittement;
+
+bool finCommencee = false;
+qint64 echeanceFinUs = 0;
+qint64 reserveFinUs = 0;
 
 constexpr std::array<const char *, 4> NomsAxes = {"X1", "Y1", "X2", "Y2"};
 
@@ -66,6 +72,10 @@ ResultatBoucle RepeterJusquAcquittement(const std::function<int32_t()> &echange,
     int echecs = 0;
     int32_t dernierEchec = StatutSansAcquittement;
     while (true) {
+        if (ReserveFinProgrammeEcoulee()) {
+            resultat.Statut = resultat.Echanges > 0 ? dernierEchec : dernierEchecEchange;
+            return resultat;
+        }
         const int32_t statut = echange();
         ++resultat.Echanges;
         if (statut == StatutEnvoiReussi) {
@@ -77,7 +87,7 @@ ResultatBoucle RepeterJusquAcquittement(const std::function<int32_t()> &echange,
             dernierEchec = StatutSansAcquittement;
         } else {
             ++echecs;
-            dernierEchec = statut;
+            dernierEchec = dernierEchecEchange = statut;
         }
         if (echecs >= bornes.EchecsConsecutifsMax || resultat.Echanges >= bornes.TentativesMax ||
             platform::clock().microseconds() - debut > bornes.DelaiSansReponseUs) {
@@ -123,19 +133,26 @@ ResultatBoucle AllumerChauffeAcquittee(uint8_t octet, bool echoOctet, const Born
 namespace {
 
 // The retry timer, made at the first pending make-safe when an application object exists (the
-// model suites have none: they retry by hand). The application's quit runs the last try.
+// model suites have none: they retry by hand). The application's quit runs the last try. The
+// application owns it; once the application is gone nothing here touches Qt: the process's exit
+// hook may still make the machine safe after that. A plain pointer, so that no destructor of
+// static storage runs before that hook.
+QTimer *minuterieReessai = nullptr;
+
 QTimer *MinuterieReessai()
 {
-    static QPointer<QTimer> minuterie;
     QCoreApplication *application = QCoreApplication::instance();
-    if (!minuterie && application) {
-        minuterie = new QTimer(application);
-        minuterie->setInterval(IntervalleReessaiSecuriteMs);
-        QObject::connect(minuterie, &QTimer::timeout, [] { ReessayerMiseEnSecurite(); });
+    if (!application)
+        return nullptr;
+    if (!minuterieReessai) {
+        minuterieReessai = new QTimer(application);
+        minuterieReessai->setInterval(IntervalleReessaiSecuriteMs);
+        QObject::connect(minuterieReessai, &QObject::destroyed, [] { minuterieReessai = nullptr; });
+        QObject::connect(minuterieReessai, &QTimer::timeout, [] { ReessayerMiseEnSecurite(); });
         QObject::connect(application, &QCoreApplication::aboutToQuit,
                          [] { MiseEnSecuriteFinProgramme(); });
     }
-    return minuterie;
+    return minuterieReessai;
 }
 
 void DefinirSecuriteEnAttente(bool enAttente)
@@ -155,12 +172,15 @@ void DefinirSecuriteEnAttente(bool enAttente)
 }
 
 // "S", "P" 0, "B" 0 once each, every step tried even when one fails.
-ResultatBoucle PasseMiseEnSecurite(const BornesBoucle &bornes)
+ResultatBoucle PasseMiseEnSecurite(const BornesBoucle &bornes, ProgrammeCarte programme)
 {
     const ResultatBoucle arret = ArreterMouvementAcquitte(bornes);
     const ResultatBoucle chauffe = CouperChauffeAcquittee(bornes);
-    const ResultatBoucle effacement = EnvoyerJusquAcquittement(
-        PilotageProgramme, ProgrammeEffacer, 0, [] { return true; }, bornes);
+    const ResultatBoucle effacement =
+        programme == ProgrammeCarte::Garder
+            ? ResultatBoucle{true, StatutEnvoiReussi, 0}
+            : EnvoyerJusquAcquittement(
+                  PilotageProgramme, ProgrammeEffacer, 0, [] { return true; }, bornes);
     ResultatBoucle resultat = effacement;
     for (const ResultatBoucle &etape : {arret, chauffe, effacement}) {
         if (!etape.Reussi) {
@@ -174,20 +194,24 @@ ResultatBoucle PasseMiseEnSecurite(const BornesBoucle &bornes)
 
 } // namespace
 
-ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes)
+ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes, ProgrammeCarte programme)
 {
     // Already pending: its delay was spent before the box; one pass, the timer does the rest.
+    // The board's program is then no longer worth keeping: the whole make-safe is pending.
     const qint64 delai = securiteEnAttente ? 0 : bornes.DelaiMiseEnSecuriteUs;
+    if (securiteEnAttente)
+        programme = ProgrammeCarte::Effacer;
     const qint64 debut = platform::clock().microseconds();
     ++profondeurSecurite;
-    ResultatBoucle resultat = PasseMiseEnSecurite(bornes);
+    ResultatBoucle resultat = PasseMiseEnSecurite(bornes, programme);
     int echanges = resultat.Echanges;
     // Passes are capped too, whatever the clock does.
-    for (int passes = 1; !resultat.Reussi && passes < bornes.TentativesMax &&
-                         platform::clock().microseconds() - debut < delai;
+    for (int passes = 1;
+         !resultat.Reussi && passes < bornes.TentativesMax &&
+         platform::clock().microseconds() - debut < delai && !DelaiFinProgrammeEcoule();
          ++passes) {
         PauseBoucle(bornes);
-        resultat = PasseMiseEnSecurite(bornes);
+        resultat = PasseMiseEnSecurite(bornes, programme);
         echanges += resultat.Echanges;
     }
     --profondeurSecurite;
@@ -253,6 +277,36 @@ void DefinirSignalementMiseEnSecurite(std::function<void(bool)> signalement)
 void OublierMiseEnSecuriteEnAttente()
 {
     DefinirSecuriteEnAttente(false);
+}
+
+void CommencerFinProgramme(const BornesBoucle &bornes)
+{
+    if (finCommencee)
+        return;
+    finCommencee = true;
+    echeanceFinUs = platform::clock().microseconds() + bornes.DelaiMiseEnSecuriteUs;
+    reserveFinUs = bornes.ReserveFinProgrammeUs;
+}
+
+bool FinProgrammeCommencee()
+{
+    return finCommencee;
+}
+
+bool DelaiFinProgrammeEcoule()
+{
+    return finCommencee && platform::clock().microseconds() >= echeanceFinUs;
+}
+
+bool ReserveFinProgrammeEcoulee()
+{
+    return finCommencee && platform::clock().microseconds() >= echeanceFinUs + reserveFinUs;
+}
+
+void OublierFinProgramme()
+{
+    finCommencee = false;
+    echeanceFinUs = 0;
 }
 
 GardeScrutation::GardeScrutation(const BornesBoucle &bornes)

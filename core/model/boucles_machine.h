@@ -48,6 +48,9 @@ struct BornesBoucle
     // A make-safe that fails is tried again this long before its caller shows a box: a board
     // that drops out for a moment (a USB glitch) is safe before the box.
     qint64 DelaiMiseEnSecuriteUs = 5000000;
+    // At the end of the program, the time left after that delay for the last tries of the quit
+    // and the exit hook: enough for a board that fails at once, not for one that takes seconds.
+    qint64 ReserveFinProgrammeUs = 250000;
 };
 
 // Lets pending window events run (the pump in force), marking the time spent inside so that the
@@ -90,13 +93,23 @@ ResultatBoucle CouperChauffeAcquittee(const BornesBoucle &bornes = {});
 ResultatBoucle AllumerChauffeAcquittee(uint8_t octet, bool echoOctet,
                                        const BornesBoucle &bornes = {});
 
+// What a make-safe does with the board's program: cleared ("B" 0), or kept for a loop still
+// running below that reads where the board stopped (a close answered No offers the resume).
+enum class ProgrammeCarte
+{
+    Effacer,
+    Garder
+};
+
 // Stops the motion, switches the heat off and clears the board's program ("S", "P" 0, "B" 0, each
 // acknowledged and bounded), silent. A pass runs every step even when one fails; passes are
 // repeated, a pause apart, until one succeeds whole or DelaiMiseEnSecuriteUs has passed on the
 // clock (a single pass while a make-safe is already pending: its delay was spent). Returns the
 // first failed step of the last pass (or a success): the caller shows one box afterwards. A
-// failure leaves the make-safe pending, a success clears it.
-ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes = {});
+// failure leaves the make-safe pending (the whole make-safe, the program cleared), a success
+// clears it. Once the end of the program has begun, no exchange starts after its deadline.
+ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes = {},
+                                       ProgrammeCarte programme = ProgrammeCarte::Effacer);
 
 // The heat switched off (acknowledged); when the board does not confirm it, the whole make-safe
 // above, so that a heat-off lost in an outage ends pending like any other.
@@ -124,6 +137,21 @@ void MiseEnSecuriteFinProgramme();
 void DefinirSignalementMiseEnSecurite(std::function<void(bool)> signalement);
 // Forgets a pending make-safe without any exchange (a test starting afresh).
 void OublierMiseEnSecuriteEnAttente();
+
+// The end of the program (a confirmed close, a stop signal). From its start every exchange with
+// the board shares one delay on the clock: make-safe passes are repeated for DelaiMiseEnSecuriteUs
+// at most, and no exchange starts ReserveFinProgrammeUs after that (the reserve leaves the quit
+// and the exit hook their last try on a board that fails at once). A board that does not answer
+// holds the end no longer than that and the exchange in flight. The first call starts it; later
+// calls change nothing.
+void CommencerFinProgramme(const BornesBoucle &bornes = {});
+bool FinProgrammeCommencee();
+// True once the end's delay has run out: no make-safe pass starts again.
+bool DelaiFinProgrammeEcoule();
+// True once its reserve has run out too: no exchange starts.
+bool ReserveFinProgrammeEcoulee();
+// Forgets the end (a test starting afresh).
+void OublierFinProgramme();
 
 // Failure guard of a polling loop. Each round reports the status of its exchanges (1 when every
 // exchange of the round succeeded, else the failed status).

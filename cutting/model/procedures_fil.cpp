@@ -31,6 +31,7 @@ constexpr int MessageOrigineAvant = 32;
 constexpr int MessagePassesOrigine = 33;
 constexpr int MessageOrigineImpossible = 34;
 constexpr int MessageArretMachine = 35;
+constexpr int MessageChauffeNonCoupee = 40;
 constexpr int MessageReposAtteint = 24;
 constexpr int MessageRangementAtteint = 29;
 
@@ -140,6 +141,13 @@ bool ControlesActionMachine(const ServicesMachine &services)
     // The running action's board is moving: a refresh or a switch request would land between its
     // polls.
     if (GardeActionMachine::ActionEnCours() && DansPompeEvenements()) {
+        return false;
+    }
+    // A board that could not be made safe is tried once more. While it still fails the action is
+    // refused with the warning the status strip shows: the link refresh would only find the
+    // board silent and blame the table.
+    if (!ReessayerMiseEnSecurite()) {
+        AfficherMessage(MessageChauffeNonCoupee, platform::MessageIcon::Critical);
         return false;
     }
     if (services.RafraichirLien) {

@@ -236,3 +236,6 @@ void FinDemandeeParSignal(int signal);
 // loop runs, while a make-safe is pending, or with the board connected and no confirmed close
 // (the manual or the test heating may be on). False when it could not be registered.
 bool SecuriserSortiesImprevues();
+// The hook itself: makes the machine safe, bounded and silent, when it may not be; touches
+// neither the windows nor the application object, which may be gone.
+void SecuriteALaSortie();

@@ -3,18 +3,23 @@
 //   close requested ─ a machine loop runs? ─ yes: raise the stop flags (the loop winds down
 //   │                                         through its own stop path after the close)
 //   ├─ unload the vectoriser
-//   ├─ board present: wire panel open → jog STOP, manual heating OFF (their own handlers);
-//   │                 "S" until stopped, "P" 0 until off, "B" 0 (program cleared), each bounded;
-//   │                 one box if any gives up. A loop running below keeps its program until
-//   │                 the answer (No: its stop path needs it to offer the resume; Yes: cleared)
+//   ├─ board present (or a make-safe pending): wire panel open → jog STOP, manual heating OFF
+//   │                 (their own handlers); the make-safe of every machine procedure ("S", "P" 0,
+//   │                 "B" 0, retried for its delay, then pending); one box if it still fails. A
+//   │                 loop running below keeps its program until the answer (No: its stop path
+//   │                 needs it to offer the resume; Yes: cleared)
 //   ├─ heating during the cut on → off (its own handler)
 //   └─ message 9, Yes / No
 //        No   the window stays open, the machine stays stopped, the interrupted loop goes on
-//        Yes  the material in use is stored, the shutdown flag is raised (no loop exchanges
-//             again), the program ends
+//        Yes  the end begins: the material in use is stored, the program of an interrupted loop
+//             is cleared (a pending make-safe tried again), the shutdown flag is raised (no loop
+//             exchanges again), the program ends
 //
 // Ends asked from outside (stop signals) take the same steps without the question, as answered
 // Yes, and show no box: nobody may be there to answer it, and a logout waits for the end.
+// A make-safe that still fails at the end stays pending: the application's quit and the exit
+// hook try it once more. From the start of the end all of it shares the make-safe's delay, so a
+// board that stops answering cannot hold the end (see CommencerFinProgramme).
 // Ends nobody asked for (Qt's own exit when the display connection breaks) unwind nothing: a
 // hook run at the process's exit makes the machine safe (a machine loop, the manual or the test
 // heating may have been running, or a make-safe may still be pending).
@@ -44,6 +49,28 @@ ResultatBoucle EffacerProgrammeCarte()
     return EnvoyerJusquAcquittement(PilotageProgramme, ProgrammeEffacer, 0, [] { return true; });
 }
 
+// The boxes of an end asked from outside: nobody may be there to answer them, so each is
+// written to the error output and answered as cancelled.
+class DialoguesSansPersonne : public platform::DialogService
+{
+protected:
+    platform::MessageAnswer showMessage(const platform::MessageRequest &request) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(request.text));
+        return platform::cancelAnswer(request.buttons);
+    }
+    platform::InputResult showInput(const platform::InputRequest &) override { return {}; }
+    platform::FileDialogResult showOpenFiles(const platform::FileDialogRequest &) override
+    {
+        return {};
+    }
+    platform::FileDialogResult showSaveFile(const platform::FileDialogRequest &) override
+    {
+        return {};
+    }
+    QString showFolder(const platform::FolderDialogRequest &) override { return {}; }
+};
+
 constexpr int MessageConfirmationFermeture = 9;
 
 // Selects the button with index 1 (STOP, OFF) of a stacked pair when the one with index 0 (GO,
@@ -66,19 +93,17 @@ bool frmTarvelo::ArreterMachinePourFermeture(bool boiteSiEchec)
     if (CrochetsFenetre().DechargerVectorisation)
         CrochetsFenetre().DechargerVectorisation();
 
-    if (Interpolateur().Vexlor_IsConnected() == 1) {
+    // A loop running below had the board a moment ago: one that reports itself absent now may
+    // be back in a moment, heated and running its queue.
+    if (Interpolateur().Vexlor_IsConnected() == 1 || MiseEnSecuriteEnAttente() || boucleEnCours) {
         if (pctFil->isVisible()) {
             ArreterPaire(optGoManuel);
             ArreterPaire(optChauffe);
         }
         // The board's program of a loop running below stays until the answer: if the user stays,
         // the loop's stop path reads where the board stopped (to offer the resume) and clears it.
-        ResultatBoucle securite = ArreterMouvementAcquitte();
-        const ResultatBoucle chauffe = CouperChauffeAcquittee();
-        const ResultatBoucle effacement =
-            boucleEnCours ? ResultatBoucle{true, 1, 0} : EffacerProgrammeCarte();
-        if (securite.Reussi)
-            securite = chauffe.Reussi ? effacement : chauffe;
+        const ResultatBoucle securite = MettreMachineEnSecurite(
+            {}, boucleEnCours ? ProgrammeCarte::Garder : ProgrammeCarte::Effacer);
         if (!securite.Reussi) {
             if (boiteSiEchec)
                 AfficherEchecEnvoi(securite.Statut, QStringLiteral("EnvoiBytes"));
@@ -92,15 +117,19 @@ bool frmTarvelo::ArreterMachinePourFermeture(bool boiteSiEchec)
 
 void frmTarvelo::TerminerFermeture(bool boucleEnCours)
 {
+    CommencerFinProgramme();
     const int ligne = comboMatieres->currentIndex();
     if (ligne >= 0 && ligne < int(Matieres.size())) {
         MatiereCourante.Nom = Matieres[std::size_t(ligne)].Nom;
         EcrireCleIni(QStringLiteral("Parametres"), QStringLiteral("MatiereUtilisee"),
                      MatiereCourante.Nom);
     }
-    // The interrupted loop exchanges no more: its program is cleared here.
-    if (boucleEnCours && Interpolateur().Vexlor_IsConnected() == 1)
-        EffacerProgrammeCarte();
+    // The interrupted loop exchanges no more: its program is cleared here. A make-safe still
+    // pending (or a clear that fails) is tried again; one that still fails stays pending for
+    // the quit and the exit hook.
+    if (MiseEnSecuriteEnAttente() || (boucleEnCours && Interpolateur().Vexlor_IsConnected() == 1 &&
+                                      !EffacerProgrammeCarte().Reussi))
+        MettreMachineEnSecurite();
     FermetureDemandee = true;
     TerminerProgramme();
 }
@@ -120,13 +149,17 @@ bool frmTarvelo::QueryUnload()
 
 void frmTarvelo::FermetureDemandeeDeLExterieur()
 {
+    // The end begins before the machine is stopped: the whole of it shares one delay.
+    CommencerFinProgramme();
+    DialoguesSansPersonne sansPersonne;
+    platform::ScopedDialogs installes(sansPersonne);
     TerminerFermeture(ArreterMachinePourFermeture(false));
 }
 
 void FinDemandeeParSignal(int)
 {
     // A second signal, or one during a confirmed close: the end is already under way.
-    if (FermetureDemandee)
+    if (FermetureDemandee || FinProgrammeCommencee())
         return;
     if (FenetrePrincipaleChargee()) {
         FenetrePrincipale().FermetureDemandeeDeLExterieur();
@@ -136,13 +169,13 @@ void FinDemandeeParSignal(int)
     TerminerProgramme();
 }
 
-namespace {
-
 // At the process's exit. A machine loop still on the stack was never unwound; a make-safe that
 // never went through gets its last try; and an end nobody confirmed may leave the manual or the
 // test heating on with no loop running, so the board gets one bounded pass then too.
 void SecuriteALaSortie()
 {
+    // The windows and the application object may be gone: nothing may reach them now.
+    DefinirSignalementMiseEnSecurite({});
     const bool boucleEnCours = GardeActionMachine::ActionEnCours();
     if (!boucleEnCours && !MiseEnSecuriteEnAttente() &&
         (FermetureDemandee || Interpolateur().Vexlor_IsConnected() != 1))
@@ -157,8 +190,6 @@ void SecuriteALaSortie()
         std::fprintf(stderr, "Machine non mise en sécurité à la sortie (statut %d)\n",
                      int(securite.Statut));
 }
-
-} // namespace
 
 bool SecuriserSortiesImprevues()
 {

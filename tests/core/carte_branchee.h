@@ -74,11 +74,13 @@ template <typename Bibliotheque = CarteVirtuelle> struct CarteBranchee
     }
 };
 
-// Lowers every stop flag a test may have raised, and forgets a make-safe a test left pending.
+// Lowers every stop flag a test may have raised, and forgets a make-safe a test left pending and
+// an end a test began.
 inline void BaisserDrapeauxArret()
 {
     ArretDemande = AnnulationOrigineDemandee = FermetureDemandee = false;
     OublierMiseEnSecuriteEnAttente();
+    OublierFinProgramme();
 }
 
 // The French texts and the built-in "(Defaut)" table in force, with its board image; the stop

@@ -156,4 +156,16 @@ TEST_F(MiseEnSecuriteTest, OnceMoreAtTheEndOfTheProgram)
     EXPECT_TRUE(dialogues.messages().isEmpty());
 }
 
+// A pass is done only when each of its steps is: a heat-off that fails while the stop and the
+// clear go through is tried again, and the heat ends off.
+TEST_F(MiseEnSecuriteTest, APassWhoseHeatOffFailsIsTriedAgain)
+{
+    LancerProgrammeChaud();
+    carte.failNext('P', 5, -202);
+    EXPECT_TRUE(MettreMachineEnSecurite().Reussi);
+    EXPECT_EQ(Lettres(), "SPPPPPBSPB");
+    AttendreCarteSure();
+    EXPECT_FALSE(MiseEnSecuriteEnAttente());
+}
+
 } // namespace

@@ -14,6 +14,7 @@ using ProceduresFilCasTest = CoupeMachineTest;
 constexpr int32_t OrigineX1 = -32000;
 
 // The board heats on "P" 1 but its reply says the heat is off: it never confirms the heat-on.
+// The first heat-offs may be lost too.
 class ChauffeJamaisConfirmee : public CarteVirtuelle
 {
 public:
@@ -21,12 +22,18 @@ public:
     int32_t Vexlor_Send(uint8_t *Tampon, int32_t &n) override
     {
         const bool allumage = Tampon[1] == ConsigneChauffe && Tampon[2] == 1;
+        if (Tampon[1] == ConsigneChauffe && Tampon[2] == 0 && arretsPerdus > 0) {
+            --arretsPerdus;
+            return -202;
+        }
         const int32_t statut = CarteVirtuelle::Vexlor_Send(Tampon, n);
         if (allumage && statut == StatutEnvoiReussi) {
             Tampon[2] = 0;
         }
         return statut;
     }
+
+    int arretsPerdus = 0;
 };
 
 TEST_F(ProceduresFilCasTest, VerticalHomingRunsTowardsTheOriginSide)
@@ -146,16 +153,27 @@ TEST_F(ProceduresFilCasTest, CancelOfTheRestMoveSendsTheManualHeatAgain)
 
 TEST_F(ProceduresFilCasTest, ManualHeatingNeverConfirmedIsSwitchedOff)
 {
-    ChauffeJamaisConfirmee muette{carte};
-    InterpolateurTemporaire branchee{muette};
-    EXPECT_EQ(AllumerChauffeManuelle(services), ResultatChauffe::Echec);
-    EXPECT_EQ(dialogues.messages().size(), 1u) << "one box";
-    EXPECT_FALSE(carte.state().heatOn);
-    const auto &log = carte.log();
-    const auto dernier =
-        std::find_if(log.rbegin(), log.rend(), [](const auto &e) { return e.letter == 'P'; });
-    ASSERT_TRUE(dernier != log.rend());
-    EXPECT_EQ(dernier->arg1, 0) << "the last heat command is the heat-off";
+    // Its heat-off lost five times too, it ends as a make-safe: stop, heat off, program cleared.
+    for (const int perdus : {0, 5}) {
+        SCOPED_TRACE(testing::Message() << perdus << " heat-offs lost");
+        carte.reset();
+        dialogues.clear();
+        ChauffeJamaisConfirmee muette{carte};
+        muette.arretsPerdus = perdus;
+        InterpolateurTemporaire branchee{muette};
+        EXPECT_EQ(AllumerChauffeManuelle(services), ResultatChauffe::Echec);
+        EXPECT_EQ(dialogues.messages().size(), 1u) << "one box";
+        EXPECT_FALSE(carte.state().heatOn);
+        EXPECT_FALSE(MiseEnSecuriteEnAttente());
+        const auto &log = carte.log();
+        const auto dernier =
+            std::find_if(log.rbegin(), log.rend(), [](const auto &e) { return e.letter == 'P'; });
+        ASSERT_TRUE(dernier != log.rend());
+        EXPECT_EQ(dernier->arg1, 0) << "the last heat command is the heat-off";
+        if (perdus > 0) {
+            EXPECT_EQ(log.back().letter, 'B') << "the make-safe cleared the program";
+        }
+    }
 }
 
 } // namespace

@@ -171,6 +171,18 @@ TEST_F(SecuriteMachineTest, AManualHeatOffLostInAnOutageEndsAsAMakeSafe)
     }
 }
 
+// A make-safe that fails before its box tells it once per outage: a second one while the first
+// is still pending shows nothing more.
+TEST_F(SecuriteMachineTest, OneBoxPerOutage)
+{
+    EnvoyerCommande(ConsigneChauffe, 1, 90);
+    carte.setConnected(false);
+    EXPECT_FALSE(MettreEnSecuriteAvantBoite(QStringLiteral("test")));
+    EXPECT_FALSE(MettreEnSecuriteAvantBoite(QStringLiteral("test")));
+    EXPECT_EQ(dialogues.messages().size(), 1);
+    EXPECT_TRUE(MiseEnSecuriteEnAttente());
+}
+
 // Letters of the board's log from its first "S" on.
 std::string DepuisPremierArret(const std::string &lettres)
 {

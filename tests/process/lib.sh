@@ -26,6 +26,9 @@
 #   px_board_trace                   the virtual board's trace file (px_board_traced turns it on)
 #   px_board_left_safe               true when the board's last call left the heat off, its
 #                                    program cleared and nothing queued
+#   px_board_control KEY=VALUE...    orders for the running board (fail_next=N, connected=0|1),
+#                                    carried out at its next call (px_board_traced turns the
+#                                    control file on)
 #   px_cut_sample_circle WID         the sample circle placed, its cut prepared and launched;
 #                                    returns once the wire moves
 #
@@ -308,8 +311,15 @@ px_region_drawn()
 # which outlives the program. Kept with the journey's logs.
 px_board_trace() { echo "$PX_DIR/board-trace.log"; }
 
-# px_board_traced KEY=VALUE...: px_board with the trace on.
-px_board_traced() { px_board "trace_file=$(px_board_trace)" "$@"; }
+# px_board_traced KEY=VALUE...: px_board with the trace and the control file on.
+px_board_traced() { px_board "trace_file=$(px_board_trace)" "control_file=$PX_DIR/board-control" "$@"; }
+
+# The board reads its control file before each call and removes it: written whole, then renamed.
+px_board_control()
+{
+  printf '%s\n' "$@" >"$PX_DIR/board-control.new" && mv "$PX_DIR/board-control.new" "$PX_DIR/board-control"
+  px_log "told the board: $*"
+}
 
 px_board_left_safe()
 {

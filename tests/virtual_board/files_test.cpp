@@ -206,4 +206,39 @@ TEST(BoardFiles, TraceFileTellsTheStateLeftByEachCall)
     EXPECT_TRUE(readSettingsFile(settingsFilePath()).traceFile.empty()) << "absolute paths only";
 }
 
+// The control file tells a running board, from outside the program, to fail its next calls or to
+// be unplugged and plugged back; each order is carried out once, and the file is removed.
+TEST(BoardFiles, ControlFileOrdersTheRunningBoard)
+{
+    TempHome home;
+    const fs::path control = fs::path(home.path().toStdString()) / "control.txt";
+    writeText(settingsFilePath(), "control_file=" + control.string() + "\n");
+    VirtualBoard board = VirtualBoard::fromUserFolders();
+    EXPECT_EQ(exchange(board, 'I').status, kStatusOk) << "no control file: nothing changes";
+
+    writeText(control, "fail_next=3\nunknown=1\n");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(exchange(board, 'I').status, kStatusSendError) << k;
+    EXPECT_FALSE(fs::exists(control)) << "an order is carried out once";
+    EXPECT_EQ(exchange(board, 'I').status, kStatusOk);
+
+    writeText(control, "fail_next=1\nfail_status=-204\n");
+    EXPECT_EQ(exchange(board, 'S').status, kStatusIncoherent);
+
+    writeText(control, "connected=0\n");
+    board.pollControlFile();
+    EXPECT_EQ(board.isConnected(), 0);
+    EXPECT_EQ(exchange(board, 'I').status, kStatusAbsent);
+    writeText(control, "connected=1\n");
+    EXPECT_EQ(exchange(board, 'I').status, kStatusOk);
+    EXPECT_EQ(board.isConnected(), 1);
+
+    writeText(control, "fail_next=-5\nfail_status=1\nconnected=maybe\n");
+    EXPECT_EQ(exchange(board, 'I').status, kStatusOk) << "unreadable orders are ignored";
+    EXPECT_FALSE(fs::exists(control));
+
+    writeText(settingsFilePath(), "control_file=relative/control.txt\n");
+    EXPECT_TRUE(readSettingsFile(settingsFilePath()).controlFile.empty()) << "absolute paths only";
+}
+
 } // namespace

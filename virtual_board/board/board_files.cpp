@@ -15,6 +15,8 @@
 //   limit_x1=288000       limit switch trip point of X1 in steps; also y1, x2, y2
 //   trace_file=/path      every call appends a line: letter, bytes 2 and 3, status, then the
 //                         state left: heat (0/1), program, salvos queued, salvo running
+//   control_file=/path    read before every call when it exists, then removed: orders for the
+//                         running board (ControlOrders)
 //
 // Memory file (VexlorSim/memories.bin in the user's data folder), 275 bytes: "VXSM", format 1,
 // then for memories 0, 1, 2 the header, speed block and origin block, 30 bytes each.
@@ -110,6 +112,8 @@ void applySetting(BoardSettings &s, const std::string &key, const std::string &v
         s.heatSwitchPc = flag;
     } else if (key == "trace_file" && !value.empty() && value[0] == '/') {
         s.traceFile = value;
+    } else if (key == "control_file" && !value.empty() && value[0] == '/') {
+        s.controlFile = value;
     } else {
         static const char *const axes[kAxes] = {"x1", "y1", "x2", "y2"};
         for (int axis = 0; axis < kAxes; ++axis) {
@@ -138,12 +142,10 @@ std::string memoryFilePath()
     return folder.empty() ? folder : folder + "/VexlorSim/memories.bin";
 }
 
-BoardSettings readSettingsFile(const std::string &path)
+// Calls `apply(key, value)` for each "key=value" line of a stream (keys in lower case); blank
+// lines and lines starting with ";", "#" or "[" are skipped.
+template <typename Apply> void readKeyValues(std::istream &in, Apply apply)
 {
-    BoardSettings settings;
-    if (path.empty())
-        return settings;
-    std::ifstream in(path, std::ios::binary);
     std::string line;
     while (in && std::getline(in, line)) {
         line = trim(line);
@@ -155,9 +157,46 @@ BoardSettings readSettingsFile(const std::string &path)
         std::string key = trim(line.substr(0, equal));
         for (char &c : key)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        applySetting(settings, key, trim(line.substr(equal + 1)));
+        apply(key, trim(line.substr(equal + 1)));
     }
+}
+
+BoardSettings readSettingsFile(const std::string &path)
+{
+    BoardSettings settings;
+    if (path.empty())
+        return settings;
+    std::ifstream in(path, std::ios::binary);
+    readKeyValues(in, [&](const std::string &key, const std::string &value) {
+        applySetting(settings, key, value);
+    });
     return settings;
+}
+
+std::optional<ControlOrders> takeControlFile(const std::string &path)
+{
+    if (path.empty())
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    ControlOrders orders;
+    readKeyValues(in, [&](const std::string &key, const std::string &value) {
+        int64_t integer = 0;
+        bool flag = false;
+        if (key == "fail_next" && parseNumber(value, integer) && integer >= 0 &&
+            integer <= 100000000) {
+            orders.failNext = static_cast<int>(integer);
+        } else if (key == "fail_status" && parseNumber(value, integer) && integer != kStatusOk &&
+                   integer >= INT32_MIN && integer <= INT32_MAX) {
+            orders.failStatus = static_cast<int32_t>(integer);
+        } else if (key == "connected" && parseFlag(value, flag)) {
+            orders.connected = flag;
+        }
+    });
+    in.close();
+    ::unlink(path.c_str());
+    return orders;
 }
 
 std::optional<std::array<BoardMemory, kMemories>> readMemoryFile(const std::string &path)

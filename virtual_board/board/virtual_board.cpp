@@ -388,8 +388,20 @@ void VirtualBoard::updateMotorsOff()
 
 // ---- exchanges ----
 
+void VirtualBoard::pollControlFile()
+{
+    const std::optional<ControlOrders> orders = takeControlFile(settings_.controlFile);
+    if (!orders)
+        return;
+    if (orders->connected)
+        connected_ = *orders->connected;
+    if (orders->failNext)
+        failNext(0, *orders->failNext, orders->failStatus);
+}
+
 int32_t VirtualBoard::send(uint8_t *buffer)
 {
+    pollControlFile();
     if (clockMode_ == ClockMode::PerCall)
         nowUs_ += static_cast<double>(perCallUs_);
     if (settings_.latencyUs > 0) {

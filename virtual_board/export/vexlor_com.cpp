@@ -38,7 +38,10 @@ int32_t Vexlor_Dll_Version(void)
 
 int32_t Vexlor_IsConnected(void)
 {
-    return withBoard([](VirtualBoard &b) { return b.isConnected(); });
+    return withBoard([](VirtualBoard &b) {
+        b.pollControlFile();
+        return b.isConnected();
+    });
 }
 
 int32_t Vexlor_Send(uint8_t *buffer, int32_t *param)

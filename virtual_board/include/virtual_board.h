@@ -129,6 +129,9 @@ struct BoardSettings
     // File to which every call appends one line with the state it left (empty: none), so that
     // the board's state can be read after the program that drove it has ended.
     std::string traceFile;
+    // File read before every call while the program runs (empty: none): when it exists, its
+    // orders are carried out once and it is removed (see ControlOrders).
+    std::string controlFile;
 
     // The wire stands 100 mm from the origin switches at 320 steps per mm (the built-in table),
     // 102 mm from X2's; the limit switches lie 1000 mm (X) and 520 mm (Y) beyond the origin
@@ -186,6 +189,8 @@ public:
     int32_t version() const { return settings_.version; }
     int32_t isConnected() const { return connected_ ? 1 : 0; }
     int32_t send(uint8_t *buffer);
+    // Carries out the orders of the control file, if there is one now (send() does it first).
+    void pollControlFile();
 
     // Control: power and presence.
     void reset(); // as freshly built: settings and memory file read again
@@ -335,6 +340,19 @@ std::optional<std::array<BoardMemory, kMemories>> readMemoryFile(const std::stri
 // Writes the memories through a temporary file renamed over the old one; returns an error text,
 // empty on success.
 std::string writeMemoryFile(const std::string &path, const std::array<BoardMemory, kMemories> &m);
+// Orders given to a running board from outside, through its control file, one "key=value" a
+// line: fail_next=N (the next N calls fail, whatever their command), fail_status=S (their status,
+// -202 unless given), connected=0 or 1 (unplugged or plugged back). Unknown keys and unreadable
+// values are ignored.
+struct ControlOrders
+{
+    std::optional<int> failNext;
+    int32_t failStatus = kStatusSendError;
+    std::optional<bool> connected;
+};
+// Reads the control file and removes it; nullopt when there is none.
+std::optional<ControlOrders> takeControlFile(const std::string &path);
+
 // Appends one line to the trace file (opened and closed at each call: the process may end at any
 // moment); a failure is ignored, the board goes on.
 void appendTraceLine(const std::string &path, const std::string &line);

@@ -1,6 +1,7 @@
 // The machine side of the main window, driven by mouse clicks against the simulated board: a cut
 // run with its progress, STOP and the resume panel, the return after a stop, the close during a
 // cut, the wire panel's jog and manual heating.
+#include "core/model/deplacements.h"
 #include "core/model/salves.h"
 #include "cutting/machine_decoupe.h"
 #include "cutting/model/execution_decoupe.h"
@@ -18,6 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -351,6 +355,212 @@ TEST_F(PilotageMachineTest, HomingClickedDuringAJogStartsOnceTheJogStopped)
         EXPECT_EQ(f.optGoManuel->selected(), 1) << "the pair back on STOP";
         DetruireFenetrePrincipale();
     }
+}
+
+// The ends of the program (a stop signal, a close answered Oui) against a board that drops out.
+class FinPendantPanneTest : public PilotageMachineTest
+{
+public:
+    struct Fin
+    {
+        const char *nom;
+        int signal; // 0: the close, answered Oui
+    };
+    static constexpr Fin Fins[] = {
+        {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"close answered Oui", 0}};
+
+    void Recommencer()
+    {
+        carte.reset();
+        dialogues.clear();
+        BaisserDrapeauxArret();
+        finsProgramme = 0;
+        pompe = platform::ScriptedPump();
+    }
+
+    // Ends the program from inside a loop's pump, as the user or the system would; the close's
+    // own box, when the board cannot be made safe, is answered first.
+    void Finir(frmTarvelo &f, const Fin &fin, int signaux = 1, bool boiteEchec = false)
+    {
+        if (fin.signal == 0) {
+            if (boiteEchec)
+                dialogues.queueAnswer(platform::MessageAnswer::Ok);
+            dialogues.queueAnswer(platform::MessageAnswer::Yes);
+            f.close();
+            return;
+        }
+        for (int k = 0; k < signaux; ++k)
+            ASSERT_EQ(::raise(fin.signal), 0);
+        // The loop's pump is scripted here: let Qt's own loop read the signal's pipe.
+        for (int i = 0; i < 100 && !FermetureDemandee; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // The cut of the square, or a blocking move with the wire hot, ended at a poll by `finir`.
+    void Lancer(frmTarvelo &f, bool enCoupe, std::function<void()> finir)
+    {
+        if (enCoupe) {
+            PreparerCarre(f);
+            pompe.at(3500, std::move(finir));
+            Cliquer(f.cmdLancerLaDecoupe);
+            EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Fermeture);
+        } else {
+            ASSERT_EQ(EnvoyerCommande(ConsigneChauffe, 1, 90), StatutEnvoiReussi);
+            pompe.at(3, std::move(finir));
+            int32_t nbrt = 0;
+            EXPECT_EQ(MouvementUnique(32000, 0, 32000, 0, 10.0f, nbrt), FinMouvement::Interrompue);
+        }
+    }
+
+    bool CarteSure()
+    {
+        const vexlor_sim::BoardState e = carte.state();
+        return !e.heatOn && e.program == vexlor_sim::ProgramState::Idle && e.queued == 0;
+    }
+};
+
+// Regression guard: the close sent "S" and "P" 0 five calls each, once, and left nothing
+// pending; the shutdown flag then kept the exit hook away, so an outage of 20 calls or more
+// left the wire hot and cutting after the program had ended. The close now makes the machine
+// safe as every procedure does: retried for the make-safe's delay.
+TEST_F(FinPendantPanneTest, AnEndMeetingAnOutageLeavesTheMachineSafe)
+{
+    CalculTableDiviseursVitesse();
+    platform::StopSignals signaux(FinDemandeeParSignal);
+    ASSERT_TRUE(signaux.installed());
+    for (const bool enCoupe : {true, false}) {
+        for (const Fin &fin : Fins) {
+            for (const int panne : {20, 100, 3000}) {
+                SCOPED_TRACE(std::string(enCoupe ? "cut, " : "blocking move, ") + fin.nom +
+                             ", outage of " + std::to_string(panne) + " calls");
+                Recommencer();
+                frmTarvelo &f = Montree(1280, 860);
+                bool chaudAvant = false;
+                Lancer(f, enCoupe, [&] {
+                    chaudAvant = carte.state().heatOn;
+                    carte.failNext(0, panne, -202);
+                    Finir(f, fin);
+                });
+                EXPECT_TRUE(chaudAvant) << "the end came with the wire hot";
+                EXPECT_EQ(finsProgramme, 1);
+                EXPECT_TRUE(CarteSure()) << "heat off, program cleared, nothing queued";
+                EXPECT_FALSE(MiseEnSecuriteEnAttente());
+                EXPECT_EQ(dialogues.messageNumbers(), fin.signal ? QList<int>{} : QList<int>{9});
+                DetruireFenetrePrincipale();
+            }
+        }
+    }
+}
+
+// Unplugged for good, at the end or before it (the cut's own make-safe then went pending): the
+// end leaves the make-safe pending, and the application's quit or the exit hook make the board
+// safe once it answers again; still away, the exit hook says so on the error output and the
+// program ends normally.
+TEST_F(FinPendantPanneTest, AnEndOnAnUnpluggedBoardLeavesTheMakeSafeToTheQuitAndTheExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static vexlor_sim::VirtualBoard *laissee = nullptr;
+    laissee = &carte;
+    enum class Apres
+    {
+        RebrancheeAvantLaSortie,
+        RebrancheeAvantLeQuitter,
+        Absente
+    };
+    const auto finir = [&](const Fin &fin, bool avantLaFin, Apres apres) {
+        std::atexit([] {
+            std::fprintf(stderr, "board left %s\n",
+                         !laissee->state().heatOn &&
+                                 laissee->state().program == vexlor_sim::ProgramState::Idle
+                             ? "safe"
+                             : "UNSAFE");
+        });
+        if (!SecuriserSortiesImprevues())
+            std::_Exit(3);
+        frmTarvelo &f = Montree(1280, 860);
+        std::optional<platform::StopSignals> signaux;
+        if (fin.signal)
+            signaux.emplace(FinDemandeeParSignal);
+        if (avantLaFin) {
+            PreparerCarre(f);
+            pompe.at(3500, [] { laissee->setConnected(false); });
+            Cliquer(f.cmdLancerLaDecoupe);
+            if (f.Pilotage().DerniereFin() != FinExecution::Echec || !MiseEnSecuriteEnAttente())
+                std::_Exit(6);
+            Finir(f, fin, 1, true);
+        } else {
+            Lancer(f, true, [&] {
+                laissee->setConnected(false);
+                Finir(f, fin, 1, true);
+            });
+        }
+        if (!MiseEnSecuriteEnAttente() || finsProgramme != 1)
+            std::_Exit(4);
+        if (apres != Apres::Absente)
+            laissee->setConnected(true);
+        if (apres == Apres::RebrancheeAvantLeQuitter && !ReessayerMiseEnSecurite())
+            std::_Exit(5);
+        std::exit(0);
+    };
+    for (const Fin &fin : {Fins[0], Fins[3]}) {
+        for (const bool avant : {false, true}) {
+            SCOPED_TRACE(std::string(fin.nom) + (avant ? ", unplugged before" : ", unplugged at"));
+            EXPECT_EXIT(finir(fin, avant, Apres::RebrancheeAvantLaSortie),
+                        ::testing::ExitedWithCode(0), "board left safe");
+            EXPECT_EXIT(finir(fin, avant, Apres::RebrancheeAvantLeQuitter),
+                        ::testing::ExitedWithCode(0), "board left safe");
+            EXPECT_EXIT(finir(fin, avant, Apres::Absente), ::testing::ExitedWithCode(0),
+                        "Machine non mise en sécurité à la sortie");
+        }
+    }
+}
+
+// A board that takes 2 s per exchange and never answers: two signals end the program within
+// the make-safe's delay and the exchange still going at its end, with no box. Before, every
+// step of the close took its own bounds one after the other (12 s here), and the quit and the
+// exit hook could add theirs.
+TEST_F(FinPendantPanneTest, AnEndOnASilentSlowBoardIsBounded)
+{
+    constexpr qint64 Echange = 2000000;
+    platform::StopSignals signaux(FinDemandeeParSignal);
+    ASSERT_TRUE(signaux.installed());
+    for (const bool enCoupe : {true, false}) {
+        SCOPED_TRACE(enCoupe ? "cut" : "blocking move");
+        Recommencer();
+        frmTarvelo &f = Montree(1280, 860);
+        qint64 debut = 0;
+        Lancer(f, enCoupe, [&] {
+            bibliotheque.avantEnvoi = [](uint8_t) { platform::clock().pause(Echange); };
+            carte.failNext(0, 1000000, -202);
+            debut = horloge.microseconds();
+            Finir(f, Fins[0], 2);
+        });
+        MiseEnSecuriteFinProgramme(); // the application's quit
+        SecuriteALaSortie();          // the exit hook
+        const qint64 duree = horloge.microseconds() - debut;
+        const BornesBoucle bornes;
+        EXPECT_LE(duree, bornes.DelaiMiseEnSecuriteUs + bornes.ReserveFinProgrammeUs + Echange);
+        EXPECT_EQ(finsProgramme, 1);
+        EXPECT_TRUE(dialogues.messages().isEmpty());
+        EXPECT_TRUE(MiseEnSecuriteEnAttente());
+        bibliotheque.avantEnvoi = {};
+        DetruireFenetrePrincipale();
+    }
+}
+
+// With the make-safe pending and the board still silent, GO is refused as every machine action
+// is, with the warning that the heat may still be on; nothing blames the table.
+TEST_F(PilotageMachineTest, GoWhileTheMakeSafeIsPendingIsRefused)
+{
+    frmTarvelo &f = Montree(1280, 860);
+    PreparerCarre(f);
+    carte.failNext(0, 1000000, -202);
+    ASSERT_FALSE(MettreMachineEnSecurite().Reussi);
+    ASSERT_TRUE(MiseEnSecuriteEnAttente());
+    dialogues.clear();
+    Cliquer(f.cmdLancerLaDecoupe);
+    EXPECT_EQ(dialogues.messageNumbers(), QList<int>{40});
+    EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Refusee);
 }
 
 } // namespace

@@ -100,10 +100,11 @@ TEST_F(FermetureTest, WirePanelJogAndHeatingAreStoppedFirst)
 }
 
 // Regression guard: "S until stopped" and "P 0 until off" looped for ever on a board that never
-// acknowledged, one box per turn. They now give up with one box and the question still comes.
+// acknowledged, one box per turn. They now give up with one box, once the make-safe's delay is
+// spent, and the question still comes.
 TEST_F(FermetureTest, UnacknowledgedStopGivesUpWithOneBox)
 {
-    carte.failNext('S', 1000, -202);
+    carte.failNext('S', 100000, -202);
     dialogues.queueAnswer(platform::MessageAnswer::No);
     EXPECT_FALSE(Fenetre().QueryUnload());
     ASSERT_EQ(dialogues.messages().size(), 2);
