@@ -9,14 +9,26 @@ namespace {
 // Working area 5 to 100 by 1 to 80 mm.
 constexpr ZoneUtile Zone{5, 1, 100, 80};
 
+// Paths that leave the area, each clipped to what `attendu` says.
+struct CasTroncature
+{
+    const char *cas;
+    Sequence chemin;
+    std::vector<PointAttendu> attendu;
+};
+
+void VerifierTroncatures(const std::vector<CasTroncature> &cas)
+{
+    for (const CasTroncature &c : cas) {
+        Sequence s = c.chemin;
+        EXPECT_TRUE(TronquerTrajetZoneUtile(s, Zone)) << c.cas;
+        ComparerChemin(s, c.attendu, c.cas);
+    }
+}
+
 TEST(TronquerTrajetZoneUtile, ClipsPathsThatLeaveTheArea)
 {
-    const struct
-    {
-        const char *cas;
-        Sequence chemin;
-        std::vector<PointAttendu> attendu;
-    } cas[] = {
+    VerifierTroncatures({
         {"out through the left, back through the top: corner with the following code",
          Chemin({{20, 40}, {-20, 40}, {-20, 120}, {30, 120}, {40, 60}}),
          {{20, 40}, {5, 40, 1}, {5, 80, 2}, {36.667f, 80, 2}, {40, 60}}},
@@ -32,12 +44,39 @@ TEST(TronquerTrajetZoneUtile, ClipsPathsThatLeaveTheArea)
         {"segment through a corner: nothing inserted there",
          Chemin({{45, 40}, {-5, 90}}),
          {{45, 40}}},
-    };
-    for (const auto &c : cas) {
-        Sequence s = c.chemin;
-        EXPECT_TRUE(TronquerTrajetZoneUtile(s, Zone)) << c.cas;
-        ComparerChemin(s, c.attendu, c.cas);
-    }
+    });
+}
+
+// A path that goes out through one border and comes back through the next one round the area
+// follows the area round the corner those two borders share, whichever way it turns.
+TEST(TronquerTrajetZoneUtile, GoesRoundTheCornerOfTheTwoBordersCrossed)
+{
+    VerifierTroncatures({
+        {"left then top: top-left",
+         Chemin({{20, 40}, {-20, 40}, {-20, 120}, {30, 120}, {30, 60}}),
+         {{20, 40}, {5, 40, 1}, {5, 80, 2}, {30, 80, 2}, {30, 60}}},
+        {"top then left: top-left",
+         Chemin({{30, 60}, {30, 120}, {-20, 120}, {-20, 40}, {20, 40}}),
+         {{30, 60}, {30, 80, 2}, {5, 80, 1}, {5, 40, 1}, {20, 40}}},
+        {"top then right: top-right",
+         Chemin({{60, 60}, {60, 120}, {120, 120}, {120, 50}, {80, 50}}),
+         {{60, 60}, {60, 80, 2}, {100, 80, 3}, {100, 50, 3}, {80, 50}}},
+        {"right then top: top-right",
+         Chemin({{80, 50}, {120, 50}, {120, 120}, {60, 120}, {60, 60}}),
+         {{80, 50}, {100, 50, 3}, {100, 80, 2}, {60, 80, 2}, {60, 60}}},
+        {"right then bottom: bottom-right",
+         Chemin({{80, 40}, {120, 40}, {120, -20}, {60, -20}, {60, 20}}),
+         {{80, 40}, {100, 40, 3}, {100, 1, 4}, {60, 1, 4}, {60, 20}}},
+        {"bottom then right: bottom-right",
+         Chemin({{60, 20}, {60, -20}, {120, -20}, {120, 40}, {80, 40}}),
+         {{60, 20}, {60, 1, 4}, {100, 1, 3}, {100, 40, 3}, {80, 40}}},
+        {"bottom then left: bottom-left",
+         Chemin({{30, 20}, {30, -20}, {-20, -20}, {-20, 40}, {20, 40}}),
+         {{30, 20}, {30, 1, 4}, {5, 1, 1}, {5, 40, 1}, {20, 40}}},
+        {"left then bottom: bottom-left",
+         Chemin({{20, 40}, {-20, 40}, {-20, -20}, {30, -20}, {30, 20}}),
+         {{20, 40}, {5, 40, 1}, {5, 1, 4}, {30, 1, 4}, {30, 20}}},
+    });
 }
 
 TEST(TronquerTrajetZoneUtile, InsideOrOnTheBorderIsLeftAlone)

@@ -68,6 +68,44 @@ TEST(Decalage, CounterClockwiseSquareOutwardsGetsRoundCorners)
     EXPECT_GT(Aire2(r), 0) << "stays counter-clockwise";
 }
 
+// Round corners step by the tightest of their limits: the chord's sagitta at 1 and 10 mm, the
+// 0.5 mm chord at 20 mm, where the sagitta alone would allow 55 points.
+TEST(Decalage, RoundCornersStepByTheChordLimits)
+{
+    const struct
+    {
+        float distance;
+        std::size_t pointsInterieurs; // of each quarter circle
+    } cas[] = {{1, 12}, {10, 39}, {20, 62}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.distance);
+        Tableau t = Tableau::De(CarreAntihoraire());
+        ASSERT_EQ(Decaler(t, 0.001f, c.distance, -1), 1);
+        EXPECT_EQ(t.Nombre(), 4 * (c.pointsInterieurs + 2) + 1)
+            << "4 sides, 4 quarter arcs, closing copy";
+    }
+}
+
+// An overlap of 100 % would step by nothing: it is a single offset, as without pocketing.
+TEST(Decalage, FullOverlapIsASingleOffset)
+{
+    for (float distance : {1.0f, -1.0f, 2.5f}) {
+        SCOPED_TRACE(distance);
+        Tableau reference = Tableau::De(CarreAntihoraire());
+        ASSERT_EQ(Decaler(reference, 0.001f, distance, -1), 1);
+        Tableau t = Tableau::De(CarreAntihoraire());
+        ASSERT_EQ(Decaler(t, 0.001f, distance, 100), 1);
+        const auto attendu = reference.Enregistrements<PointFichier>();
+        const auto r = t.Enregistrements<PointFichier>();
+        ASSERT_EQ(r.size(), attendu.size());
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            EXPECT_EQ(r[i].X, attendu[i].X) << i;
+            EXPECT_EQ(r[i].Y, attendu[i].Y) << i;
+            EXPECT_EQ(Texte2(r[i].CodeSequence), Texte2(attendu[i].CodeSequence)) << i;
+        }
+    }
+}
+
 TEST(Decalage, CounterClockwiseSquareInwardsGetsSharpCorners)
 {
     Tableau t = Tableau::De(CarreAntihoraire());

@@ -234,6 +234,20 @@ TEST(LectureDat, NameLineThenPointsInFileOrderWithENotation)
     }
 }
 
+// Only a line before the coordinates names the profile: text after the first point line, such as
+// a trailing comment, is skipped, and a file without a name line leaves the buffer blank.
+TEST(LectureDat, TextAfterThePointsIsNoName)
+{
+    DossierTemporaire dossier;
+    for (const char *contenu :
+         {"0 0\nCommentaire\n1 1\n", "0 0\n1 1\nfin du profil\n", "1.5\n0 0\nCommentaire\n1 1\n"}) {
+        SCOPED_TRACE(contenu);
+        const Lecture l = LireContenu(dossier, "p.dat", contenu);
+        EXPECT_EQ(l.Resultat, 2);
+        EXPECT_EQ(l.Nom, std::string(260, ' '));
+    }
+}
+
 TEST(LectureDat, NameBufferIsOnlyWrittenWhenItStartsWith255Spaces)
 {
     DossierTemporaire dossier;
