@@ -518,6 +518,32 @@ TEST(SaveLeftovers, WhatAKilledSaveLeftGoesTheUsersCopiesStay)
     }
 }
 
+TEST(AtomicWrite, AReplacedFileKeepsItsPermissionsANewOneGetsTheUsualOnes)
+{
+    TempHome home;
+    const QString path = home.file(QStringLiteral("Tarvelo.ini"));
+    for (const mode_t mode : {0600, 0640, 0644, 0604, 0755, 0777}) {
+        SCOPED_TRACE(mode);
+        writeFile(path, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        QString error;
+        ASSERT_TRUE(writeFileAtomically(path, "new", &error)) << error.toStdString();
+        EXPECT_EQ(readFile(path), QByteArray("new"));
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const QString fresh = home.file(QStringLiteral("nouveau.zpj"));
+    ASSERT_TRUE(writeFileAtomically(fresh, "new"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+    EXPECT_EQ(fileNames(home.path()),
+              sorted({QStringLiteral("Tarvelo.ini"), QStringLiteral("nouveau.zpj")}));
+}
+
 TEST(SingleInstance, UnwritableFolderIsARefusalNotACrash)
 {
     TempHome home;
