@@ -5,13 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,14 +66,150 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Gives up a write: the temporary file is removed, the target is left alone.
-bool cancelSaveFile(QSaveFile &file, const QString &why, QString *error)
+bool fail(QString *error, const QString &why)
 {
-    file.cancelWriting();
-    file.commit();
     if (error)
         *error = why;
     return false;
+}
+
+// Every temporary of an atomic save is named ".<target's name>" + kSaveMark + six random
+// letters: hidden, and marked as this program's own, so that the clean-up after a killed save
+// can tell it from any copy a user keeps beside the file ("Tarvelo.ini.backup" and the like).
+const QLatin1String kSaveMark(".tarvelo-save.");
+constexpr int kSaveRandomLetters = 6;
+
+// The part of the target's name its temporaries carry: the whole name, or its start when the
+// whole would make the temporary's name longer than a file name may be (the save would fail).
+QString nameInTemporary(const QString &targetName)
+{
+    const qsizetype room = NAME_MAX - 1 - kSaveMark.size() - kSaveRandomLetters;
+    QString name = targetName;
+    while (!name.isEmpty() && QFile::encodeName(name).size() > room)
+        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
+    return name;
+}
+
+// An atomic save of a file: the bytes go to a new temporary file beside it, which replaces it
+// (rename) only once complete and synced; until then the target keeps its old bytes, and a save
+// that fails or is given up removes its temporary. A target that is a symbolic link is followed:
+// the file it points to is replaced and the link stays. An existing target's permissions are
+// kept; a new file gets the usual ones (0666 less the umask).
+class AtomicSave
+{
+public:
+    explicit AtomicSave(const QString &target) : target_(target) {}
+    ~AtomicSave() { discard(); }
+    AtomicSave(const AtomicSave &) = delete;
+    AtomicSave &operator=(const AtomicSave &) = delete;
+
+    bool open(QString *error);
+    bool write(const QByteArray &bytes, QString *error);
+    // On failure nothing of the save is left.
+    bool commit(QString *error);
+    // Gives up the save: the temporary is removed, the target is left alone.
+    void discard();
+
+private:
+    QString target_;
+    QString final_;
+    QString temporary_;
+    int fd_ = -1;
+};
+
+bool AtomicSave::open(QString *error)
+{
+    QFileInfo existing(target_);
+    if (existing.exists() && !existing.isWritable())
+        return fail(error, QStringLiteral("Existing file %1 is not writable").arg(target_));
+    if (existing.isDir())
+        return fail(error, QStringLiteral("Filename refers to a directory"));
+    // A symbolic link is followed to the file it names; links that go round in a loop are
+    // replaced themselves.
+    final_ = target_;
+    if (existing.isSymLink()) {
+        int depth = 128;
+        while (--depth && existing.isSymLink())
+            existing.setFile(existing.symLinkTarget());
+        if (depth > 0)
+            final_ = existing.filePath();
+    }
+    struct stat old;
+    const bool replaces = ::stat(QFile::encodeName(final_).constData(), &old) == 0;
+
+    const QFileInfo finalInfo(final_);
+    const QString prefix =
+        finalInfo.path() + QStringLiteral("/.") + nameInTemporary(finalInfo.fileName()) + kSaveMark;
+    QRandomGenerator &random = *QRandomGenerator::system();
+    int code = EEXIST;
+    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+        QString letters(kSaveRandomLetters, Qt::Uninitialized);
+        for (QChar &letter : letters) {
+            const int n = int(random.bounded(52));
+            letter = QLatin1Char(char(n < 26 ? 'A' + n : 'a' + n - 26));
+        }
+        temporary_ = prefix + letters;
+        // No one else may read the bytes of an existing file before they get its permissions.
+        fd_ = ::open(QFile::encodeName(temporary_).constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, replaces ? 0600 : 0666);
+        code = fd_ >= 0 ? 0 : errno;
+    }
+    if (fd_ < 0) {
+        temporary_.clear();
+        return fail(error, systemError(code));
+    }
+    if (replaces)
+        ::fchmod(fd_, old.st_mode & 0777);
+    return true;
+}
+
+bool AtomicSave::write(const QByteArray &bytes, QString *error)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const QString why = systemError(n < 0 ? errno : EIO);
+            discard();
+            return fail(error, why);
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool AtomicSave::commit(QString *error)
+{
+    if (::fsync(fd_) != 0) {
+        const QString why = systemError(errno);
+        discard();
+        return fail(error, why);
+    }
+    // The sync has already reported what the disk refused.
+    ::close(fd_);
+    fd_ = -1;
+    if (::rename(QFile::encodeName(temporary_).constData(),
+                 QFile::encodeName(final_).constData()) != 0) {
+        const QString why = systemError(errno);
+        discard();
+        return fail(error, why);
+    }
+    temporary_.clear();
+    return true;
+}
+
+void AtomicSave::discard()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.isEmpty())
+        ::unlink(QFile::encodeName(temporary_).constData());
+    temporary_.clear();
 }
 
 bool existsOrLink(const QString &path)
@@ -169,55 +306,30 @@ bool copyFile(const QString &source, const QString &target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    AtomicSave out(target);
+    if (!out.open(nullptr))
         return false;
     constexpr qint64 kChunk = 1 << 20;
     QByteArray buffer;
     for (;;) {
         buffer = in.read(kChunk);
         if (in.error() != QFileDevice::NoError)
-            return cancelSaveFile(out, in.errorString(), nullptr);
+            return false;
         if (buffer.isEmpty())
             break;
-        if (out.write(buffer) != buffer.size())
-            return cancelSaveFile(out, out.errorString(), nullptr);
+        if (!out.write(buffer, nullptr))
+            return false;
     }
-    if (!commitSaveFile(out))
+    if (!out.commit(nullptr))
         return false;
     QFile::setPermissions(target, from.permissions());
     return true;
 }
 
-bool commitSaveFile(QSaveFile &file, QString *error)
-{
-    // QSaveFile only remembers errors of its direct writes: a short write still sitting in the
-    // buffer that fails at the final flush would be renamed over the target anyway.
-    if (file.error() != QFileDevice::NoError)
-        return cancelSaveFile(file, file.errorString(), error);
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return cancelSaveFile(file, file.errorString(), error);
-    if (file.handle() >= 0 && ::fsync(file.handle()) != 0)
-        return cancelSaveFile(file, systemError(errno), error);
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size())
-        return cancelSaveFile(file, file.errorString(), error);
-    return commitSaveFile(file, error);
+    AtomicSave file(path);
+    return file.open(error) && file.write(bytes, error) && file.commit(error);
 }
 
 int removeSaveLeftovers(const QString &target, const QDateTime &before)
@@ -225,9 +337,11 @@ int removeSaveLeftovers(const QString &target, const QDateTime &before)
     const QFileInfo info(target);
     if (info.fileName().isEmpty())
         return 0;
-    // QSaveFile's temporaries are the target's name and ".XXXXXX", each X a random letter.
     const QRegularExpression name(
-        QStringLiteral("\\A%1\\.[A-Za-z]{6}\\z").arg(QRegularExpression::escape(info.fileName())));
+        QStringLiteral("\\A\\.%1%2[A-Za-z]{%3}\\z")
+            .arg(QRegularExpression::escape(nameInTemporary(info.fileName())),
+                 QRegularExpression::escape(QString(kSaveMark)),
+                 QString::number(kSaveRandomLetters)));
     int removed = 0;
     const QFileInfoList entries =
         info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);

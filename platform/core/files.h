@@ -8,8 +8,6 @@
 
 #include <functional>
 
-class QSaveFile;
-
 namespace platform {
 
 class DialogService;
@@ -48,18 +46,20 @@ void walkFolder(const QString &root,
 // permissions. False when the source is not a readable file or the copy fails.
 bool copyFile(const QString &source, const QString &target);
 
-// Ends an atomic write: the bytes still in the buffer are flushed and synced, and the temporary
-// file replaces the target only when every step succeeded (a failed flush on a full disk would
-// otherwise put an empty or cut file in the target's place). On any failure the write is
-// cancelled, the target keeps its old bytes and *error (when given) says why.
-bool commitSaveFile(QSaveFile &file, QString *error = nullptr);
-// The whole content of a file, written atomically as above. The target's folder must exist.
+// The whole content of a file, written atomically: the bytes go to a temporary file in the
+// target's folder, flushed and synced, which replaces the target (rename) only when every step
+// succeeded; on any failure (a full disk, a file-size limit, a read-only folder) the temporary is
+// removed, the target keeps its old bytes and *error (when given) says why. A target that is a
+// symbolic link stays one: the file it points to is replaced. An existing target keeps its
+// permissions. The target's folder must exist.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
-// Removes what atomic saves of `target` (the two functions above, QSaveFile) that were killed
-// between writing and renaming left beside it: regular files of the target's folder named as
-// the target followed by "." and six ASCII letters, last modified before `before`. Nothing
-// else of the folder is touched (links, folders, other names). Returns how many were removed.
+// Removes what atomic saves of `target` (the function above, copyFile) that were killed between
+// writing and renaming left beside it: regular files of the target's folder named as this
+// program names its save temporaries (a hidden name holding the target's name and the
+// program's mark), last modified before `before`. Nothing else of the folder is touched
+// (links, folders, other names: a user's "Tarvelo.ini.backup" stays). Returns how many were
+// removed.
 int removeSaveLeftovers(const QString &target, const QDateTime &before);
 
 // Largest file of the program's own formats (settings, projects, wing profiles, coordinate

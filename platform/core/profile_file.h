@@ -16,10 +16,10 @@
 // - Writing keeps every line it does not change byte for byte; the lines it writes are UTF-8 and
 //   end with CR LF. A Windows-1252 file is re-encoded to UTF-8 as a whole at its first rewrite, so
 //   that it never mixes two encodings (its text is unchanged).
-// - Every change is written through QSaveFile (temporary file, then rename) and is on disk when
-//   the call returns; a write, flush or sync that fails leaves the file as it was. A file that
-//   exists but cannot be read is never rewritten. Only regular files up to kMaxOwnFileBytes are
-//   read.
+// - Every change is written through writeFileAtomically (temporary file, then rename) and is on
+//   disk when the call returns; a write, flush or sync that fails leaves the file as it was. A
+//   file that exists but cannot be read is never rewritten. Only regular files up to
+//   kMaxOwnFileBytes are read.
 // - Each file is parsed once and kept in a cache keyed by path, checked against the file's size,
 //   modification and change times and inode at every access, so a change made outside (another
 //   program, a raw rewrite) is seen at the next call. (An outside rewrite in place that keeps the

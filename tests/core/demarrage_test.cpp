@@ -290,19 +290,24 @@ TEST_F(Demarrage, ALockNoCopyCanHoldIsTakenOverOneOfAnotherComputerIsNamed)
     }
 }
 
-TEST_F(Demarrage, TemporariesOfKilledSettingsSavesGoAtStartAProjectsStay)
+TEST_F(Demarrage, TemporariesOfKilledSettingsSavesGoAtStartAProjectsAndTheUsersCopiesStay)
 {
     ASSERT_TRUE(demarrer().Continuer);
     const QDateTime avant = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QString reste = ini() + QStringLiteral(".kQzRtW");
-    const QString projet = bibliotheque() + QStringLiteral("/Mes Decoupes/projet.zpj.kQzRtW");
-    const QString bak = ini() + QStringLiteral(".bak");
-    for (const QString &chemin : {reste, projet, bak})
+    const QString datas = racine() + QStringLiteral("/Datas/");
+    const QString reste = datas + QStringLiteral(".Tarvelo.ini.tarvelo-save.kQzRtW");
+    QStringList gardes = {bibliotheque() +
+                              QStringLiteral("/Mes Decoupes/.projet.zpj.tarvelo-save.kQzRtW"),
+                          ini() + QStringLiteral(".bak")};
+    // The user's own copies, named as the program's old temporaries were.
+    for (const char *copie : {".backup", ".before", ".sauver", ".ancien", ".kQzRtW"})
+        gardes << ini() + QLatin1String(copie);
+    for (const QString &chemin : gardes + QStringList{reste})
         ASSERT_TRUE(writeFileModifiedAt(chemin, "[Parametres]\r\n", avant));
     ASSERT_TRUE(demarrer().Continuer);
     EXPECT_FALSE(QFile::exists(reste));
-    EXPECT_TRUE(QFile::exists(projet)) << "left for the next save of that project";
-    EXPECT_TRUE(QFile::exists(bak));
+    for (const QString &chemin : gardes)
+        EXPECT_EQ(Lire(chemin), "[Parametres]\r\n") << chemin.toStdString();
     EXPECT_TRUE(QFile::exists(ini()));
 }
 

@@ -160,20 +160,23 @@ TEST_F(Projets, SavingOverAnOldProjectLeavesNothingOfIt)
     EXPECT_TRUE(octets.startsWith("[ParametresSequences]\r\nNombreSequences=1\r\n"));
 }
 
-TEST_F(Projets, ASaveRemovesWhatAKilledSaveOfTheSameProjectLeft)
+TEST_F(Projets, ASaveRemovesWhatAKilledSaveOfTheSameProjectLeftAndNothingElse)
 {
-    const QString chemin = Fichier("projet.zpj", kProjetValide);
+    const QString chemin = Fichier("aile.zpj", kProjetValide);
     const QDateTime avant = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QString reste = chemin + QStringLiteral(".kQzRtW");
-    const QStringList autres = {home.file("autre.zpj.kQzRtW"), chemin + QStringLiteral(".bak"),
-                                chemin + QStringLiteral(".kQzRt")};
+    const QString reste = home.file(".aile.zpj.tarvelo-save.kQzRtW");
+    QStringList autres = {home.file(".autre.zpj.tarvelo-save.kQzRtW"),
+                          chemin + QStringLiteral(".bak")};
+    // The user's own copies, named as the program's old temporaries were.
+    for (const char *copie : {".backup", ".ancien", ".Backup", ".kQzRtW"})
+        autres << chemin + QLatin1String(copie);
     for (const QString &c : autres)
         ASSERT_TRUE(writeFileModifiedAt(c, kProjetValide, avant));
     ASSERT_TRUE(writeFileModifiedAt(reste, kProjetValide, avant));
     ASSERT_TRUE(EcritureProjet(chemin, {ProfilCodes({Point(1, 1)})}, 10, 10, 0, 0));
     EXPECT_FALSE(QFile::exists(reste));
     for (const QString &c : autres)
-        EXPECT_TRUE(QFile::exists(c)) << c.toStdString();
+        EXPECT_EQ(LireOctets(c), kProjetValide) << c.toStdString();
 }
 
 TEST_F(Projets, FailedWriteLeavesTheOldFileAndReportsIt)
@@ -239,7 +242,7 @@ TEST_F(Projets, ASaveOnAFullDiskFailsAndKeepsTheOldProject)
     EXPECT_EQ(WEXITSTATUS(statut), 0) << "the failure is reported";
     EXPECT_EQ(LireOctets(chemin), kProjetValide) << "the old project is whole";
     EXPECT_EQ(
-        QDir(home.path()).entryList({QStringLiteral("plein.zpj*")}, QDir::Files | QDir::Hidden),
+        QDir(home.path()).entryList({QStringLiteral("*plein.zpj*")}, QDir::Files | QDir::Hidden),
         QStringList{QStringLiteral("plein.zpj")})
         << "no temporary file left";
 }

@@ -12,11 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <QSysInfo>
+#include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -150,8 +156,9 @@ TEST_F(CopyFileTest, ReplacesAnExistingFile)
     EXPECT_EQ(readFile(target_), readFile(source_));
     EXPECT_EQ(QFileInfo(target_).permissions() & 0x0FFF, QFileInfo(source_).permissions() & 0x0FFF);
     // No temporary file is left behind.
-    EXPECT_EQ(QDir(home_.file(QStringLiteral("Bibliotheque"))).entryList(QDir::Files),
-              QStringList{QStringLiteral("profil.dat")});
+    EXPECT_EQ(
+        QDir(home_.file(QStringLiteral("Bibliotheque"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("profil.dat")});
 }
 
 TEST_F(CopyFileTest, OntoItselfKeepsTheFile)
@@ -374,6 +381,30 @@ TEST(SingleInstance, LockWithoutAReadableOwnerIsTakenOverOneNamingAnotherCompute
     }
 }
 
+// The names of a folder's files, hidden ones included, sorted.
+std::vector<std::string> fileNames(const QString &folder)
+{
+    std::vector<std::string> names;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        names.push_back(name.toStdString());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> sorted(const QStringList &names)
+{
+    std::vector<std::string> out;
+    for (const QString &name : names)
+        out.push_back(name.toStdString());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Copies a user keeps beside a file, named as the program's old temporaries were (the name and
+// six letters): none is ever the program's to remove.
+const char *const kUsersCopies[] = {".backup", ".before", ".sauver",
+                                    ".ancien", ".Backup", ".aBcDeF"};
+
 TEST(SaveLeftovers, OnlyTheTargetsOwnTemporariesFromBeforeAreRemoved)
 {
     TempHome home;
@@ -384,48 +415,133 @@ TEST(SaveLeftovers, OnlyTheTargetsOwnTemporariesFromBeforeAreRemoved)
     const QDateTime start = QDateTime::currentDateTimeUtc();
     struct Case
     {
-        const char *name;
+        QString name;
         qint64 age; // seconds before the start; negative: after it
         bool removed;
     };
-    const Case cases[] = {
-        {"Tarvelo.ini.aBcDeF", 60, true},
-        {"Tarvelo.ini.QWERTZ", 90 * 86400, true},
-        {"Tarvelo.ini.zYxWvU", -60, false}, // a save under way
-        {"Tarvelo.ini.aBcDe", 60, false},
-        {"Tarvelo.ini.aBcDeFg", 60, false},
-        {"Tarvelo.ini.aBc1eF", 60, false},
+    QList<Case> cases = {
+        {".Tarvelo.ini.tarvelo-save.aBcDeF", 60, true},
+        {".Tarvelo.ini.tarvelo-save.QWERTZ", 90 * 86400, true},
+        {".Tarvelo.ini.tarvelo-save.zYxWvU", -60, false}, // a save under way
+        {".Tarvelo.ini.tarvelo-save.aBcDe", 60, false},
+        {".Tarvelo.ini.tarvelo-save.aBcDeFg", 60, false},
+        {".Tarvelo.ini.tarvelo-save.aBc1eF", 60, false},
+        {".Tarvelo.ini.tarvelo-save.aBcDeF.bak", 60, false},
+        {"Tarvelo.ini.tarvelo-save.aBcDeF", 60, false},
+        {".tarvelo.ini.tarvelo-save.aBcDeF", 60, false},
+        {".Autre.ini.tarvelo-save.aBcDeF", 60, false},
+        {".Tarvelo.ini.tarvelo-saveXaBcDeF", 60, false},
         {"Tarvelo.ini.bad", 60, false},
-        {"Tarvelo.ini.aBcDeF.bak", 60, false},
-        {"Tarvelo.iniXaBcDeF", 60, false},
-        {"tarvelo.ini.aBcDeF", 60, false},
-        {"Autre.ini.aBcDeF", 60, false},
         {"Tarvelo.ini", 60, false},
     };
+    for (const char *copy : kUsersCopies)
+        cases.append({QStringLiteral("Tarvelo.ini") + QLatin1String(copy), 60, false});
     for (const Case &c : cases)
-        ASSERT_TRUE(writeFileModifiedAt(folder + QLatin1Char('/') + QLatin1String(c.name), "x",
-                                        start.addSecs(-c.age)));
+        ASSERT_TRUE(
+            writeFileModifiedAt(folder + QLatin1Char('/') + c.name, "x", start.addSecs(-c.age)));
     // Not regular files of the folder: a folder, and a link to a file elsewhere.
-    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Tarvelo.ini.DoSsIe")));
+    const QString subFolder = folder + QStringLiteral("/.Tarvelo.ini.tarvelo-save.DoSsIe");
+    const QString link = folder + QStringLiteral("/.Tarvelo.ini.tarvelo-save.LiEnXy");
+    ASSERT_TRUE(QDir().mkpath(subFolder));
     const QString elsewhere = home.file(QStringLiteral("ailleurs.txt"));
     ASSERT_TRUE(writeFileModifiedAt(elsewhere, "garde", start.addSecs(-60)));
-    ASSERT_TRUE(QFile::link(elsewhere, folder + QStringLiteral("/Tarvelo.ini.LiEnXy")));
+    ASSERT_TRUE(QFile::link(elsewhere, link));
 
     EXPECT_EQ(removeSaveLeftovers(target, start), 2);
     for (const Case &c : cases)
-        EXPECT_EQ(QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(c.name)), !c.removed)
-            << c.name;
-    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Tarvelo.ini.DoSsIe")).isDir());
-    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Tarvelo.ini.LiEnXy")).isSymLink());
+        EXPECT_EQ(QFileInfo::exists(folder + QLatin1Char('/') + c.name), !c.removed)
+            << c.name.toStdString();
+    EXPECT_TRUE(QFileInfo(subFolder).isDir());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readFile(elsewhere), QByteArray("garde"));
 
     // A name that reads as a pattern is taken as it stands.
-    const QString odd = folder + QStringLiteral("/projet (1)+[a].zpj");
-    ASSERT_TRUE(writeFileModifiedAt(odd + QStringLiteral(".aBcDeF"), "x", start.addSecs(-60)));
-    ASSERT_TRUE(writeFileModifiedAt(folder + QStringLiteral("/projet (1)+a.zpj.aBcDeF"), "x",
-                                    start.addSecs(-60)));
-    EXPECT_EQ(removeSaveLeftovers(odd, start), 1);
-    EXPECT_FALSE(QFileInfo::exists(odd + QStringLiteral(".aBcDeF")));
+    const QString odd = QStringLiteral("projet (1)+[a].zpj");
+    const QString temporary =
+        folder + QStringLiteral("/.") + odd + QStringLiteral(".tarvelo-save.aBcDeF");
+    ASSERT_TRUE(writeFileModifiedAt(temporary, "x", start.addSecs(-60)));
+    ASSERT_TRUE(
+        writeFileModifiedAt(folder + QStringLiteral("/.projet (1)+a.zpj.tarvelo-save.aBcDeF"), "x",
+                            start.addSecs(-60)));
+    EXPECT_EQ(removeSaveLeftovers(folder + QLatin1Char('/') + odd, start), 1);
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+}
+
+// A save killed between its write and its rename (here by the file-size limit's signal): what it
+// left is gone after a clean-up started later, and stays for one started before the save (the
+// save of another running copy); the user's copies beside the file are never touched.
+TEST(SaveLeftovers, WhatAKilledSaveLeftGoesTheUsersCopiesStay)
+{
+    TempHome home;
+    const QString names[] = {
+        QStringLiteral("Tarvelo.ini"),
+        QStringLiteral("aile.zpj"),
+        QStringLiteral("projet (1)+[a].zpj"),
+        QStringLiteral("aile évidée ∅ 𝛼.zpj"),
+        // Too long to be carried whole in a temporary's name (255 bytes at most).
+        QString(231, QLatin1Char('a')) + QStringLiteral("𝛼𝛼𝛼.zpj"),
+    };
+    const QDateTime earlier = QDateTime::currentDateTimeUtc().addSecs(-60);
+    int n = 0;
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = home.file(QString::number(++n));
+        const QString target = folder + QLatin1Char('/') + name;
+        writeFile(target, "old");
+        QStringList kept = {name};
+        for (const char *copy : kUsersCopies) {
+            kept << name + QLatin1String(copy);
+            ASSERT_TRUE(writeFileModifiedAt(target + QLatin1String(copy), "copy", earlier));
+        }
+        const auto entries = [&folder] { return fileNames(folder); };
+        ASSERT_EQ(entries(), sorted(kept));
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{64, 64};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            writeFileAtomically(target, QByteArray(300, 'n'));
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "killed by the limit";
+        EXPECT_EQ(readFile(target), QByteArray("old"));
+        ASSERT_EQ(entries().size(), kept.size() + 1) << "its temporary is left";
+
+        EXPECT_EQ(removeSaveLeftovers(target, earlier), 0);
+        EXPECT_EQ(entries().size(), kept.size() + 1);
+        EXPECT_EQ(removeSaveLeftovers(target, QDateTime::currentDateTimeUtc().addSecs(2)), 1);
+        EXPECT_EQ(entries(), sorted(kept));
+    }
+}
+
+TEST(AtomicWrite, AReplacedFileKeepsItsPermissionsANewOneGetsTheUsualOnes)
+{
+    TempHome home;
+    const QString path = home.file(QStringLiteral("Tarvelo.ini"));
+    for (const mode_t mode : {0600, 0640, 0644, 0604, 0755, 0777}) {
+        SCOPED_TRACE(mode);
+        writeFile(path, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        QString error;
+        ASSERT_TRUE(writeFileAtomically(path, "new", &error)) << error.toStdString();
+        EXPECT_EQ(readFile(path), QByteArray("new"));
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const QString fresh = home.file(QStringLiteral("nouveau.zpj"));
+    ASSERT_TRUE(writeFileAtomically(fresh, "new"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+    EXPECT_EQ(fileNames(home.path()),
+              sorted({QStringLiteral("Tarvelo.ini"), QStringLiteral("nouveau.zpj")}));
 }
 
 TEST(SingleInstance, UnwritableFolderIsARefusalNotACrash)

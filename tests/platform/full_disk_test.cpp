@@ -184,7 +184,7 @@ TEST(FullDisk, ARefusedNameIsNotTheDisksFailure)
     EXPECT_TRUE(error.isEmpty());
 }
 
-// A tmpfs of a few pages, filled: the settings file was written before the disk filled up.
+// A tmpfs of a few pages. Filled: the settings file was written before the disk filled up.
 class FullTmpfs : public ::testing::Test
 {
 protected:
@@ -237,6 +237,26 @@ TEST_F(FullTmpfs, EveryWriteFailsAndTheOldFileStays)
         EXPECT_EQ(readAll(path), kSettings);
         EXPECT_EQ(entries(mount_),
                   (QStringList{QStringLiteral("Tarvelo.ini"), QStringLiteral("filler")}));
+    }
+}
+
+TEST_F(FullTmpfs, OnAReadOnlyDiskEveryWriteFailsAndTheOldFileStays)
+{
+    const QString path = mount_ + QStringLiteral("/Tarvelo.ini");
+    ASSERT_EQ(readAll(copySource()), QByteArray(300, 'y'));
+    put(path, kSettings);
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(mount_).constData(), nullptr,
+                      MS_REMOUNT | MS_RDONLY, nullptr),
+              0)
+        << std::strerror(errno);
+    for (const Writer &writer : kWriters) {
+        SCOPED_TRACE(writer.what);
+        profileCacheClear();
+        QString error;
+        EXPECT_FALSE(writer.write(path, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(readAll(path), kSettings);
+        EXPECT_EQ(entries(mount_), QStringList{QStringLiteral("Tarvelo.ini")});
     }
 }
 
