@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 namespace {
@@ -21,8 +22,12 @@ bool JpegComplet(std::span<const uchar> o)
 {
     size_t i = 0;
     while (true) {
-        while (i < o.size() && o[i] != 0xFF)
-            ++i;
+        if (i >= o.size())
+            return false;
+        const void *ff = std::memchr(o.data() + i, 0xFF, o.size() - i);
+        if (ff == nullptr)
+            return false;
+        i = size_t(static_cast<const uchar *>(ff) - o.data());
         while (i < o.size() && o[i] == 0xFF)
             ++i;
         if (i >= o.size())
