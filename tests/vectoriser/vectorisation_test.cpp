@@ -240,4 +240,8 @@ TEST(Cadrage, LaSelectionPasseParLeRectangleDessineEtResteDansLImage)
     // scale. The left half of the drawing is the left half of the picture, all its rows.
     EXPECT_EQ(RectangleRecadrage(QRect(2, 2, 297, 1), QRectF(2, 2, 594, 1), QSize(1000, 10)),
               QRect(0, 0, 500, 10));
+    // Scales that differ (1000 / 594 and 333 / 194) and a selection away from the corner: each
+    // edge goes through its own axis's offset and scale.
+    EXPECT_EQ(RectangleRecadrage(QRect(100, 100, 50, 50), QRectF(2, 2, 594, 194), QSize(1000, 333)),
+              QRect(165, 168, 84, 86));
 }

@@ -5,7 +5,8 @@
 // writes to it). The size the file's header gives is checked against PixelsImageMaxi before
 // anything is decoded, so an oversized picture costs neither the time nor the memory of its
 // decoding. A JPEG or BMP file cut short is decoded by its reader as a picture whose missing part
-// is filled in, without an error: a file whose reader asked for data past its end is refused.
+// is filled in, without an error: such a file is refused when its own data ends before its
+// picture does (a JPEG without its end-of-image marker, a BMP shorter than its header's rows).
 #include <QImage>
 #include <QString>
 

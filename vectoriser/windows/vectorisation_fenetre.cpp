@@ -318,7 +318,8 @@ void frmVectorisation::cmdImporterImage_Click(int index)
 {
     if (occupe_)
         return;
-    // A cancelled dialog or a clipboard without a picture leaves the window as it was.
+    // A cancelled dialog, a clipboard without a picture or a picture refused leaves the window as
+    // it was: the current picture and its traced profiles are only cleared for a new one.
     QImage image;
     if (index == 0) {
         platform::FileDialogRequest demande;
@@ -327,7 +328,6 @@ void frmVectorisation::cmdImporterImage_Click(int index)
         const platform::FileDialogResult choix = platform::dialogs().openFiles(demande);
         if (!choix.accepted || choix.files.isEmpty() || choix.files.first().isEmpty())
             return;
-        EffacerImage();
         image = LireFichierImage(choix.files.first()).Image;
     } else {
         const QMimeData *donnees = QGuiApplication::clipboard()->mimeData();
@@ -335,7 +335,6 @@ void frmVectorisation::cmdImporterImage_Click(int index)
             Message(QStringLiteral("Le presse-papier ne contient pas d'image compatible."));
             return;
         }
-        EffacerImage();
         image = QGuiApplication::clipboard()->image();
     }
     const std::optional<QImage> pixels = LirePixelsImage(image);
@@ -343,6 +342,7 @@ void frmVectorisation::cmdImporterImage_Click(int index)
         Message(QStringLiteral("Impossible d'afficher l'image"));
         return;
     }
+    EffacerImage();
     ImageOriginale = *pixels;
     pctCouleurRedim->setEnabled(true);
     pctCouleurRedim->show();

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -34,6 +35,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QtEndian>
 
 #include <sys/stat.h>
 
@@ -144,7 +146,7 @@ TEST_F(Vectorisation, ChargementTextesEtEtatsDesControles)
     EXPECT_TRUE(f->cmdQuitterImpConv->isEnabled());
 }
 
-TEST_F(Vectorisation, ImportDUnFichierAnnuleIllisible)
+TEST_F(Vectorisation, ImportDUnFichier)
 {
     Importer("page_texte.jpg");
     EXPECT_TRUE(dialogues.messages().isEmpty());
@@ -158,53 +160,101 @@ TEST_F(Vectorisation, ImportDUnFichierAnnuleIllisible)
     EXPECT_TRUE(f->optApercu(0)->isEnabled());
     EXPECT_TRUE(f->hscSensibilite->isEnabled());
     EXPECT_TRUE(f->cmdRecadrerLaSelection->isEnabled());
-
-    // A file that is no picture, one cut short, a FIFO: the window is cleared, with the message.
-    const QString faux = maison.file(QStringLiteral("faux.jpg"));
-    const QString coupe = maison.file(QStringLiteral("coupe.jpg"));
-    for (const auto &[chemin, octets] : {std::pair<QString, QByteArray>{faux, "pas une image"},
-                                         {coupe, Lire(Fixture("page_texte.jpg")).chopped(4000)}}) {
-        QFile fichier(chemin);
-        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-        fichier.write(octets);
-    }
-    const QString fifo = maison.file(QStringLiteral("attente.png"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString &chemin : {faux, coupe, fifo}) {
-        Importer("logo.png");
-        dialogues.clear();
-        dialogues.queueFiles({chemin});
-        Clic(f->cmdImporterImage(0));
-        ASSERT_EQ(dialogues.messages().size(), 1) << chemin.toStdString();
-        EXPECT_EQ(dialogues.messages()[0].text, QStringLiteral("Impossible d'afficher l'image"));
-        EXPECT_EQ(dialogues.messages()[0].icon, platform::MessageIcon::None);
-        EXPECT_FALSE(f->ImageAffichee);
-        EXPECT_TRUE(f->ImageOriginale.isNull());
-    }
 }
 
-// Regression guard: a cancelled dialog, or a paste with nothing to paste, cleared the picture and
-// the traced profiles first. They change nothing now.
-TEST_F(Vectorisation, AnnulerOuRienACollerNeChangeRien)
+// Regression guard: a cancelled dialog, a paste with nothing to paste, and a file the reader
+// refused cleared the picture and the traced profiles first, leaving the status and the buttons of
+// a traced picture over an empty window. They change nothing now.
+TEST_F(Vectorisation, AnnulerRienACollerOuUnRefusNeChangeRien)
 {
+    // One file for each refusal of the reader.
+    QByteArray enorme; // a 1 x 1 BMP whose header says 20000 x 5001
+    {
+        QBuffer tampon(&enorme);
+        ASSERT_TRUE(tampon.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QImage(1, 1, QImage::Format_Mono).save(&tampon, "BMP"));
+    }
+    qToLittleEndian<qint32>(20000, enorme.data() + 18);
+    qToLittleEndian<qint32>(5001, enorme.data() + 22);
+    const QByteArray page = Lire(Fixture("page_texte.jpg"));
+    const struct
+    {
+        const char *Nom;
+        QByteArray Octets;
+        IssueLectureImage Issue;
+    } refus[] = {
+        {"enorme.bmp", enorme, IssueLectureImage::TropGrande},
+        {"coupe.jpg", page.left(page.size() * 3 / 4), IssueLectureImage::Incomplete},
+        {"faux.jpg", "pas une image", IssueLectureImage::Illisible},
+        {"absent.png", {}, IssueLectureImage::PasUnFichier},
+        {"dossier.jpg", {}, IssueLectureImage::PasUnFichier},
+        {"attente.png", {}, IssueLectureImage::PasUnFichier},
+    };
+    for (const auto &r : refus) {
+        if (r.Octets.isEmpty())
+            continue;
+        QFile fichier(maison.file(QLatin1String(r.Nom)));
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(r.Octets);
+    }
+    ASSERT_TRUE(QDir().mkpath(maison.file(QStringLiteral("dossier.jpg"))));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(maison.file(QStringLiteral("attente.png"))).constData(), 0600),
+        0);
+
     Importer("logo.png");
     Apercu();
     Vectoriser();
     ASSERT_EQ(f->NbSequencesVecto(), 2);
     const std::vector<Sequence> profils = f->SequencesVecto;
+    const QImage image = f->ImageOriginale, trace = f->pctVisuVecto->image();
+    // Every control's enabled and shown state, and the status line.
+    const auto etat = [this] {
+        QStringList e{f->lblCouleur->text()};
+        for (QWidget *w : f->findChildren<QWidget *>())
+            e << QStringLiteral("%1(%2) %3 %4")
+                     .arg(w->objectName(), w->property("index").toString())
+                     .arg(w->isEnabled())
+                     .arg(w->isVisible());
+        return e;
+    };
+    const QStringList avant = etat();
+    ASSERT_EQ(avant.first(), QStringLiteral("Contours vectorisés"));
+    const auto inchangee = [&](const char *apres) {
+        EXPECT_EQ(f->ImageOriginale, image) << apres;
+        EXPECT_TRUE(f->ImageAffichee) << apres;
+        EXPECT_EQ(f->SequencesVecto, profils) << apres;
+        EXPECT_EQ(f->pctVisuVecto->image(), trace) << apres;
+        EXPECT_EQ(etat(), avant) << apres;
+    };
+
     dialogues.queueFileCancel();
     Clic(f->cmdImporterImage(0));
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+    inchangee("Cancel");
     QGuiApplication::clipboard()->clear();
     Clic(f->cmdImporterImage(1));
     ASSERT_EQ(dialogues.messages().size(), 1);
     EXPECT_EQ(dialogues.messages()[0].text,
               QStringLiteral("Le presse-papier ne contient pas d'image compatible."));
-    EXPECT_EQ(f->ImageOriginale.size(), QSize(320, 240));
-    EXPECT_TRUE(f->ImageAffichee);
+    inchangee("an empty clipboard");
+    for (const auto &r : refus) {
+        const QString chemin = maison.file(QLatin1String(r.Nom));
+        ASSERT_EQ(LireFichierImage(chemin).Issue, r.Issue) << r.Nom;
+        dialogues.clear();
+        dialogues.queueFiles({chemin});
+        Clic(f->cmdImporterImage(0));
+        ASSERT_EQ(dialogues.messages().size(), 1) << r.Nom;
+        EXPECT_EQ(dialogues.messages()[0].text, QStringLiteral("Impossible d'afficher l'image"));
+        EXPECT_EQ(dialogues.messages()[0].icon, platform::MessageIcon::None);
+        inchangee(r.Nom);
+    }
+
+    // The picture is still there to vectorise, and its profiles to hand over.
+    dialogues.clear();
+    Vectoriser();
+    EXPECT_TRUE(dialogues.messages().isEmpty());
     EXPECT_EQ(f->SequencesVecto, profils);
-    EXPECT_TRUE(f->pctVisuVecto->isVisible());
-    EXPECT_FALSE(f->pctVisuVecto->image().isNull());
-    EXPECT_TRUE(f->cmdSauverVecto->isEnabled());
     f->close();
     EXPECT_EQ(SequencesSource.size(), 2u);
 }
