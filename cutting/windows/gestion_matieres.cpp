@@ -11,9 +11,13 @@
 #include "ui_kit/click.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -51,6 +55,37 @@ GestionMatieres::GestionMatieres(const ControlesMatieres &controles, CurseursCou
         uikit::onClick(c_.cmdGestionMatiere[std::size_t(i)],
                        [this, i] { cmdGestionMatiere_Click(i); });
     }
+    // The closed box keeps the width of the tab's layout, and with some styles its open list
+    // takes that width too: a long name was cut there, and the heat, speed and kerf after it.
+    // Every change of the items sets the open list's width again.
+    QAbstractItemModel *modele = c_.comboMatieres->model();
+    const auto ajuster = [this] {
+        if (!remplissage_)
+            AjusterLargeurListe();
+    };
+    connect(modele, &QAbstractItemModel::rowsInserted, this, ajuster);
+    connect(modele, &QAbstractItemModel::rowsRemoved, this, ajuster);
+    connect(modele, &QAbstractItemModel::dataChanged, this, ajuster);
+    connect(modele, &QAbstractItemModel::modelReset, this, ajuster);
+}
+
+void GestionMatieres::AjusterLargeurListe()
+{
+    QComboBox *liste = c_.comboMatieres;
+    QAbstractItemView *vue = liste->view();
+    int largeur = vue->sizeHintForColumn(0) + 2 * vue->frameWidth();
+    if (liste->count() > liste->maxVisibleItems())
+        largeur += vue->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vue);
+    // The open list is a window of its own around the view: its frame counts against the
+    // screen.
+    QWidget *fenetre = vue->window();
+    QMargins cadre = fenetre->contentsMargins();
+    if (fenetre->layout())
+        cadre += fenetre->layout()->contentsMargins();
+    if (const QScreen *ecran = liste->screen())
+        largeur =
+            std::min(largeur, ecran->availableGeometry().width() - cadre.left() - cadre.right());
+    vue->setMinimumWidth(std::max(largeur, 0));
 }
 
 void GestionMatieres::SelectionnerItem(int index)
@@ -68,11 +103,14 @@ void GestionMatieres::RemplirComboMatieres()
     const QString separateur = SeparateurDecimalLocal();
     {
         const QSignalBlocker bloque(c_.comboMatieres);
+        remplissage_ = true;
         c_.comboMatieres->clear();
         for (const LigneMatiere &ligne : Matieres) {
             c_.comboMatieres->addItem(TexteItemMatiere(ligne, expert, separateur));
         }
+        remplissage_ = false;
     }
+    AjusterLargeurListe();
     if (Matieres.empty()) {
         return;
     }

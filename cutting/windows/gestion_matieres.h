@@ -46,7 +46,10 @@ private:
     void NouvelleMatiere();
     void ActualiserMatiere();
     void SupprimerMatiereChoisie();
+    // Widens the open list to its longest item, within the screen.
+    void AjusterLargeurListe();
 
     ControlesMatieres c_;
     CurseursCoupe &curseurs_;
+    bool remplissage_ = false; // the list is being refilled: one width for the whole refill
 };

@@ -68,6 +68,13 @@ ArbreBibliotheque::ArbreBibliotheque(const ControlesBibliotheque &controles,
             [this](QTreeWidgetItem *noeud) { Tree_Collapse(noeud); });
     connect(c_.Tree, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem *noeud) { Tree_Expand(noeud); });
+    // Code selects nodes too (the vectoriser selects the drawing it saved, after a rebuild
+    // that closed every folder): whatever is selected is put in view.
+    connect(c_.Tree, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> choisis = c_.Tree->selectedItems();
+        if (!choisis.isEmpty())
+            MontrerNoeud(choisis.first());
+    });
     uikit::onClick(c_.cmdRafraichir, [this] { cmdRafraichir_Click(); });
     uikit::onClick(c_.cmdImporterProfil, [this] { cmdImporterProfil_Click(); });
     uikit::onClick(c_.cmdEffacerFichier, [this] { cmdEffacerFichier_Click(); });
@@ -112,6 +119,13 @@ void ArbreBibliotheque::RemplirArbreBibliotheque()
     arbre.setUpdatesEnabled(majAvant);
 }
 
+void ArbreBibliotheque::MontrerNoeud(QTreeWidgetItem *noeud)
+{
+    for (QTreeWidgetItem *dossier = noeud->parent(); dossier; dossier = dossier->parent())
+        dossier->setExpanded(true);
+    c_.Tree->scrollToItem(noeud);
+}
+
 void ArbreBibliotheque::Tree_NodeClick(QTreeWidgetItem *noeud)
 {
     if (!noeud)
@@ -122,15 +136,21 @@ void ArbreBibliotheque::Tree_NodeClick(QTreeWidgetItem *noeud)
     }
 }
 
+bool ArbreBibliotheque::EstSousDossier(const QTreeWidgetItem *noeud) const
+{
+    // Only folders are kept by key; a file node expanded from code stays a file.
+    return noeud && Cle(noeud) != CleRacineArbre && noeuds_.value(Cle(noeud)) == noeud;
+}
+
 void ArbreBibliotheque::Tree_Collapse(QTreeWidgetItem *noeud)
 {
-    if (noeud && Cle(noeud) != CleRacineArbre)
+    if (EstSousDossier(noeud))
         noeud->setIcon(0, Images().DossierFerme);
 }
 
 void ArbreBibliotheque::Tree_Expand(QTreeWidgetItem *noeud)
 {
-    if (noeud && Cle(noeud) != CleRacineArbre)
+    if (EstSousDossier(noeud))
         noeud->setIcon(0, Images().Dossier);
 }
 

@@ -51,6 +51,12 @@ public:
     void cmdEffacerFichier_Click();
 
 private:
+    // Opens the folders above a node and scrolls the tree to it. The tree runs it for every
+    // node that becomes selected, by a click or from code.
+    void MontrerNoeud(QTreeWidgetItem *noeud);
+    // A folder node other than the root: the nodes whose picture follows their state.
+    bool EstSousDossier(const QTreeWidgetItem *noeud) const;
+
     ControlesBibliotheque c_;
     const LegendesFichiers &t_;
     QHash<QString, QTreeWidgetItem *> noeuds_;

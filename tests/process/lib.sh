@@ -4,7 +4,7 @@
 # is a file defining `journey`, written with these helpers:
 #
 #   px_board KEY=VALUE...            the virtual board's settings file (before px_start)
-#   px_start                         starts the program; its pid in PX_PID
+#   px_start [ARG...]                starts the program with those arguments; its pid in PX_PID
 #   px_wait_window REGEX [PID] [S]   a visible window whose title matches (its id in PX_WID), or
 #                                    the journey fails
 #   px_wait_no_window REGEX [PID] [S]
@@ -147,7 +147,7 @@ px_board()
 px_start()
 {
   local n=${#PX_PIDS[@]}
-  px_spawn "$PX_DIR/tarvelo-$n.log" "$PX_BIN/tarvelo"
+  px_spawn "$PX_DIR/tarvelo-$n.log" "$PX_BIN/tarvelo" "$@"
   PX_PID=$PX_SPAWNED
   PX_PIDS+=("$PX_PID")
   px_log "started the program ($PX_PID)"

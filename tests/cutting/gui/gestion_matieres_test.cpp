@@ -11,11 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "controles_coupe.h"
+#include "main_window/gui/fenetre_test.h"
 #include "support/temp_home.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -315,6 +320,97 @@ TEST_F(Matieres_, DeletingSelectsTheMaterialAbove)
     EXPECT_EQ(MatiereCourante.Nom, QStringLiteral("Par defaut"));
     EXPECT_EQ(t->c.hscChauffeDecoupe->value(), 130);
     EXPECT_EQ(Lire(CheminFichierIni), Parametres("Par defaut") + ParDefaut);
+}
+
+// The list on the cut tab of the real window. Its open list shows every item whole, as wide as
+// the longest one and never wider than the screen, after each change that refills or rewrites
+// it; the closed box keeps the place and the width of the tab's layout. Checked with a style
+// that opens the list as a menu and one that drops it below the box.
+class ListeMatieresFenetre : public FenetreTest
+{
+protected:
+    void TearDown() override
+    {
+        QApplication::setStyle(styleAvant);
+        FenetreTest::TearDown();
+    }
+    const QString styleAvant = QApplication::style()->name();
+};
+
+TEST_F(ListeMatieresFenetre, OpenListShowsEveryItemWhole)
+{
+    frmTarvelo &f = Montree(1280, 800);
+    f.SSTab1->setCurrentIndex(1);
+    QComboBox *liste = f.comboMatieres;
+    const QRect place = liste->geometry();
+    const int ecran = liste->screen()->availableGeometry().width();
+    const QString longue = QStringLiteral("Polystyrène extrudé haute densité bleu 40 kg/m³");
+    const QString tropLongue = QString(QStringLiteral("Mousse polyuréthane ")).repeated(12);
+
+    const auto nouvelle = [&](const QString &nom) {
+        dialogues.queueInput(nom);
+        QTest::mouseClick(f.cmdGestionMatiere(0), Qt::LeftButton);
+    };
+    const auto supprimer = [&](const QString &nom) {
+        uikit::setListIndex(liste, liste->findText(nom, Qt::MatchStartsWith));
+        dialogues.queueAnswer(platform::MessageAnswer::Yes);
+        QTest::mouseClick(f.cmdGestionMatiere(2), Qt::LeftButton);
+    };
+    const auto expert = [&](bool oui) {
+        ModeNormalExpert = oui ? QStringLiteral("Expert") : QStringLiteral("Normal");
+        f.RemplirComboMatieres();
+    };
+    struct Etape
+    {
+        const char *Nom;
+        std::function<void()> Faire;
+    };
+    const Etape etapes[] = {
+        {"the first-run list", [] {}},
+        {"a long name added", [&] { nouvelle(longue); }},
+        {"refilled in Expert mode", [&] { expert(true); }},
+        {"its values updated",
+         [&] {
+             uikit::setListIndex(liste, liste->findText(longue, Qt::MatchStartsWith));
+             f.hscVitesseBDD->setValue(f.hscVitesseBDD->maximum());
+             QTest::mouseClick(f.cmdGestionMatiere(1), Qt::LeftButton);
+         }},
+        {"more items than the list shows at once",
+         [&] {
+             for (int i = 0; i < 12; ++i)
+                 nouvelle(QStringLiteral("Mousse %1").arg(i));
+         }},
+        {"a name wider than the screen", [&] { nouvelle(tropLongue); }},
+        {"that one deleted", [&] { supprimer(tropLongue); }},
+        {"back to Normal mode", [&] { expert(false); }},
+        {"the long one deleted", [&] { supprimer(longue); }},
+    };
+    for (const Etape &etape : etapes) {
+        etape.Faire();
+        for (const char *style : {"Fusion", "Windows"}) {
+            QApplication::setStyle(QString::fromLatin1(style));
+            const std::string cas = std::string(etape.Nom) + ", " + style;
+            ASSERT_GT(liste->count(), 0) << cas;
+            const QFontMetrics mesure(liste->view()->font());
+            int texte = 0;
+            for (int i = 0; i < liste->count(); ++i)
+                texte = std::max(texte, mesure.horizontalAdvance(liste->itemText(i)));
+            liste->showPopup();
+            QWidget *ouverte = liste->view()->window();
+            ASSERT_TRUE(ouverte->isVisible()) << cas;
+            if (texte < ecran) {
+                EXPECT_GE(liste->view()->viewport()->width(), texte) << cas;
+                // No wider than its items need: frames, margins and a scroll bar.
+                EXPECT_LE(ouverte->width(), std::max(place.width(), texte + 60)) << cas;
+            } else {
+                EXPECT_EQ(ouverte->width(), ecran) << cas;
+            }
+            EXPECT_LE(ouverte->width(), ecran) << cas;
+            liste->hidePopup();
+            EXPECT_EQ(liste->geometry(), place) << cas;
+        }
+    }
+    EXPECT_TRUE(dialogues.allAnswersUsed());
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 #include "platform/core/files.h"
 #include "texts/model/legendes_fichiers.h"
 #include "ui_kit/pictures.h"
+#include "vectoriser/windows/vectorisation_fenetre.h"
 
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -322,4 +326,51 @@ TEST_F(BibliothequeTest, ScreenshotOfTheSamplesTreeAndADrawing)
     Capture(f, QStringLiteral("bibliotheque_formes"));
     CliquerNoeud(Bibli(QStringLiteral("rectangles.txt")));
     Capture(f, QStringLiteral("bibliotheque_rectangles"));
+}
+
+// A drawing the vectoriser saves into a folder of the library is selected in the tree and in
+// view: its folders open, the tree scrolled to it, however deep the folder and however many
+// files come before it.
+TEST_F(BibliothequeTest, DrawingSavedByTheVectoriserIsShownInItsFolder)
+{
+    for (int i = 0; i < 60; ++i)
+        Ecrire(Bibli(QStringLiteral("Mes Decoupes/a%1.txt").arg(i, 2, 10, QLatin1Char('0'))),
+               "0:0\r\n");
+    ASSERT_TRUE(QDir().mkpath(Bibli(QStringLiteral("Mes Decoupes/Logos/Été"))));
+    frmTarvelo &f = Ouverte();
+    BrancherVectorisation(f);
+    const QString sauvegardes[] = {
+        Bibli(QStringLiteral("Mes Decoupes/zz_logo.dxf")),
+        Bibli(QStringLiteral("Mes Decoupes/Logos/Été/logo.dxf")),
+    };
+    bool vue = false;
+    QTimer::singleShot(0, [&] {
+        frmVectorisation *v = VectorisationOuverte();
+        ASSERT_NE(v, nullptr);
+        vue = true;
+        dialogues.queueFiles({QStringLiteral(TARVELO_FIXTURES_DIR "/images/logo.png")});
+        QTest::mouseClick(v->cmdImporterImage(0), Qt::LeftButton);
+        QTest::mouseClick(v->optApercu(0), Qt::LeftButton, {}, QPoint(6, 8));
+        QTest::mouseClick(v->cmdContoursLissageTransfert, Qt::LeftButton);
+        for (const QString &chemin : sauvegardes) {
+            dialogues.queueFiles({chemin});
+            QTest::mouseClick(v->cmdSauverVecto, Qt::LeftButton);
+            QTreeWidgetItem *n = Noeud(chemin);
+            ASSERT_NE(n, nullptr) << chemin.toStdString();
+            EXPECT_TRUE(n->isSelected()) << chemin.toStdString();
+            // The vectoriser opens the file's node too: a file keeps its picture.
+            EXPECT_TRUE(MemeImage(n->icon(0), "file_profile")) << chemin.toStdString();
+            for (QTreeWidgetItem *p = n->parent(); p; p = p->parent())
+                EXPECT_TRUE(p->isExpanded()) << p->text(0).toStdString();
+            const QRect r = f.Tree->visualItemRect(n);
+            EXPECT_FALSE(r.isEmpty()) << chemin.toStdString();
+            EXPECT_TRUE(f.Tree->viewport()->rect().contains(r))
+                << chemin.toStdString() << " at " << r.top() << ", view "
+                << f.Tree->viewport()->height() << " high";
+        }
+        Capture(f, QStringLiteral("bibliotheque_dessin_vectorise"));
+        QTest::mouseClick(v->cmdQuitterImpConv, Qt::LeftButton);
+    });
+    QTest::mouseClick(f.cmdImporterImage, Qt::LeftButton);
+    EXPECT_TRUE(vue);
 }

@@ -2,8 +2,10 @@
 # picture is refused with the unreadable-picture box; a JPEG of a length the reader once took for
 # cut short is shown; a logo is imported through the file dialog, previewed in black and white and
 # vectorised with its inner outlines; a cut-short JPEG is refused and a second import is cancelled,
-# both of which keep them; the five outlines are saved as DXF into the library, and OK hands them
-# to the source preview.
+# both of which keep them; the five outlines are saved as DXF into a folder of the library, below
+# forty other files, and OK hands them to the source preview. The saved drawing is then selected in
+# the library tree and in view: its folders open, the tree scrolled to it (it used to stay
+# selected inside a closed folder, out of sight).
 
 # Imports a file through the vectoriser's import dialog.
 vectorise_import()
@@ -90,7 +92,10 @@ journey()
   sleep 0.5
   px_screenshot vectoriser_after_cancel "$vecto"
 
-  local dxf=$PX_HOME/Documents/Tarvelo/Bibliotheque/logo.dxf
+  local folder="$PX_HOME/Documents/Tarvelo/Bibliotheque/Mes Decoupes/Logos" i
+  mkdir -p "$folder" || px_fail "cannot make $folder"
+  for i in $(seq -w 0 39); do printf '0:0\r\n' >"$folder/a$i.txt"; done
+  local dxf=$folder/zz_logo.dxf
   px_click "$vecto" 51 480 # save
   px_wait_window '^Enregistrer$' "$PX_PID"
   px_type "$PX_WID" "$dxf"
@@ -104,6 +109,12 @@ journey()
   px_click "$vecto" 147 480 # OK
   px_wait_no_window '^Vectoriser une image$' "$PX_PID"
   px_screenshot main_window "$main"
+  # The tree's rows (x 8 to 245, y 94 to 310 of the window) hold the selected row's highlight.
+  local highlighted
+  highlighted=$(convert "$PX_OUT/main_window.png" -crop 238x217+8+94 +repage -fuzz 8% \
+    -fill black +opaque '#308CC6' -fill white -opaque '#308CC6' -format '%[fx:int(mean*w*h)]' info:)
+  px_expect "[ ${highlighted:-0} -ge 1000 ]" \
+    "the saved drawing's row is highlighted in the tree (${highlighted:-0} pixels)"
 
   px_close "$main"
   px_wait_window '^Demande de fermeture de Tarvelo$' "$PX_PID"
