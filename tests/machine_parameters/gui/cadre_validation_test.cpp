@@ -469,6 +469,31 @@ TEST_F(CadreTest, ANameTheBoardCannotStoreIsRefusedKeepingWhatWasTyped)
     EXPECT_TRUE(CorrespondanceTable);
 }
 
+// Headers with a blank, a tab or a comment after "]" were listed as "Espace]" or "Note] ;
+// atelier du hau", names whose choice gave the box of a name holding "[", "]" or "=". They are
+// listed as the settings reader reads them, and each loads its own section.
+TEST_F(CadreTest, HeadersWithABlankATabOrACommentAreListedByTheirName)
+{
+    FichierEditeALaMain({{QStringLiteral("[Machine_Espace] "), 700},
+                         {QStringLiteral("[Machine_Note] ; atelier du haut"), 701},
+                         {QStringLiteral("[Machine_Tab]\t"), 702}});
+    EXPECT_EQ(NomsMachines.mid(4), QStringList({QStringLiteral("Espace"), QStringLiteral("Note"),
+                                                QStringLiteral("Tab")}));
+    frmParametresTables &f = Ouverte();
+    for (const auto &[nomTable, courseX] :
+         {std::pair{"Espace", 700}, std::pair{"Note", 701}, std::pair{"Tab", 702}}) {
+        SCOPED_TRACE(nomTable);
+        Choisir(f, QString::fromUtf8(nomTable));
+        EXPECT_EQ(dialogues.messages().size(), 0)
+            << dialogues.messages().value(0).text.toStdString();
+        EXPECT_EQ(TableMachineCourante.Nom, QString::fromUtf8(nomTable));
+        EXPECT_EQ(TableMachineCourante.CourseX, courseX);
+        EXPECT_EQ(f.txtDimensions(0)->text(), QStringLiteral("%1.0").arg(courseX));
+        EXPECT_EQ(LireCleIni("Parametres", "MachineUtilisee", QString()),
+                  QString::fromUtf8(nomTable));
+    }
+}
+
 TEST_F(CadreTest, ReservedTableIsValidatedIntoTheBoardButNeverIntoTheSettings)
 {
     frmParametresTables &f = Ouverte();
