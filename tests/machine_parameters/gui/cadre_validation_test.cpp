@@ -494,6 +494,31 @@ TEST_F(CadreTest, HeadersWithABlankATabOrACommentAreListedByTheirName)
     }
 }
 
+// Deleting a table listed below the first puts the first table of the list in force.
+TEST_F(CadreTest, DeletingATableBelowTheFirstPutsTheFirstInForce)
+{
+    frmParametresTables &f = Ouverte();
+    f.txtDimensions(0)->setText(QStringLiteral("700.0"));
+    CreerTable(QStringLiteral("Effacee"));
+    f.txtDimensions(0)->setText(QStringLiteral("600.0"));
+    CreerTable(QStringLiteral("Premiere"));
+    ASSERT_EQ(f.comboMachines->itemText(0), QStringLiteral("Premiere"));
+    Choisir(f, QStringLiteral("Effacee"));
+    ASSERT_EQ(f.comboMachines->currentIndex(), 1);
+    ASSERT_EQ(TableMachineCourante.CourseX, 700);
+
+    Clic(f.cmdEffacerTable);
+    EXPECT_EQ(f.comboMachines->findText(QStringLiteral("Effacee")), -1);
+    EXPECT_FALSE(Ini().contains("[Machine_Effacee]"));
+    EXPECT_EQ(f.comboMachines->currentIndex(), 0);
+    EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("Premiere"));
+    EXPECT_EQ(TableMachineCourante.CourseX, 600);
+    EXPECT_EQ(f.txtDimensions(0)->text(), QStringLiteral("600.0"));
+    EXPECT_EQ(nom.text(), QStringLiteral("Premiere"));
+    EXPECT_EQ(LireCleIni("Parametres", "MachineUtilisee", QString()), QStringLiteral("Premiere"));
+    EXPECT_EQ(dialogues.messages().size(), 0);
+}
+
 TEST_F(CadreTest, ReservedTableIsValidatedIntoTheBoardButNeverIntoTheSettings)
 {
     frmParametresTables &f = Ouverte();
