@@ -157,21 +157,30 @@ struct BlocsTable
 };
 
 // The three blocks the board is sent for a table, or nothing after the box that says why the
-// table cannot be written: it cannot drive the machine, its name is not printable ASCII, or a
-// value does not fit the board's 16 bits.
+// table cannot be written: it cannot drive the machine, its name has a character the board's
+// code page lacks, or a value does not fit the board's 16 bits.
 std::optional<BlocsTable> ConstruireBlocsTable(const TableMachine &table,
                                                const ImageTableInterpolateur &image)
 {
     if (!VerifierTablePilotable(table)) {
         return std::nullopt;
     }
-    const std::optional<EnteteTable> entete = ConstruireEnteteTable(image);
-    if (!entete) {
+    // Only the parameters window writes tables, and it refuses before it saves anything: what
+    // the user typed is still in its fields.
+    const QString caractere = CaractereNomHorsInterpolateur(image.Nom);
+    if (!caractere.isEmpty()) {
         RefuserEcritureTable(
             QStringLiteral("Le nom de la table \"%1\" ne peut pas être écrit dans "
-                           "l'interpolateur : seuls les caractères ASCII imprimables sont "
-                           "acceptés.")
-                .arg(image.Nom));
+                           "l'interpolateur : le caractère \"%2\" n'existe pas dans son jeu de "
+                           "caractères (Windows-1252, Europe occidentale).\r\nLes valeurs saisies "
+                           "restent affichées : pour les garder, enregistrez-les sous un autre nom "
+                           "avec \"Nouvelle machine...\".")
+                .arg(image.Nom, caractere));
+        return std::nullopt;
+    }
+    // The frequency code fits a byte: VerifierTablePilotable refused any other frequency.
+    const std::optional<EnteteTable> entete = ConstruireEnteteTable(image);
+    if (!entete) {
         return std::nullopt;
     }
     const std::optional<BlocVitessesTable> vitesses = ConstruireBlocVitessesTable(image);

@@ -107,9 +107,10 @@ std::optional<RapportEtat> LireRapportEtat();
 // 6 (speed block), 8 (origin block) and 1 (activate), each a call of its own, and stops at the
 // first failed call with one send-failure box naming "EcrireTableDansVexlorEtChargerEnRam".
 // Before any exchange the table is refused, with a message and nothing sent, when it cannot
-// drive the machine, when its name is not printable ASCII, or when a speed-block value or an
-// origin distance in steps does not fit the board's 16 bits. Returns true when all four calls
-// succeeded (that memory is then active on the board).
+// drive the machine, when its name has a character the board cannot store (see
+// CaractereNomHorsInterpolateur), or when a speed-block value or an origin distance in steps
+// does not fit the board's 16 bits. Returns true when all four calls succeeded (that memory is
+// then active on the board).
 bool EcrireTableDansVexlorEtChargerEnRam(uint8_t Memoire);
 // The refusals of that write, for `table` and its board image, without any exchange: false after
 // the same message. A table is checked with it before it is saved for a board write.

@@ -84,19 +84,18 @@ QString NombreIni(double valeur, const char16_t *masque)
     return VirguleEnPoint(texte);
 }
 
-// The names of the sections whose header starts exactly with "[" + prefix (letter case
-// counts), in file order: the text after the prefix up to, not including, the last character of
-// the line. A file edited on Linux (LF line ends) lists its sections too.
+// The names of the sections whose name starts exactly with the prefix (letter case counts), in
+// file order, without the prefix. A header is read as the lookups read it, so that a listed name
+// is the name that loads its section: "[Machine_A] ; note" lists "A".
 QStringList NomsSectionsPrefixees(const QString &prefixe)
 {
     QStringList noms;
-    QStringList lignes;
-    if (!platform::profileReadLines(CheminFichierIni, &lignes))
+    QStringList sections;
+    if (!platform::profileSectionNames(CheminFichierIni, &sections))
         return noms;
-    const QString debut = QLatin1Char('[') + prefixe;
-    for (const QString &ligne : lignes) {
-        if (ligne.startsWith(debut))
-            noms.append(ligne.mid(debut.size(), ligne.size() - debut.size() - 1));
+    for (const QString &section : std::as_const(sections)) {
+        if (section.startsWith(prefixe))
+            noms.append(section.mid(prefixe.size()));
     }
     return noms;
 }

@@ -1,6 +1,7 @@
 #include "core/model/image_table.h"
 
 #include "core/model/format.h"
+#include "platform/core/text_codec.h"
 
 ImageTableInterpolateur TableInterpolateur;
 float ChauffeMaxi = 0;
@@ -37,6 +38,12 @@ void Ecrire16(std::array<uint8_t, N> &octets, std::size_t position, int32_t vale
 {
     octets[position] = static_cast<uint8_t>(valeur & 0xFF);
     octets[position + 1] = static_cast<uint8_t>((valeur & 0xFF00) >> 8);
+}
+
+// The name field of a memory: the first characters of the name, blank-padded.
+QString ChampNom(const QString &nom)
+{
+    return nom.left(OctetsNomTable).leftJustified(OctetsNomTable, u' ');
 }
 
 // Blanks only, as the board pads names with blanks.
@@ -127,16 +134,27 @@ uint8_t OctetMoteursOff(bool AutoMoteursOff, uint8_t DelaiMoteursOff)
     return AutoMoteursOff ? DelaiMoteursOff : 0;
 }
 
+QString CaractereNomHorsInterpolateur(const QString &nom)
+{
+    const QString champ = ChampNom(nom);
+    // The encoder puts "?" for what the code page lacks: such a character does not read back.
+    const QString relu = platform::decodeWindows1252(platform::encodeWindows1252(champ));
+    for (qsizetype i = 0; i < champ.size(); ++i) {
+        if (relu[i] != champ[i]) {
+            return nom.mid(i, champ[i].isHighSurrogate() ? 2 : 1);
+        }
+    }
+    return QString();
+}
+
 std::optional<EnteteTable> ConstruireEnteteTable(const ImageTableInterpolateur &image)
 {
-    EnteteTable octets{};
-    for (int i = 0; i < OctetsNomTable; ++i) {
-        const char16_t c = i < image.Nom.size() ? image.Nom[i].unicode() : u' ';
-        if (c < 0x20 || c > 0x7E) {
-            return std::nullopt;
-        }
-        octets[static_cast<std::size_t>(i)] = static_cast<uint8_t>(c);
+    if (!CaractereNomHorsInterpolateur(image.Nom).isEmpty()) {
+        return std::nullopt;
     }
+    EnteteTable octets{};
+    const QByteArray nom = platform::encodeWindows1252(ChampNom(image.Nom));
+    std::copy(nom.begin(), nom.end(), octets.begin());
     for (std::size_t k = 0; k < TypesAxesInterpolateur.size(); ++k) {
         octets[PositionTypesAxes + k] = TypesAxesInterpolateur[k];
     }
@@ -207,11 +225,8 @@ BlocOriginesTable ConstruireBlocOriginesTable(const ImageTableInterpolateur &ima
 
 void LireEnteteTable(std::span<const uint8_t, 28> octets, TableMachine &table)
 {
-    QString nom;
-    for (int i = 0; i < OctetsNomTable; ++i) {
-        nom.append(QChar(static_cast<char16_t>(octets[static_cast<std::size_t>(i)])));
-    }
-    table.Nom = SansBlancsAutour(nom);
+    table.Nom = SansBlancsAutour(
+        platform::decodeWindows1252(reinterpret_cast<const char *>(octets.data()), OctetsNomTable));
     for (int k = 1; k <= NbAxesInterpolateur; ++k) {
         table.TypeAxeInterpolateur[k] = octets[PositionTypesAxes + static_cast<std::size_t>(k - 1)];
     }

@@ -72,8 +72,15 @@ using EnteteTable = std::array<uint8_t, TailleEnteteTable>;
 using BlocVitessesTable = std::array<uint8_t, TailleBlocVitessesTable>;
 using BlocOriginesTable = std::array<uint8_t, TailleBlocOriginesTable>;
 
+// A memory's name is 8 bytes: the first 8 characters of the table's name, blank-padded, one
+// Windows-1252 byte each (the code page of the files of the older Windows program), so that
+// accented letters go to the board and read back as they were. The first of those characters
+// that Windows-1252 lacks (both halves of a character beyond 16 bits), or the empty text when
+// the name can be written.
+QString CaractereNomHorsInterpolateur(const QString &nom);
+
 // Header, buffer bytes 4..33:
-//    4..11  name, blank-padded to 8, first 8 characters one byte each
+//    4..11  name (see above)
 //   12..16  TypeAxeInterpolateur 1..5
 //   17..26  CodeDefinitionSortie 1..10
 //   27      Frequence / 10000, half to even
@@ -82,8 +89,8 @@ using BlocOriginesTable = std::array<uint8_t, TailleBlocOriginesTable>;
 //   30      OctetMoteursOff
 //   31      flags: 1 SwitchsActifs, 2 OrientationX = 1, 4 InversionSignalMoteurOnOff
 //   32, 33  4, 0
-// Nothing when the first 8 characters of the name are not printable ASCII (the board stores
-// one byte each) or the frequency code does not fit a byte.
+// Nothing when a character of the name has no byte (CaractereNomHorsInterpolateur) or the
+// frequency code does not fit a byte.
 std::optional<EnteteTable> ConstruireEnteteTable(const ImageTableInterpolateur &image);
 
 // Speed block, ten 16-bit values, least significant byte first, for X1, Y1, X2, Y2 and the unused
@@ -97,7 +104,7 @@ std::optional<BlocVitessesTable> ConstruireBlocVitessesTable(const ImageTableInt
 BlocOriginesTable ConstruireBlocOriginesTable(const ImageTableInterpolateur &image);
 
 // Reads a header as a board memory reports it (buffer bytes 4..31) into the fields a memory
-// holds: Nom (blanks trimmed, each byte a character code), TypeAxeInterpolateur,
+// holds: Nom (each byte a Windows-1252 character, blanks trimmed), TypeAxeInterpolateur,
 // CodeDefinitionSortie, Frequence (code x 10000), PenteAcceleration, PWMmaxi0to255,
 // DelaiMoteursOff and AutoMoteursOff (byte not 0), SwitchsActifs, OrientationX (1 when its bit
 // is set, else 0), InversionSignalMoteurOnOff. Every other field keeps its value.

@@ -46,6 +46,31 @@ QString foldedName(const QString &name)
     return trimmedName(name).toCaseFolded();
 }
 
+// The name of a header line: the text between the "[" that starts the line (after blanks and
+// tabs) and the last "]", trimmed; the whole rest of the line when it has no "]". False for a
+// line that is not a header.
+bool headerName(const QByteArray &line, const char **nameBegin, const char **nameEnd)
+{
+    const char *first = line.constData();
+    const char *end = first + line.size();
+    while (first < end && isBlank(*first))
+        ++first;
+    if (first == end || *first != '[')
+        return false;
+    const char *begin = first + 1;
+    const char *last = end;
+    for (const char *p = end; p > begin; --p) {
+        if (p[-1] == ']') {
+            last = p - 1;
+            break;
+        }
+    }
+    trimRange(begin, last);
+    *nameBegin = begin;
+    *nameEnd = last;
+    return true;
+}
+
 // The forbidden characters are listed with their count: NUL is one of them, so the list cannot
 // be a NUL-terminated string.
 bool containsAny(const QString &text, std::u16string_view forbidden)
@@ -137,20 +162,9 @@ ProfileDocument ProfileDocument::fromBytes(const QByteArray &bytes)
         }
         start = next;
 
-        const char *first = line.bytes.constData();
-        const char *end = first + line.bytes.size();
-        while (first < end && isBlank(*first))
-            ++first;
-        if (first < end && *first == '[') {
-            const char *nameBegin = first + 1;
-            const char *nameEnd = end;
-            for (const char *p = end; p > nameBegin; --p) {
-                if (p[-1] == ']') {
-                    nameEnd = p - 1;
-                    break;
-                }
-            }
-            trimRange(nameBegin, nameEnd);
+        const char *nameBegin = nullptr;
+        const char *nameEnd = nullptr;
+        if (headerName(line.bytes, &nameBegin, &nameEnd)) {
             Section section;
             section.hasHeader = true;
             section.foldedName = doc.decode(nameBegin, nameEnd - nameBegin).toCaseFolded();
@@ -374,6 +388,18 @@ bool ProfileDocument::removeSection(const QString &section, bool *changed)
     return true;
 }
 
+QStringList ProfileDocument::sectionNames() const
+{
+    QStringList names;
+    for (const Section &section : sections_) {
+        const char *nameBegin = nullptr;
+        const char *nameEnd = nullptr;
+        if (section.hasHeader && headerName(section.lines[0].bytes, &nameBegin, &nameEnd))
+            names.append(decode(nameBegin, nameEnd - nameBegin));
+    }
+    return names;
+}
+
 QStringList ProfileDocument::lines() const
 {
     QStringList out;
@@ -583,6 +609,17 @@ bool profileReadLines(const QString &path, QStringList *lines)
     if (acquire(path, &document) != Presence::Present)
         return false;
     *lines = document->lines();
+    return true;
+}
+
+bool profileSectionNames(const QString &path, QStringList *names)
+{
+    names->clear();
+    std::lock_guard lock(cacheMutex);
+    std::shared_ptr<ProfileDocument> document;
+    if (acquire(path, &document) != Presence::Present)
+        return false;
+    *names = document->sectionNames();
     return true;
 }
 

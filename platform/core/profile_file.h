@@ -71,6 +71,9 @@ public:
     // Every line of the file as text, without its line end ("\n" or "\r\n"); the byte-order mark
     // is not part of the first line. The empty text after a final line break is not a line.
     QStringList lines() const;
+    // The name of every section header in file order (duplicates included), spelled as in the
+    // file and read as the lookups read it.
+    QStringList sectionNames() const;
 
     bool readAsWindows1252() const { return windows1252_; }
 
@@ -132,6 +135,9 @@ bool profileRemoveSection(const QString &path, const QString &section, QString *
 // The lines of the file as text (split at LF, one trailing CR removed, byte-order mark skipped,
 // UTF-8 or Windows-1252 as above). False (and no lines) when the file is missing or unreadable.
 bool profileReadLines(const QString &path, QStringList *lines);
+// The names of the file's section headers in file order, as ProfileDocument::sectionNames gives
+// them. False (and no names) when the file is missing or unreadable.
+bool profileSectionNames(const QString &path, QStringList *names);
 // The whole file as text (byte-order mark skipped, UTF-8 or Windows-1252). False when the file
 // is missing, is not a regular file, is larger than any file of the program's own formats or
 // cannot be read; *error then holds a short description.

@@ -136,6 +136,11 @@ TEST_F(ProtocoleTest, MemoryReadRules)
          [](const TableMachine &m) { EXPECT_EQ(m.Nom, QStringLiteral("AB")); }},
         {"name of 10 characters", [](TableMachine &t) { t.Nom = QStringLiteral("Atelier-10"); },
          [](const TableMachine &m) { EXPECT_EQ(m.Nom, QStringLiteral("Atelier-")); }},
+        {"accented name", [](TableMachine &t) { t.Nom = QString::fromUtf8("Façade"); },
+         [](const TableMachine &m) { EXPECT_EQ(m.Nom, QString::fromUtf8("Façade")); }},
+        {"name with signs of bytes 0x80..0x9F",
+         [](TableMachine &t) { t.Nom = QString::fromUtf8("Œuvre €"); },
+         [](const TableMachine &m) { EXPECT_EQ(m.Nom, QString::fromUtf8("Œuvre €")); }},
         {"frequency code", [](TableMachine &t) { t.Frequence = 20000; },
          [](const TableMachine &m) { EXPECT_EQ(m.Frequence, 20000); }},
         {"flags",
@@ -208,7 +213,9 @@ TEST_F(ProtocoleTest, TableWriteRefusedBeforeAnyExchange)
              t.MmToOrigine[AxeY1] = 50;
          },
          "65535 pas"},
-        {"name not ASCII", [](TableMachine &t) { t.Nom = QString::fromUtf8("Découpe"); }, "ASCII"},
+        {"name with a character Windows-1252 lacks",
+         [](TableMachine &t) { t.Nom = QString::fromUtf8("Łódź"); },
+         "le caractère \"Ł\" n'existe pas"},
     };
     for (const Cas &c : cas) {
         SetUp();

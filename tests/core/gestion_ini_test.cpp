@@ -77,6 +77,27 @@ TEST_F(GestionIni, MachineListHasTheBuiltInTablesThenTheSectionsInFileOrder)
                                          QStringLiteral("A1"), QStringLiteral("B2")}));
 }
 
+// A header is listed by the name the settings reader gives it, so the listed name finds its
+// section: a blank, a tab or a comment after "]" used to stay in the name ("Espace]").
+TEST_F(GestionIni, SectionListsReadHeadersAsTheSettingsReaderDoes)
+{
+    Ecrire(CheminFichierIni, "[Machine_Espace] \r\nCourseX=300\r\n"
+                             "[Machine_Note] ; atelier du haut\r\nCourseX=400\r\n"
+                             "[Machine_Tab]\t\r\n  [Machine_Retrait]\r\n[Machine_LF]\n"
+                             "[machine_casse]\r\n[Machine_A1]\r\n"
+                             "[Matiere_PS] ; blanc\r\nChauffeDecoupe=40\r\n");
+    ChargerMachinesDuIniDansTableau();
+    EXPECT_EQ(NomsMachines.mid(4),
+              QStringList({QStringLiteral("Espace"), QStringLiteral("Note"), QStringLiteral("Tab"),
+                           QStringLiteral("Retrait"), QStringLiteral("LF"), QStringLiteral("A1")}));
+    EXPECT_EQ(LireCleIni(QStringLiteral("Machine_") + NomsMachines[5], "CourseX", QString()),
+              QStringLiteral("400"));
+    ChargerMatieresDuIni();
+    ASSERT_EQ(Matieres.size(), 2u);
+    EXPECT_EQ(Matieres[1].Nom, QStringLiteral("PS"));
+    EXPECT_FLOAT_EQ(Matieres[1].ChauffeDecoupe, 40.0f);
+}
+
 TEST_F(GestionIni, MaterialKeysAreWrittenWithTheirMasksAndAPoint)
 {
     struct Cas

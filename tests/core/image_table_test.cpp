@@ -1,6 +1,8 @@
 #include "core/model/image_table.h"
 #include "core/model/type_machine.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -152,13 +154,6 @@ TEST_F(ImageTableTest, HeaderNameFrequencyAndBlocks)
     t.Nom = QStringLiteral("Atelier-10");
     EXPECT_EQ(Relue(t).Nom, QStringLiteral("Atelier-")) << "the board keeps 8 characters";
 
-    // Only printable ASCII fits the board's one byte per character.
-    for (const QString &nom : {QString::fromUtf8("D\xc3\xa9"
-                                                 "coupe"),
-                               QStringLiteral("a\tb")}) {
-        t.Nom = nom;
-        EXPECT_FALSE(ConstruireEnteteTable(Image(t)).has_value());
-    }
     t.Nom = QStringLiteral("ok");
     t.Frequence = 3000000; // code 300 does not fit a byte
     EXPECT_FALSE(ConstruireEnteteTable(Image(t)).has_value());
@@ -192,6 +187,94 @@ TEST_F(ImageTableTest, HeaderNameFrequencyAndBlocks)
     TableMachine sansPas = Integre("(Defaut)");
     sansPas.MmParTour[AxeY2] = 0;
     EXPECT_FALSE(ConstruireBlocVitessesTable(Image(sansPas)).has_value());
+}
+
+// The board stores a name as one Windows-1252 byte per character: an ASCII name gives the bytes
+// it always gave, accented letters and the code page's signs go to the board and read back as
+// they were (they used to be refused, which blocked saving a table named by hand "Découpe"),
+// and only a character the code page lacks is refused, named.
+TEST_F(ImageTableTest, NameBytesAreWindows1252)
+{
+    TableMachine t = Integre("Quol v10");
+    const auto octetsNom = [&t] {
+        const EnteteTable entete = ConstruireEnteteTable(Image(t)).value_or(EnteteTable{});
+        return QByteArray(reinterpret_cast<const char *>(entete.data()), 8);
+    };
+
+    // Every printable ASCII character, in names of every length up to past the 8 bytes.
+    QStringList ascii = {QString(),
+                         QStringLiteral("A"),
+                         QStringLiteral("(Defaut)"),
+                         QStringLiteral("Quol v10"),
+                         QStringLiteral("Atelier"),
+                         QStringLiteral(" a  b")};
+    for (char16_t c = 0x20; c <= 0x7E; c += 9) {
+        QString nom;
+        for (char16_t k = c; k < c + 9 && k <= 0x7E; ++k)
+            nom.append(QChar(k));
+        ascii.append(nom.left(1 + c % 9));
+        ascii.append(nom);
+    }
+    for (const QString &nom : std::as_const(ascii)) {
+        SCOPED_TRACE(nom.toStdString());
+        t.Nom = nom;
+        EXPECT_TRUE(CaractereNomHorsInterpolateur(nom).isEmpty());
+        EXPECT_EQ(octetsNom(), nom.left(8).leftJustified(8, u' ').toLatin1());
+        EXPECT_EQ(Relue(t).Nom, nom.left(8).trimmed());
+    }
+
+    const struct
+    {
+        const char *nom;
+        QByteArray octets;
+    } accentues[] = {
+        {"Découpe", QByteArray("D\xE9"
+                               "coupe ")},
+        {"Façade", QByteArray("Fa\xE7"
+                              "ade  ")},
+        {"Müller-è", QByteArray("M\xFC"
+                                "ller-\xE8")},
+        {"Œuvre €", QByteArray("\x8C"
+                               "uvre \x80 ")},
+        {"Ÿ‰™", QByteArray("\x9F\x89\x99     ")},
+    };
+    for (const auto &c : accentues) {
+        SCOPED_TRACE(c.nom);
+        t.Nom = QString::fromUtf8(c.nom);
+        EXPECT_TRUE(CaractereNomHorsInterpolateur(t.Nom).isEmpty());
+        EXPECT_EQ(octetsNom(), c.octets);
+        EXPECT_EQ(Relue(t).Nom, t.Nom);
+    }
+    // Every byte above ASCII is a character of its own that reads back as it was written.
+    for (int octet = 0x80; octet <= 0xFF; ++octet) {
+        uint8_t entete[28] = {uint8_t(octet), 'x', ' ', ' ', ' ', ' ', ' ', ' '};
+        TableMachine memoire;
+        LireEnteteTable(std::span<const uint8_t, 28>(entete, 28), memoire);
+        ASSERT_EQ(memoire.Nom.size(), 2) << octet;
+        t.Nom = memoire.Nom;
+        EXPECT_EQ(uint8_t(octetsNom()[0]), octet);
+    }
+
+    // Refused: the first character the code page lacks, within the 8 bytes only.
+    const struct
+    {
+        const char *nom;
+        const char *caractere;
+    } refuses[] = {
+        {"Łódź", "Ł"},
+        {"中文", "中"},
+        {"Tour 😀", "😀"},
+        {"A\u0080", "\u0080"}, // the code point, not the sign of byte 0x80
+    };
+    for (const auto &c : refuses) {
+        SCOPED_TRACE(c.nom);
+        t.Nom = QString::fromUtf8(c.nom);
+        EXPECT_EQ(CaractereNomHorsInterpolateur(t.Nom), QString::fromUtf8(c.caractere));
+        EXPECT_FALSE(ConstruireEnteteTable(Image(t)).has_value());
+    }
+    t.Nom = QString::fromUtf8("Atelier-Ł");
+    EXPECT_TRUE(CaractereNomHorsInterpolateur(t.Nom).isEmpty()) << "the board keeps 8";
+    EXPECT_EQ(Relue(t).Nom, QStringLiteral("Atelier-"));
 }
 
 TEST_F(ImageTableTest, MemoryWrittenFromATableComparesEqualToIt)

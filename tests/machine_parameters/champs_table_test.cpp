@@ -163,6 +163,15 @@ TEST(ChampsTable, PlausibilityCorrections)
     c.Saignee = QStringLiteral("20.0");
     ASSERT_EQ(LireChamps(c, t, corrections), LectureChampsReussie);
     EXPECT_TRUE(corrections.empty());
+
+    // V rapide is bounded by V max with acceleration, not by the higher V max without it.
+    c.VmaxSansAcc = QStringLiteral("50.0");
+    c.VmaxAvecAcc = QStringLiteral("30.0");
+    c.VRapide = QStringLiteral("45");
+    ASSERT_EQ(LireChamps(c, t, corrections), LectureChampsReussie);
+    EXPECT_EQ(corrections, std::vector<CorrectionChamps>{CorrectionChamps::VitesseRapide});
+    EXPECT_EQ(c.VRapide, "30.0");
+    EXPECT_EQ(t.VitesseRapideParDefaut, 30.0f);
 }
 
 // Every conversion is checked: a value that does not fit its field, or an origin distance that is

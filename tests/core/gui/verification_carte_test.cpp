@@ -152,15 +152,21 @@ TEST_F(VerificationCarteTest, FirstMemoryWithEqualFieldsWinsAfterAMismatch)
 }
 
 // A name shorter than the board's 8-character field is stored padded with blanks; read back
-// without them, it still names the table in force.
+// without them, it still names the table in force. Accented letters and the signs of bytes
+// 0x80..0x9F are one Windows-1252 byte each on the board and are shown and matched as written.
 TEST_F(VerificationCarteTest, ShortNamePaddedByTheBoardMatches)
 {
-    TableMachineCourante.Nom = QStringLiteral("Mini");
-    EcrireMemoire(2, TableMachineCourante, QStringLiteral("Mini"));
-    EXPECT_TRUE(AffichageSplashEtTestsVexlor());
-    EXPECT_EQ(EcranAccueil().chkMemoiresVexlor[2]->text(), QStringLiteral("Mini"));
-    EXPECT_EQ(carte.state().activeMemory, 2);
-    EXPECT_EQ(Verdict(), VerdictVert);
+    for (const char *nomTable : {"Mini", "Façade", "Œuvre €"}) {
+        SCOPED_TRACE(nomTable);
+        carte.reset();
+        DetruireEcranAccueil();
+        TableMachineCourante.Nom = QString::fromUtf8(nomTable);
+        EcrireMemoire(2, TableMachineCourante, TableMachineCourante.Nom);
+        EXPECT_TRUE(AffichageSplashEtTestsVexlor());
+        EXPECT_EQ(EcranAccueil().chkMemoiresVexlor[2]->text(), TableMachineCourante.Nom);
+        EXPECT_EQ(carte.state().activeMemory, 2);
+        EXPECT_EQ(Verdict(), VerdictVert);
+    }
 }
 
 TEST_F(VerificationCarteTest, NoMemoryOfThatNameStillShowsTheNames)

@@ -2,6 +2,7 @@
 #include "core/model/image_table.h"
 #include "machine_parameters/gui/fenetre_parametres.h"
 #include "machine_parameters/model/section_machine.h"
+#include "platform/core/text_codec.h"
 
 #include <QCheckBox>
 #include <QLocale>
@@ -13,6 +14,59 @@ namespace {
 
 class CadreTest : public FenetreParametresTest
 {
+protected:
+    void SetUp() override
+    {
+        FenetreParametresTest::SetUp();
+        premierDemarrage = Ini();
+    }
+
+    // A settings file edited by hand: the first-run file and machine sections holding the
+    // "(Defaut)" values (CourseX = 980 unless given), headers written as given, the whole file
+    // in UTF-8 or as the older Windows program wrote it. The tables are listed afresh and
+    // "(Defaut)" is in force.
+    void FichierEditeALaMain(const std::vector<std::pair<QString, int32_t>> &sections,
+                             bool windows1252 = false)
+    {
+        QString texte;
+        for (const auto &[entete, courseX] : sections) {
+            TableMachine table = TableMachineCourante;
+            table.CourseX = courseX;
+            texte += entete + QStringLiteral("\r\n");
+            for (const auto &[cle, valeur] : ValeursSectionMachine(table))
+                texte += cle + QLatin1Char('=') + valeur + QStringLiteral("\r\n");
+        }
+        QFile fichier(CheminFichierIni);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        fichier.write(premierDemarrage);
+        fichier.write(windows1252 ? platform::encodeWindows1252(texte) : texte.toUtf8());
+        fichier.close();
+        platform::profileCacheClear();
+        ChargerMachinesDuIniDansTableau();
+        TableMachineCourante.Nom = QStringLiteral("(Defaut)");
+        ASSERT_EQ(ChargerTypeMachine(TableMachineCourante.Nom, QStringLiteral("test")),
+                  ChargementReussi);
+        DetruireFenetreParametresTables();
+    }
+    // Chooses a listed table as the user does.
+    static void Choisir(frmParametresTables &f, const QString &nomTable)
+    {
+        const int i = f.comboMachines->findText(nomTable, Qt::MatchExactly);
+        ASSERT_GE(i, 0) << nomTable.toStdString() << " is not listed";
+        f.comboMachines->setCurrentIndex(i);
+        f.comboMachines_Click();
+    }
+    static TableMachine Enregistree(const QString &nomTable)
+    {
+        TableMachine table;
+        const LecteurCleIni lire = [](const QString &s, const QString &c) {
+            return LireCleIni(s, c, QString());
+        };
+        EXPECT_EQ(LireTableMachine(nomTable, lire, table), ChargementReussi);
+        return table;
+    }
+
+    QByteArray premierDemarrage;
 };
 
 bool Verrouillee(const frmParametresTables &f)
@@ -314,6 +368,155 @@ TEST_F(CadreTest, FailedSettingsOrBoardWriteKeepsTheTestsLocked)
     EXPECT_EQ(Messages(QStringLiteral("plantage lors de la sauvegarde dans le fichier .ini")), 1);
     EXPECT_TRUE(Verrouillee(f));
     EXPECT_FALSE(CorrespondanceTable);
+}
+
+// A table named by hand with accented letters or the signs of Windows-1252 (the board's one byte
+// per character) is saved by "Valider" and by "Valider et tester" with the board plugged in, is
+// written to the board and is found again there as the table in force. Such names used to be
+// refused, and the typed change was never saved. An ASCII name keeps its bytes.
+TEST_F(CadreTest, AccentedNamesAreSavedWrittenAndFoundAgainOnTheBoard)
+{
+    const struct
+    {
+        const char *nom;
+        bool windows1252; // the settings file as the older Windows program wrote it
+        QByteArray octets;
+    } cas[] = {
+        {"Découpe", false,
+         QByteArray("D\xE9"
+                    "coupe ")},
+        {"Façade", true,
+         QByteArray("Fa\xE7"
+                    "ade  ")},
+        {"Œuvre €", false,
+         QByteArray("\x8C"
+                    "uvre \x80 ")},
+        {"Atelier", false, QByteArray("Atelier ")},
+    };
+    for (const auto &c : cas) {
+        for (const bool tester : {false, true}) {
+            const QString nomTable = QString::fromUtf8(c.nom);
+            SCOPED_TRACE(c.nom + std::string(tester ? ", Valider et tester" : ", Valider"));
+            FichierEditeALaMain({{QStringLiteral("[Machine_") + nomTable + u']', 980}},
+                                c.windows1252);
+            dialogues.clear();
+            frmParametresTables &f = Ouverte();
+            Choisir(f, nomTable);
+            ASSERT_EQ(TableMachineCourante.Nom, nomTable);
+            f.txtDimensions(0)->setText(QStringLiteral("1234.0"));
+            Clic(f.optChoixMemoire(1));
+            Clic(tester ? static_cast<QAbstractButton *>(f.optReglagesVersManu(0))
+                        : f.cmdValiderParam);
+            EXPECT_EQ(dialogues.messages().size(), 0)
+                << dialogues.messages().value(0).text.toStdString();
+            EXPECT_EQ(f.isVisible(), tester);
+
+            EXPECT_TRUE(Ini().contains((QStringLiteral("[Machine_") + nomTable).toUtf8()));
+            EXPECT_EQ(Enregistree(nomTable).CourseX, 1234);
+            EXPECT_EQ(LireCleIni("Parametres", "MachineUtilisee", QString()), nomTable);
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(carte.memory(1).header.data()), 8),
+                      c.octets);
+
+            f.hide();
+            f.Afficher();
+            EXPECT_EQ(f.optChoixMemoire(1)->text(), QStringLiteral("n°2 : ") + nomTable);
+            TableMachineCourante.NumeroMemoire = 0;
+            RafraichirLienCarte();
+            EXPECT_TRUE(CorrespondanceTable);
+            EXPECT_EQ(TableMachineCourante.NumeroMemoire, 1);
+            EXPECT_EQ(TableMachineCourante.CourseX, 1234);
+            EXPECT_EQ(carte.state().activeMemory, 1);
+            f.hide();
+        }
+    }
+}
+
+// A name with a character Windows-1252 lacks cannot go to the board: both validations refuse
+// before anything is saved and say which character; what was typed stays in the window, and
+// "Nouvelle machine..." keeps it under another name.
+TEST_F(CadreTest, ANameTheBoardCannotStoreIsRefusedKeepingWhatWasTyped)
+{
+    FichierEditeALaMain({{QString::fromUtf8("[Machine_Łódź]"), 980}});
+    frmParametresTables &f = Ouverte();
+    Choisir(f, QString::fromUtf8("Łódź"));
+    ASSERT_EQ(dialogues.messages().size(), 0);
+    for (QAbstractButton *bouton : {static_cast<QAbstractButton *>(f.optReglagesVersManu(0)),
+                                    static_cast<QAbstractButton *>(f.cmdValiderParam)}) {
+        SCOPED_TRACE(bouton->objectName().toStdString());
+        f.txtDimensions(0)->setText(QStringLiteral("1234.0"));
+        const QByteArray ini = Ini();
+        carte.clearLog();
+        dialogues.clear();
+        Clic(bouton);
+        EXPECT_EQ(Messages(QString::fromUtf8("le caractère \"Ł\" n'existe pas")), 1);
+        EXPECT_EQ(Messages(QStringLiteral("sous un autre nom")), 1);
+        EXPECT_EQ(Ini(), ini) << "nothing saved";
+        EXPECT_EQ(Lettres().find('T'), std::string::npos) << "nothing written";
+        EXPECT_EQ(TableMachineCourante.CourseX, 980) << "the table in force stays";
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.txtDimensions(0)->text(), QStringLiteral("1234.0"));
+        EXPECT_TRUE(f.optReglagesVersManu(1)->isChecked());
+        EXPECT_TRUE(f.pagesVexlor[2]->isEnabled());
+        EXPECT_TRUE(f.cmdNouvelleTable->isEnabled());
+    }
+
+    dialogues.clear();
+    CreerTable(QStringLiteral("Lodz"));
+    EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("Lodz"));
+    EXPECT_EQ(Enregistree(QStringLiteral("Lodz")).CourseX, 1234);
+    Clic(f.optReglagesVersManu(0));
+    EXPECT_EQ(dialogues.messages().size(), 0);
+    EXPECT_TRUE(CorrespondanceTable);
+}
+
+// Headers with a blank, a tab or a comment after "]" were listed as "Espace]" or "Note] ;
+// atelier du hau", names whose choice gave the box of a name holding "[", "]" or "=". They are
+// listed as the settings reader reads them, and each loads its own section.
+TEST_F(CadreTest, HeadersWithABlankATabOrACommentAreListedByTheirName)
+{
+    FichierEditeALaMain({{QStringLiteral("[Machine_Espace] "), 700},
+                         {QStringLiteral("[Machine_Note] ; atelier du haut"), 701},
+                         {QStringLiteral("[Machine_Tab]\t"), 702}});
+    EXPECT_EQ(NomsMachines.mid(4), QStringList({QStringLiteral("Espace"), QStringLiteral("Note"),
+                                                QStringLiteral("Tab")}));
+    frmParametresTables &f = Ouverte();
+    for (const auto &[nomTable, courseX] :
+         {std::pair{"Espace", 700}, std::pair{"Note", 701}, std::pair{"Tab", 702}}) {
+        SCOPED_TRACE(nomTable);
+        Choisir(f, QString::fromUtf8(nomTable));
+        EXPECT_EQ(dialogues.messages().size(), 0)
+            << dialogues.messages().value(0).text.toStdString();
+        EXPECT_EQ(TableMachineCourante.Nom, QString::fromUtf8(nomTable));
+        EXPECT_EQ(TableMachineCourante.CourseX, courseX);
+        EXPECT_EQ(f.txtDimensions(0)->text(), QStringLiteral("%1.0").arg(courseX));
+        EXPECT_EQ(LireCleIni("Parametres", "MachineUtilisee", QString()),
+                  QString::fromUtf8(nomTable));
+    }
+}
+
+// Deleting a table listed below the first puts the first table of the list in force.
+TEST_F(CadreTest, DeletingATableBelowTheFirstPutsTheFirstInForce)
+{
+    frmParametresTables &f = Ouverte();
+    f.txtDimensions(0)->setText(QStringLiteral("700.0"));
+    CreerTable(QStringLiteral("Effacee"));
+    f.txtDimensions(0)->setText(QStringLiteral("600.0"));
+    CreerTable(QStringLiteral("Premiere"));
+    ASSERT_EQ(f.comboMachines->itemText(0), QStringLiteral("Premiere"));
+    Choisir(f, QStringLiteral("Effacee"));
+    ASSERT_EQ(f.comboMachines->currentIndex(), 1);
+    ASSERT_EQ(TableMachineCourante.CourseX, 700);
+
+    Clic(f.cmdEffacerTable);
+    EXPECT_EQ(f.comboMachines->findText(QStringLiteral("Effacee")), -1);
+    EXPECT_FALSE(Ini().contains("[Machine_Effacee]"));
+    EXPECT_EQ(f.comboMachines->currentIndex(), 0);
+    EXPECT_EQ(TableMachineCourante.Nom, QStringLiteral("Premiere"));
+    EXPECT_EQ(TableMachineCourante.CourseX, 600);
+    EXPECT_EQ(f.txtDimensions(0)->text(), QStringLiteral("600.0"));
+    EXPECT_EQ(nom.text(), QStringLiteral("Premiere"));
+    EXPECT_EQ(LireCleIni("Parametres", "MachineUtilisee", QString()), QStringLiteral("Premiere"));
+    EXPECT_EQ(dialogues.messages().size(), 0);
 }
 
 TEST_F(CadreTest, ReservedTableIsValidatedIntoTheBoardButNeverIntoTheSettings)
