@@ -3,6 +3,7 @@
 #include "core/model/comm_interpolateur.h"
 #include "platform/core/clock.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/stop_signals.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -72,6 +73,10 @@ ResultatBoucle RepeterJusquAcquittement(const std::function<int32_t()> &echange,
     int echecs = 0;
     int32_t dernierEchec = StatutSansAcquittement;
     while (true) {
+        // A stop signal waits for the next pump to end the program; an exchange in the meantime
+        // already counts against the end's delay.
+        if (platform::StopSignals::received())
+            CommencerFinProgramme();
         if (ReserveFinProgrammeEcoulee()) {
             resultat.Statut = resultat.Echanges > 0 ? dernierEchec : dernierEchecEchange;
             return resultat;
@@ -286,11 +291,6 @@ void CommencerFinProgramme(const BornesBoucle &bornes)
     finCommencee = true;
     echeanceFinUs = platform::clock().microseconds() + bornes.DelaiMiseEnSecuriteUs;
     reserveFinUs = bornes.ReserveFinProgrammeUs;
-}
-
-bool FinProgrammeCommencee()
-{
-    return finCommencee;
 }
 
 bool DelaiFinProgrammeEcoule()

@@ -143,9 +143,9 @@ void OublierMiseEnSecuriteEnAttente();
 // at most, and no exchange starts ReserveFinProgrammeUs after that (the reserve leaves the quit
 // and the exit hook their last try on a board that fails at once). A board that does not answer
 // holds the end no longer than that and the exchange in flight. The first call starts it; later
-// calls change nothing.
+// calls change nothing. A stop signal received starts it at the next acknowledged exchange,
+// before its handler runs at the next pump (a make-safe under way does not pump).
 void CommencerFinProgramme(const BornesBoucle &bornes = {});
-bool FinProgrammeCommencee();
 // True once the end's delay has run out: no make-safe pass starts again.
 bool DelaiFinProgrammeEcoule();
 // True once its reserve has run out too: no exchange starts.

@@ -159,10 +159,13 @@ void frmTarvelo::FermetureDemandeeDeLExterieur()
 void FinDemandeeParSignal(int)
 {
     // A second signal, or one during a confirmed close: the end is already under way.
-    if (FermetureDemandee || FinProgrammeCommencee())
+    static bool enCours = false;
+    if (FermetureDemandee || enCours)
         return;
     if (FenetrePrincipaleChargee()) {
+        enCours = true;
         FenetrePrincipale().FermetureDemandeeDeLExterieur();
+        enCours = false;
         return;
     }
     // Before the main window is loaded no machine action can run; start-up stops at its end.

@@ -17,6 +17,7 @@ constexpr std::array<int, 3> kStopSignals = {SIGTERM, SIGHUP, SIGINT};
 
 // Write end of the pipe, read by the handler (only async-signal-safe work there).
 volatile sig_atomic_t writeEnd = -1;
+volatile sig_atomic_t signalReceived = 0;
 
 struct sigaction previousActions[kStopSignals.size()];
 struct sigaction previousFileSize;
@@ -24,6 +25,7 @@ struct sigaction previousFileSize;
 void onSignal(int signal)
 {
     const int saved = errno;
+    signalReceived = 1;
     const unsigned char number = static_cast<unsigned char>(signal);
     // A full pipe already holds a request: the byte may be dropped.
     [[maybe_unused]] const ssize_t written = ::write(writeEnd, &number, 1);
@@ -83,6 +85,16 @@ void StopSignals::readPipe()
                 onStop_(numbers[i]);
         }
     }
+}
+
+bool StopSignals::received()
+{
+    return signalReceived != 0;
+}
+
+void StopSignals::forget()
+{
+    signalReceived = 0;
 }
 
 bool runAtProcessExit(void (*hook)())

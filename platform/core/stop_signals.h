@@ -32,6 +32,11 @@ public:
 
     // False when the pipe could not be made: the signals then keep their default action.
     bool installed() const { return installed_; }
+    // True once a stop signal has arrived, even before `onStop` ran for it (code that does not
+    // let events run, such as a long exchange with a device, can tell that the end is asked).
+    static bool received();
+    // Forgets the signals received (a test starting afresh).
+    static void forget();
 
 private:
     void readPipe();

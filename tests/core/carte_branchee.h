@@ -6,6 +6,7 @@
 #include "core/model/type_machine.h"
 #include "platform/core/clock.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/stop_signals.h"
 #include "texts/model/textes.h"
 #include "virtual_board/include/virtual_board.h"
 
@@ -81,6 +82,7 @@ inline void BaisserDrapeauxArret()
     ArretDemande = AnnulationOrigineDemandee = FermetureDemandee = false;
     OublierMiseEnSecuriteEnAttente();
     OublierFinProgramme();
+    platform::StopSignals::forget();
 }
 
 // The French texts and the built-in "(Defaut)" table in force, with its board image; the stop

@@ -233,7 +233,12 @@ TEST(BoardFiles, ControlFileOrdersTheRunningBoard)
     EXPECT_EQ(exchange(board, 'I').status, kStatusOk);
     EXPECT_EQ(board.isConnected(), 1);
 
-    writeText(control, "fail_next=-5\nfail_status=1\nconnected=maybe\n");
+    writeText(control, "latency_us=2000\n");
+    const double avant = board.log().back().timeUs;
+    exchange(board, 'I');
+    EXPECT_GE(board.log().back().timeUs - avant, 2000) << "each call takes 2 ms more";
+
+    writeText(control, "fail_next=-5\nfail_status=1\nconnected=maybe\nlatency_us=-1\n");
     EXPECT_EQ(exchange(board, 'I').status, kStatusOk) << "unreadable orders are ignored";
     EXPECT_FALSE(fs::exists(control));
 

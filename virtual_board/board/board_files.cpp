@@ -16,7 +16,8 @@
 //   trace_file=/path      every call appends a line: letter, bytes 2 and 3, status, then the
 //                         state left: heat (0/1), program, salvos queued, salvo running
 //   control_file=/path    read before every call when it exists, then removed: orders for the
-//                         running board (ControlOrders)
+//                         running board (ControlOrders: fail_next, fail_status, connected,
+//                         latency_us)
 //
 // Memory file (VexlorSim/memories.bin in the user's data folder), 275 bytes: "VXSM", format 1,
 // then for memories 0, 1, 2 the header, speed block and origin block, 30 bytes each.
@@ -192,6 +193,9 @@ std::optional<ControlOrders> takeControlFile(const std::string &path)
             orders.failStatus = static_cast<int32_t>(integer);
         } else if (key == "connected" && parseFlag(value, flag)) {
             orders.connected = flag;
+        } else if (key == "latency_us" && parseNumber(value, integer) && integer >= 0 &&
+                   integer <= 10000000) {
+            orders.latencyUs = integer;
         }
     });
     in.close();

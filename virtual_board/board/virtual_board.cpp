@@ -395,6 +395,8 @@ void VirtualBoard::pollControlFile()
         return;
     if (orders->connected)
         connected_ = *orders->connected;
+    if (orders->latencyUs)
+        setLatency(*orders->latencyUs);
     if (orders->failNext)
         failNext(0, *orders->failNext, orders->failStatus);
 }

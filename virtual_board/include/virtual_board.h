@@ -342,13 +342,15 @@ std::optional<std::array<BoardMemory, kMemories>> readMemoryFile(const std::stri
 std::string writeMemoryFile(const std::string &path, const std::array<BoardMemory, kMemories> &m);
 // Orders given to a running board from outside, through its control file, one "key=value" a
 // line: fail_next=N (the next N calls fail, whatever their command), fail_status=S (their status,
-// -202 unless given), connected=0 or 1 (unplugged or plugged back). Unknown keys and unreadable
-// values are ignored.
+// -202 unless given), connected=0 or 1 (unplugged or plugged back), latency_us=T (each call takes
+// T microseconds more from now on, as in the settings file). Unknown keys and unreadable values
+// are ignored.
 struct ControlOrders
 {
     std::optional<int> failNext;
     int32_t failStatus = kStatusSendError;
     std::optional<bool> connected;
+    std::optional<int64_t> latencyUs;
 };
 // Reads the control file and removes it; nullopt when there is none.
 std::optional<ControlOrders> takeControlFile(const std::string &path);

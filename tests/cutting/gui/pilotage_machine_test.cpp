@@ -516,32 +516,54 @@ TEST_F(FinPendantPanneTest, AnEndOnAnUnpluggedBoardLeavesTheMakeSafeToTheQuitAnd
 }
 
 // A board that takes 2 s per exchange and never answers: two signals end the program within
-// the make-safe's delay and the exchange still going at its end, with no box. Before, every
-// step of the close took its own bounds one after the other (12 s here), and the quit and the
-// exit hook could add theirs.
+// the make-safe's delay and the exchange still going at its end, whether they come while the cut
+// polls or while the cut's own make-safe runs (it lets no event through: the signals wait for its
+// box). Before, every step of the close took its own bounds one after the other (12 s here),
+// and a signal during a make-safe waited for it whole before the end took as long again.
 TEST_F(FinPendantPanneTest, AnEndOnASilentSlowBoardIsBounded)
 {
     constexpr qint64 Echange = 2000000;
     platform::StopSignals signaux(FinDemandeeParSignal);
     ASSERT_TRUE(signaux.installed());
-    for (const bool enCoupe : {true, false}) {
-        SCOPED_TRACE(enCoupe ? "cut" : "blocking move");
+    for (const bool pendantSecurite : {false, true}) {
+        SCOPED_TRACE(pendantSecurite ? "signals during the cut's make-safe"
+                                     : "signals while polling");
         Recommencer();
         frmTarvelo &f = Montree(1280, 860);
-        qint64 debut = 0;
-        Lancer(f, enCoupe, [&] {
-            bibliotheque.avantEnvoi = [](uint8_t) { platform::clock().pause(Echange); };
-            carte.failNext(0, 1000000, -202);
+        qint64 debut = -1;
+        const auto signaler = [&] {
             debut = horloge.microseconds();
             Finir(f, Fins[0], 2);
+        };
+        PreparerCarre(f);
+        pompe.at(3500, [&] {
+            bibliotheque.avantEnvoi = [&](uint8_t lettre) {
+                if (pendantSecurite && lettre == 'S' && debut < 0) {
+                    debut = horloge.microseconds();
+                    ASSERT_EQ(::raise(SIGTERM), 0);
+                    ASSERT_EQ(::raise(SIGTERM), 0);
+                }
+                platform::clock().pause(Echange);
+            };
+            carte.failNext(0, 1000000, -202);
+            if (!pendantSecurite)
+                signaler();
         });
+        Cliquer(f.cmdLancerLaDecoupe);
+        // The cut's box is up now: its own event loop reads the signals' pipe.
+        for (int i = 0; i < 100 && !FermetureDemandee; ++i)
+            QCoreApplication::processEvents();
         MiseEnSecuriteFinProgramme(); // the application's quit
         SecuriteALaSortie();          // the exit hook
-        const qint64 duree = horloge.microseconds() - debut;
+        ASSERT_GE(debut, 0);
+        // The delay, the exchange going when the signals come, and the last one started before
+        // the end's reserve ran out.
         const BornesBoucle bornes;
-        EXPECT_LE(duree, bornes.DelaiMiseEnSecuriteUs + bornes.ReserveFinProgrammeUs + Echange);
+        EXPECT_LE(horloge.microseconds() - debut,
+                  bornes.DelaiMiseEnSecuriteUs + bornes.ReserveFinProgrammeUs + 2 * Echange);
         EXPECT_EQ(finsProgramme, 1);
-        EXPECT_TRUE(dialogues.messages().isEmpty());
+        EXPECT_EQ(dialogues.messages().size(), pendantSecurite ? 1 : 0)
+            << "only the cut's own box, shown before the end";
         EXPECT_TRUE(MiseEnSecuriteEnAttente());
         bibliotheque.avantEnvoi = {};
         DetruireFenetrePrincipale();
