@@ -184,7 +184,7 @@ private:
     void ActualiserControlesCouverts();
     // The close's steps before its question (true when a machine loop runs below) and after a
     // Yes.
-    bool ArreterMachinePourFermeture(bool boiteSiEchec);
+    bool ArreterMachinePourFermeture();
     void TerminerFermeture(bool boucleEnCours);
     void ConnecterOngletDecoupe();
     void ConnecterZoneTravail();

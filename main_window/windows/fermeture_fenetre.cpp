@@ -49,28 +49,6 @@ ResultatBoucle EffacerProgrammeCarte()
     return EnvoyerJusquAcquittement(PilotageProgramme, ProgrammeEffacer, 0, [] { return true; });
 }
 
-// The boxes of an end asked from outside: nobody may be there to answer them, so each is
-// written to the error output and answered as cancelled.
-class DialoguesSansPersonne : public platform::DialogService
-{
-protected:
-    platform::MessageAnswer showMessage(const platform::MessageRequest &request) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(request.text));
-        return platform::cancelAnswer(request.buttons);
-    }
-    platform::InputResult showInput(const platform::InputRequest &) override { return {}; }
-    platform::FileDialogResult showOpenFiles(const platform::FileDialogRequest &) override
-    {
-        return {};
-    }
-    platform::FileDialogResult showSaveFile(const platform::FileDialogRequest &) override
-    {
-        return {};
-    }
-    QString showFolder(const platform::FolderDialogRequest &) override { return {}; }
-};
-
 constexpr int MessageConfirmationFermeture = 9;
 
 // Selects the button with index 1 (STOP, OFF) of a stacked pair when the one with index 0 (GO,
@@ -83,7 +61,7 @@ void ArreterPaire(uikit::StackedPair *paire)
 
 } // namespace
 
-bool frmTarvelo::ArreterMachinePourFermeture(bool boiteSiEchec)
+bool frmTarvelo::ArreterMachinePourFermeture()
 {
     // A machine loop pumping events below this handler: it must wind down through its stop path.
     const bool boucleEnCours = GardeActionMachine::ActionEnCours();
@@ -104,12 +82,8 @@ bool frmTarvelo::ArreterMachinePourFermeture(bool boiteSiEchec)
         // the loop's stop path reads where the board stopped (to offer the resume) and clears it.
         const ResultatBoucle securite = MettreMachineEnSecurite(
             {}, boucleEnCours ? ProgrammeCarte::Garder : ProgrammeCarte::Effacer);
-        if (!securite.Reussi) {
-            if (boiteSiEchec)
-                AfficherEchecEnvoi(securite.Statut, QStringLiteral("EnvoiBytes"));
-            else
-                qWarning("%s", qPrintable(TexteErreurInterpolateur(securite.Statut)));
-        }
+        if (!securite.Reussi)
+            AfficherEchecEnvoi(securite.Statut, QStringLiteral("EnvoiBytes"));
     }
     ArreterPaire(optChauffePendantDecoupe);
     return boucleEnCours;
@@ -136,7 +110,7 @@ void frmTarvelo::TerminerFermeture(bool boucleEnCours)
 
 bool frmTarvelo::QueryUnload()
 {
-    const bool boucleEnCours = ArreterMachinePourFermeture(true);
+    const bool boucleEnCours = ArreterMachinePourFermeture();
     const platform::MessageAnswer reponse = platform::dialogs().message(
         MessagesLangue.Texte(MessageConfirmationFermeture),
         MessagesLangue.Titre(MessageConfirmationFermeture), platform::MessageIcon::Exclamation,
@@ -149,11 +123,12 @@ bool frmTarvelo::QueryUnload()
 
 void frmTarvelo::FermetureDemandeeDeLExterieur()
 {
-    // The end begins before the machine is stopped: the whole of it shares one delay.
+    // The end begins before the machine is stopped: the whole of it shares one delay. Nobody
+    // may be there to answer a box: each goes to the error output.
     CommencerFinProgramme();
-    DialoguesSansPersonne sansPersonne;
+    platform::SilentDialogService sansPersonne(true);
     platform::ScopedDialogs installes(sansPersonne);
-    TerminerFermeture(ArreterMachinePourFermeture(false));
+    TerminerFermeture(ArreterMachinePourFermeture());
 }
 
 void FinDemandeeParSignal(int)

@@ -1,5 +1,7 @@
 #include "platform/core/dialogs.h"
 
+#include <cstdio>
+
 namespace platform {
 
 namespace {
@@ -9,24 +11,38 @@ QString shownTitle(const QString &title)
     return title.isEmpty() ? QString::fromUtf16(kProgramTitle) : title;
 }
 
-// Used until the program installs a service: shows nothing, cancels everything.
-class SilentDialogService : public DialogService
-{
-protected:
-    MessageAnswer showMessage(const MessageRequest &request) override
-    {
-        return cancelAnswer(request.buttons);
-    }
-    InputResult showInput(const InputRequest &) override { return {}; }
-    FileDialogResult showOpenFiles(const FileDialogRequest &) override { return {}; }
-    FileDialogResult showSaveFile(const FileDialogRequest &) override { return {}; }
-    QString showFolder(const FolderDialogRequest &) override { return {}; }
-};
-
+// Used until the program installs a service.
 SilentDialogService silentService;
 DialogService *currentService = nullptr;
 
 } // namespace
+
+MessageAnswer SilentDialogService::showMessage(const MessageRequest &request)
+{
+    if (writesMessages_)
+        std::fprintf(stderr, "%s\n", qPrintable(request.text));
+    return cancelAnswer(request.buttons);
+}
+
+InputResult SilentDialogService::showInput(const InputRequest &)
+{
+    return {};
+}
+
+FileDialogResult SilentDialogService::showOpenFiles(const FileDialogRequest &)
+{
+    return {};
+}
+
+FileDialogResult SilentDialogService::showSaveFile(const FileDialogRequest &)
+{
+    return {};
+}
+
+QString SilentDialogService::showFolder(const FolderDialogRequest &)
+{
+    return {};
+}
 
 QList<FileFilter> parseFileFilter(const QString &filter)
 {

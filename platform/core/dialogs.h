@@ -129,8 +129,26 @@ protected:
     virtual QString showFolder(const FolderDialogRequest &request) = 0;
 };
 
-// The service in force. Until one is installed, a silent one answers every box with its default
-// button's cancel-like answer (Cancel, else No, else OK) and cancels every dialog.
+// Shows nothing: answers every box with its buttons' cancel-like answer (Cancel, else No, else
+// OK) and cancels every dialog. With `writesMessages`, each box's text goes to the error output
+// (an end nobody may be there to watch, such as a stop signal's).
+class SilentDialogService : public DialogService
+{
+public:
+    explicit SilentDialogService(bool writesMessages = false) : writesMessages_(writesMessages) {}
+
+protected:
+    MessageAnswer showMessage(const MessageRequest &request) override;
+    InputResult showInput(const InputRequest &request) override;
+    FileDialogResult showOpenFiles(const FileDialogRequest &request) override;
+    FileDialogResult showSaveFile(const FileDialogRequest &request) override;
+    QString showFolder(const FolderDialogRequest &request) override;
+
+private:
+    bool writesMessages_;
+};
+
+// The service in force. Until one is installed, a SilentDialogService (writing nothing).
 DialogService &dialogs();
 // Installs a service (not owned; nullptr restores the silent one). Returns the previous one.
 DialogService *setDialogs(DialogService *service);

@@ -601,26 +601,30 @@ bool profileRemoveSection(const QString &path, const QString &section, QString *
     return !changed || save(path, document, error);
 }
 
-bool profileReadLines(const QString &path, QStringList *lines)
+namespace {
+
+// A list read from the file's document: emptied first, false when the file cannot be read.
+bool readList(const QString &path, QStringList *list, QStringList (ProfileDocument::*read)() const)
 {
-    lines->clear();
+    list->clear();
     std::lock_guard lock(cacheMutex);
     std::shared_ptr<ProfileDocument> document;
     if (acquire(path, &document) != Presence::Present)
         return false;
-    *lines = document->lines();
+    *list = (document.get()->*read)();
     return true;
+}
+
+} // namespace
+
+bool profileReadLines(const QString &path, QStringList *lines)
+{
+    return readList(path, lines, &ProfileDocument::lines);
 }
 
 bool profileSectionNames(const QString &path, QStringList *names)
 {
-    names->clear();
-    std::lock_guard lock(cacheMutex);
-    std::shared_ptr<ProfileDocument> document;
-    if (acquire(path, &document) != Presence::Present)
-        return false;
-    *names = document->sectionNames();
-    return true;
+    return readList(path, names, &ProfileDocument::sectionNames);
 }
 
 bool readTextFile(const QString &path, QString *text, QString *error)
