@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     // Every window goes before the application object, however the program ends.
     const FenetresProgramme fenetres;
     // A stop signal during start-up is acted on once start-up is over (no loop to exit yet).
-    if (!DemarrerProgramme(instance) || FermetureDemandee)
+    if (!DemarrerProgramme(instance) || FermetureDemandee || platform::StopSignals::received())
         return 0;
     SecuriserSortiesImprevues();
     BrancherVectorisation(FenetrePrincipale());

@@ -73,10 +73,6 @@ ResultatBoucle RepeterJusquAcquittement(const std::function<int32_t()> &echange,
     int echecs = 0;
     int32_t dernierEchec = StatutSansAcquittement;
     while (true) {
-        // A stop signal waits for the next pump to end the program; an exchange in the meantime
-        // already counts against the end's delay.
-        if (platform::StopSignals::received())
-            CommencerFinProgramme();
         if (ReserveFinProgrammeEcoulee()) {
             resultat.Statut = resultat.Echanges > 0 ? dernierEchec : dernierEchecEchange;
             return resultat;
@@ -289,18 +285,40 @@ void CommencerFinProgramme(const BornesBoucle &bornes)
     if (finCommencee)
         return;
     finCommencee = true;
-    echeanceFinUs = platform::clock().microseconds() + bornes.DelaiMiseEnSecuriteUs;
+    // An end asked by a signal counts from the signal's arrival: the exchange that was in flight
+    // then, however long the board took over it, already counts against the delay.
+    const qint64 depuisSignal = platform::StopSignals::microsecondsSinceReceived();
+    echeanceFinUs = platform::clock().microseconds() - depuisSignal + bornes.DelaiMiseEnSecuriteUs;
     reserveFinUs = bornes.ReserveFinProgrammeUs;
 }
 
 bool DelaiFinProgrammeEcoule()
 {
+    if (platform::StopSignals::received())
+        CommencerFinProgramme();
     return finCommencee && platform::clock().microseconds() >= echeanceFinUs;
 }
 
 bool ReserveFinProgrammeEcoulee()
 {
+    if (platform::StopSignals::received())
+        CommencerFinProgramme();
     return finCommencee && platform::clock().microseconds() >= echeanceFinUs + reserveFinUs;
+}
+
+std::optional<int32_t> EchangeRetenuParFin(uint8_t code, uint8_t param1)
+{
+    // After a stop signal the program is ending: only what makes the machine safe still goes
+    // out, so that every loop reaches its next pump (where the end runs) after the exchange in
+    // flight, instead of going on with the board.
+    const bool miseEnSecurite = code == ArretMouvement ||
+                                (code == ConsigneChauffe && param1 == 0) ||
+                                (code == PilotageProgramme && param1 == ProgrammeEffacer);
+    if (platform::StopSignals::received() && !miseEnSecurite)
+        return StatutFinProgrammeEnCours;
+    if (ReserveFinProgrammeEcoulee())
+        return dernierEchecEchange;
+    return std::nullopt;
 }
 
 void OublierFinProgramme()

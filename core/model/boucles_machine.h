@@ -71,6 +71,8 @@ struct ResultatBoucle
 
 // Status of a board that answers but never acknowledges.
 inline constexpr int32_t StatutSansAcquittement = -204;
+// Status of an exchange not sent because the program is ending (a stop signal arrived).
+inline constexpr int32_t StatutFinProgrammeEnCours = -300;
 
 // Repeats `echange` (one call, returning its status) until a successful call's reply satisfies
 // `acquitte` (given the buffer; never called after a failed call). Gives up after
@@ -143,13 +145,19 @@ void OublierMiseEnSecuriteEnAttente();
 // at most, and no exchange starts ReserveFinProgrammeUs after that (the reserve leaves the quit
 // and the exit hook their last try on a board that fails at once). A board that does not answer
 // holds the end no longer than that and the exchange in flight. The first call starts it; later
-// calls change nothing. A stop signal received starts it at the next acknowledged exchange,
-// before its handler runs at the next pump (a make-safe under way does not pump).
+// calls change nothing. A stop signal starts it at the next exchange, before its handler runs at
+// the next pump (a make-safe under way does not pump), and its delay counts from the signal's
+// arrival.
 void CommencerFinProgramme(const BornesBoucle &bornes = {});
 // True once the end's delay has run out: no make-safe pass starts again.
 bool DelaiFinProgrammeEcoule();
 // True once its reserve has run out too: no exchange starts.
 bool ReserveFinProgrammeEcoulee();
+// Before every exchange with the board: the status to report instead of sending it, when the
+// end forbids it. Once the reserve has run out, nothing starts (the status is the board's last
+// failure); once a stop signal has arrived, only "S", "P" 0 and "B" 0 go out. A stop signal read
+// here starts the end, counted from its arrival.
+std::optional<int32_t> EchangeRetenuParFin(uint8_t code, uint8_t param1);
 // Forgets the end (a test starting afresh).
 void OublierFinProgramme();
 

@@ -44,8 +44,47 @@ void ViderTamponEnvoi()
     TamponInterpolateur.fill(0);
 }
 
+namespace {
+
+bool chauffePeutEtreActive = false;
+
+// Before a call: any order that may heat the wire counts as sent, whatever comes back (a failed
+// call may still have reached the board). "D" carries the salvo's flags in byte 2.
+void SuivreChauffeAvantEnvoi(uint8_t code, uint8_t param1)
+{
+    if ((code == ConsigneChauffe && param1 != 0) ||
+        (code == SalveData && (param1 & FlagSalveChauffe) != 0))
+        chauffePeutEtreActive = true;
+}
+
+// After a call: only the board's acknowledgement of "P" 0 says the heat is off.
+void SuivreChauffeApresEnvoi(uint8_t code, uint8_t param1)
+{
+    if (code == ConsigneChauffe && param1 == 0 && StatutEnvoi == StatutEnvoiReussi &&
+        TamponInterpolateur[OctetAcquittement] == 0)
+        chauffePeutEtreActive = false;
+}
+
+} // namespace
+
+bool ChauffePeutEtreActive()
+{
+    return chauffePeutEtreActive;
+}
+
+void OublierChauffeActive()
+{
+    chauffePeutEtreActive = false;
+}
+
 int32_t EnvoyerTampon()
 {
+    const uint8_t code = TamponInterpolateur[1];
+    const uint8_t param1 = TamponInterpolateur[2];
+    if (const std::optional<int32_t> retenu = EchangeRetenuParFin(code, param1)) {
+        StatutEnvoi = *retenu;
+        return StatutEnvoi;
+    }
     // A board that could not be made safe gets the make-safe before anything else; while it
     // fails, nothing else goes out.
     if (MiseEnSecuriteEnAttente()) {
@@ -58,7 +97,9 @@ int32_t EnvoyerTampon()
         }
     }
     int32_t parametre = 0;
+    SuivreChauffeAvantEnvoi(code, param1);
     StatutEnvoi = Interpolateur().Vexlor_Send(TamponInterpolateur.data(), parametre);
+    SuivreChauffeApresEnvoi(code, param1);
     return StatutEnvoi;
 }
 
@@ -100,6 +141,8 @@ QString TexteErreurInterpolateur(int32_t Statut)
     case -204:
         return QStringLiteral("Erreur -204 : problème de cohérence entre les informations "
                               "envoyées à l'interpolateur et la réponse reçue.");
+    case StatutFinProgrammeEnCours:
+        return QStringLiteral("Échange non envoyé : le programme se termine.");
     case StatutBibliothequeAbsente:
         return QStringLiteral("Le fichier VexlorCom.dll n'a pas été trouvé,\r\nveuillez "
                               "l'installer sur votre ordinateur, à la bonne place.");

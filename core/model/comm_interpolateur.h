@@ -83,7 +83,15 @@ struct RapportEtat
 void ViderTamponEnvoi();
 
 // One call of Vexlor_Send on the buffer as it stands; stores and returns the status. No box.
+// Nothing is sent while the end of the program holds the exchange back (EchangeRetenuParFin)
+// or while a pending make-safe still fails.
 int32_t EnvoyerTampon();
+// True from any order that may heat the wire ("P" 1, a heat-up salvo), sent whether or not its
+// call succeeded, until the board acknowledges "P" 0: while true, a board that reports itself
+// absent may still be heating, and a heat-off it has not acknowledged is a make-safe to come.
+bool ChauffePeutEtreActive();
+// Forgets it without any exchange (a test starting afresh).
+void OublierChauffeActive();
 // Clears the buffer, puts the command in bytes 1..3 and sends it. No box.
 int32_t EnvoyerCommande(uint8_t Code, uint8_t Param1, uint8_t Param2);
 // The same, showing the send-failure box naming "EnvoiBytes" when the status is not 1.

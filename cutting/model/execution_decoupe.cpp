@@ -11,6 +11,7 @@
 #include "cutting/model/decoupe.h"
 #include "cutting/model/procedures_fil.h"
 #include "platform/core/clock.h"
+#include "platform/core/stop_signals.h"
 #include "texts/model/textes.h"
 
 #include <algorithm>
@@ -133,10 +134,12 @@ int32_t NumeroBorne(uint32_t numero, int32_t charges)
 
 enum class FinStreaming
 {
-    Rapport,     // the board reported the motion finished (or STOP was carried out)
-    Demarrage,   // messages 30 / 45, or the switch request failed (its box shown)
-    AvantDepart, // STOP before the start command
-    Echec,       // give up: status in statutEchec
+    Rapport,         // the board reported the motion finished (or STOP was carried out)
+    Demarrage,       // messages 30 / 45, or the switch request failed (its box shown)
+    AvantDepart,     // STOP before the start command
+    Echec,           // give up: status in statutEchec
+    EchecSignale,    // the same, for an outage whose box was already shown
+    ProgrammeEfface, // stopped inside the cut, but the board no longer holds its program
     Fermeture,
 };
 
@@ -173,6 +176,10 @@ FinStreaming EnvoiSalvesDecoupe(const ServicesMachine &services, int32_t &statut
     int32_t i = 0;
     GardeScrutation garde;
     while (i <= n) {
+        // A stop signal is acted on at the pump below, not after a queue's worth of exchanges.
+        if (platform::StopSignals::received()) {
+            break;
+        }
         PreparerEnvoiSalve(SalvesDecoupe[std::size_t(i)]);
         const int32_t statut = EnvoyerTampon();
         if (statut == StatutEnvoiReussi && TamponInterpolateur[OctetAcquittement] != 1) {
@@ -217,17 +224,25 @@ FinStreaming EnvoiSalvesDecoupe(const ServicesMachine &services, int32_t &statut
         }
         if (ArretDemande) {
             // The wire stands still once "S" is acknowledged; its heat goes off next, before the
-            // stop position is asked for: on a slow board every exchange counts.
-            for (const auto arret : {&ArreterMouvementAcquitte, &CouperChauffeAcquittee}) {
-                const ResultatBoucle r = arret(BornesBoucle{});
-                if (!r.Reussi) {
-                    return EchecStreaming(r.Statut, statutEchec);
-                }
+            // stop position is asked for: on a slow board every exchange counts. Both are retried
+            // as every make-safe is, the board's program kept: a glitch during a close answered
+            // No still leaves the resume. An outage whose make-safe was already pending (the
+            // close's) had its box.
+            const bool dejaSignalee = MiseEnSecuriteEnAttente();
+            const ResultatBoucle arret = MettreMachineEnSecurite({}, ProgrammeCarte::Garder);
+            if (!arret.Reussi) {
+                EchecStreaming(arret.Statut, statutEchec);
+                return dejaSignalee ? FinStreaming::EchecSignale : FinStreaming::Echec;
             }
             if (EnvoyerCommande(DemandeInformation, 0, 0) != StatutEnvoiReussi) {
                 return EchecStreaming(StatutEnvoi, statutEchec);
             }
             if (const std::optional<RapportEtat> rapport = LireRapportEtat()) {
+                // A started program always reports a salvo: none means it was cleared meanwhile
+                // (a pending make-safe went through while the close's question was open).
+                if (rapport->NumeroSalve == 0 && SegmentCourant >= 2) {
+                    return FinStreaming::ProgrammeEfface;
+                }
                 SegmentCourant = std::max(SegmentCourant, NumeroBorne(rapport->NumeroSalve, i));
             }
             return FinStreaming::Rapport;
@@ -385,7 +400,8 @@ FinExecution ExecutionDecoupe(bool SansRechercheOrigine, const ServicesMachine &
 
     ChangementChauffeDemande = false;
     int32_t statutEchec = StatutEnvoiReussi;
-    switch (EnvoiSalvesDecoupe(services, statutEchec)) {
+    const FinStreaming fin = EnvoiSalvesDecoupe(services, statutEchec);
+    switch (fin) {
     case FinStreaming::Fermeture:
         return FinExecution::Fermeture;
     case FinStreaming::Demarrage:
@@ -395,10 +411,22 @@ FinExecution ExecutionDecoupe(bool SansRechercheOrigine, const ServicesMachine &
         return TerminerAvecMessage(FinExecution::ArretAvantMouvement, MessageArretAvantMouvement,
                                    platform::MessageIcon::Critical);
     case FinStreaming::Echec:
+    case FinStreaming::EchecSignale:
         MettreMachineEnSecurite();
         ViderTamponEnvoi();
-        AfficherEchecEnvoi(statutEchec, ProcedureStreaming);
+        if (fin == FinStreaming::Echec)
+            AfficherEchecEnvoi(statutEchec, ProcedureStreaming);
         return FinExecution::Echec;
+    case FinStreaming::ProgrammeEfface:
+        ArretDemande = false;
+        if (!MettreEnSecuriteAvantBoite(ProcedureStreaming)) {
+            return FinExecution::Echec;
+        }
+        platform::dialogs().message(
+            QStringLiteral("L'interpolateur n'a plus le programme de la découpe : elle ne peut "
+                           "pas être reprise.\r\nLa chauffe est coupée."),
+            QString(), platform::MessageIcon::Critical);
+        return FinExecution::ErreurPositionStop;
     case FinStreaming::Rapport:
         break;
     }

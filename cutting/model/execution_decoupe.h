@@ -92,7 +92,8 @@ enum class FinExecution
     Terminee,            // message 39
     Interrupteur,        // message 26 or 27
     Reprise,             // stop inside the cut: the resume panel is to be shown
-    ErreurPositionStop,  // stop inside the cut whose position cannot be computed (its text shown)
+    ErreurPositionStop,  // stop inside the cut that cannot be resumed: its position cannot be
+                         // computed, or the board lost its program (made safe, its text shown)
     Echec,               // the board failed or kept refusing: made safe, one box shown
     Fermeture,           // the program closes: nothing more is sent
 };

@@ -556,11 +556,17 @@ ResultatChauffe AllumerChauffeManuelle(const ServicesMachine &services)
 
 bool CouperChauffeManuelle()
 {
-    if (Interpolateur().Vexlor_IsConnected() != 1) {
+    // "Absent" is not "off": a board that reports itself absent while the wire may be heated
+    // (a USB glitch) may be back in a moment, still heating. Only a wire never heated, or
+    // confirmed off, needs nothing from an absent board.
+    if (Interpolateur().Vexlor_IsConnected() != 1 && !ChauffePeutEtreActive() &&
+        !MiseEnSecuriteEnAttente()) {
         return true;
     }
+    // A make-safe already pending had its box: one box per outage.
+    const bool dejaSignalee = MiseEnSecuriteEnAttente();
     const ResultatBoucle chauffe = CouperChauffeSinonSecurite();
-    if (!chauffe.Reussi) {
+    if (!chauffe.Reussi && !dejaSignalee) {
         AfficherEchecEnvoi(chauffe.Statut, QStringLiteral("EnvoiBytes"));
     }
     return chauffe.Reussi;

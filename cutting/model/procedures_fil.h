@@ -107,8 +107,10 @@ enum class ResultatChauffe
 // ON: a running jog is stopped first (acknowledged) so that no check reaches a moving board;
 // then the checks, the heat switch, "P" 1 with the heat byte, acknowledged.
 ResultatChauffe AllumerChauffeManuelle(const ServicesMachine &services);
-// OFF: "P" 0, 0 acknowledged whenever the board is connected, whatever the memories hold.
-// False, after one box, when the board did not acknowledge.
+// OFF: "P" 0, 0 acknowledged whenever the board is connected or the wire may be heated, whatever
+// the memories hold; not acknowledged, the whole make-safe, retried, then pending. False when the
+// board did not acknowledge, after one box unless a make-safe was already pending (its outage
+// had its box).
 bool CouperChauffeManuelle();
 // The heat-up count's check: one "I"; true when the wire is reported heated.
 bool FilChauffe();

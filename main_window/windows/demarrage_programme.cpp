@@ -11,6 +11,7 @@
 #include "machine_parameters/windows/parametres_tables.h"
 #include "main_window/windows/fenetre_principale.h"
 #include "platform/core/clock.h"
+#include "platform/core/stop_signals.h"
 #include "texts/model/legendes.h"
 #include "texts/model/legendes_decoupe.h"
 #include "texts/model/legendes_informations.h"
@@ -65,7 +66,9 @@ bool DemarrerProgramme(platform::SingleInstance &instance)
 
     CorrespondanceTable = AffichageSplashEtTestsVexlor();
     CalculTableDiviseursVitesse();
-    Attendre(AttenteAccueil, false);
+    // A stop signal during the board check: the end is not kept waiting for the splash.
+    if (!platform::StopSignals::received())
+        Attendre(AttenteAccueil, false);
     while (PauseSplash && !FermetureDemandee) {
         PomperEvenements();
         PauseBoucle();

@@ -3,7 +3,9 @@
 //   close requested ─ a machine loop runs? ─ yes: raise the stop flags (the loop winds down
 //   │                                         through its own stop path after the close)
 //   ├─ unload the vectoriser
-//   ├─ board present (or a make-safe pending): wire panel open → jog STOP, manual heating OFF
+//   ├─ board present (or a make-safe pending, a loop running below, the wire perhaps heated:
+//   │                 a board that reports itself absent may be back in a moment): wire panel
+//   │                 open → jog STOP, manual heating OFF
 //   │                 (their own handlers); the make-safe of every machine procedure ("S", "P" 0,
 //   │                 "B" 0, retried for its delay, then pending); one box if it still fails. A
 //   │                 loop running below keeps its program until the answer (No: its stop path
@@ -71,18 +73,23 @@ bool frmTarvelo::ArreterMachinePourFermeture()
     if (CrochetsFenetre().DechargerVectorisation)
         CrochetsFenetre().DechargerVectorisation();
 
-    // A loop running below had the board a moment ago: one that reports itself absent now may
-    // be back in a moment, heated and running its queue.
-    if (Interpolateur().Vexlor_IsConnected() == 1 || MiseEnSecuriteEnAttente() || boucleEnCours) {
+    // A board that reports itself absent is not a cold one: while a loop runs below or the wire
+    // may be heated (the manual or the test heating), it may be back in a moment, heated and
+    // running its queue.
+    if (Interpolateur().Vexlor_IsConnected() == 1 || MiseEnSecuriteEnAttente() || boucleEnCours ||
+        ChauffePeutEtreActive()) {
         if (pctFil->isVisible()) {
             ArreterPaire(optGoManuel);
             ArreterPaire(optChauffe);
         }
+        // An outage whose make-safe is already pending had its box (the wire panel's OFF just
+        // now, or earlier): one box per outage.
+        const bool dejaSignalee = MiseEnSecuriteEnAttente();
         // The board's program of a loop running below stays until the answer: if the user stays,
         // the loop's stop path reads where the board stopped (to offer the resume) and clears it.
         const ResultatBoucle securite = MettreMachineEnSecurite(
             {}, boucleEnCours ? ProgrammeCarte::Garder : ProgrammeCarte::Effacer);
-        if (!securite.Reussi)
+        if (!securite.Reussi && !dejaSignalee)
             AfficherEchecEnvoi(securite.Statut, QStringLiteral("EnvoiBytes"));
     }
     ArreterPaire(optChauffePendantDecoupe);
@@ -101,8 +108,8 @@ void frmTarvelo::TerminerFermeture(bool boucleEnCours)
     // The interrupted loop exchanges no more: its program is cleared here. A make-safe still
     // pending (or a clear that fails) is tried again; one that still fails stays pending for
     // the quit and the exit hook.
-    if (MiseEnSecuriteEnAttente() || (boucleEnCours && Interpolateur().Vexlor_IsConnected() == 1 &&
-                                      !EffacerProgrammeCarte().Reussi))
+    // A board that reports itself absent is tried all the same: it may be back in a moment.
+    if (MiseEnSecuriteEnAttente() || (boucleEnCours && !EffacerProgrammeCarte().Reussi))
         MettreMachineEnSecurite();
     FermetureDemandee = true;
     TerminerProgramme();
@@ -155,7 +162,7 @@ void SecuriteALaSortie()
     // The windows and the application object may be gone: nothing may reach them now.
     DefinirSignalementMiseEnSecurite({});
     const bool boucleEnCours = GardeActionMachine::ActionEnCours();
-    if (!boucleEnCours && !MiseEnSecuriteEnAttente() &&
+    if (!boucleEnCours && !MiseEnSecuriteEnAttente() && !ChauffePeutEtreActive() &&
         (FermetureDemandee || Interpolateur().Vexlor_IsConnected() != 1))
         return;
     // Only an interrupted loop gets the whole retry delay; otherwise one pass (a pending

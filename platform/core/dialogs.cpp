@@ -1,5 +1,7 @@
 #include "platform/core/dialogs.h"
 
+#include "platform/core/stop_signals.h"
+
 #include <cstdio>
 
 namespace platform {
@@ -13,6 +15,8 @@ QString shownTitle(const QString &title)
 
 // Used until the program installs a service.
 SilentDialogService silentService;
+// Once the end has been asked from outside, nobody may be there to answer a box.
+SilentDialogService nobodyThere(true);
 DialogService *currentService = nullptr;
 
 } // namespace
@@ -100,6 +104,8 @@ QString DialogService::chooseFolder(const FolderDialogRequest &request)
 
 DialogService &dialogs()
 {
+    if (StopSignals::received())
+        return nobodyThere;
     return currentService ? *currentService : silentService;
 }
 

@@ -148,7 +148,9 @@ private:
     bool writesMessages_;
 };
 
-// The service in force. Until one is installed, a SilentDialogService (writing nothing).
+// The service in force. Until one is installed, a SilentDialogService (writing nothing); once a
+// stop signal has arrived, one writing each box to the error output, whatever is installed: the
+// end asked from outside shows nothing nobody may be there to answer.
 DialogService &dialogs();
 // Installs a service (not owned; nullptr restores the silent one). Returns the previous one.
 DialogService *setDialogs(DialogService *service);

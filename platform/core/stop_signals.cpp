@@ -3,9 +3,12 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +21,18 @@ constexpr std::array<int, 3> kStopSignals = {SIGTERM, SIGHUP, SIGINT};
 // Write end of the pipe, read by the handler (only async-signal-safe work there).
 volatile sig_atomic_t writeEnd = -1;
 volatile sig_atomic_t signalReceived = 0;
+// When the first signal arrived, in nanoseconds of the monotonic clock (the one the program's
+// steady clock reads), so that the end's delay can count from the arrival and not from the moment
+// code first looks.
+std::atomic<std::int64_t> receivedAtNs{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "read from a signal handler");
+
+std::int64_t monotonicNs()
+{
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 struct sigaction previousActions[kStopSignals.size()];
 struct sigaction previousFileSize;
@@ -25,6 +40,8 @@ struct sigaction previousFileSize;
 void onSignal(int signal)
 {
     const int saved = errno;
+    if (!signalReceived)
+        receivedAtNs.store(monotonicNs());
     signalReceived = 1;
     const unsigned char number = static_cast<unsigned char>(signal);
     // A full pipe already holds a request: the byte may be dropped.
@@ -92,9 +109,18 @@ bool StopSignals::received()
     return signalReceived != 0;
 }
 
+qint64 StopSignals::microsecondsSinceReceived()
+{
+    if (!signalReceived)
+        return 0;
+    const std::int64_t ns = monotonicNs() - receivedAtNs.load();
+    return ns > 0 ? ns / 1000 : 0;
+}
+
 void StopSignals::forget()
 {
     signalReceived = 0;
+    receivedAtNs.store(0);
 }
 
 bool runAtProcessExit(void (*hook)())

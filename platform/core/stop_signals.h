@@ -35,6 +35,9 @@ public:
     // True once a stop signal has arrived, even before `onStop` ran for it (code that does not
     // let events run, such as a long exchange with a device, can tell that the end is asked).
     static bool received();
+    // Real time since the first of them arrived (0 when none has): an end that starts later
+    // still counts its delay from the arrival.
+    static qint64 microsecondsSinceReceived();
     // Forgets the signals received (a test starting afresh).
     static void forget();
 

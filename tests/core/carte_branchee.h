@@ -2,6 +2,7 @@
 // The simulated board plugged into the program in place of the board library, and the board's
 // own clock as the program's clock: a pause in a loop lets board time pass.
 #include "core/model/boucles_machine.h"
+#include "core/model/comm_interpolateur.h"
 #include "core/model/interpolateur.h"
 #include "core/model/type_machine.h"
 #include "platform/core/clock.h"
@@ -75,13 +76,14 @@ template <typename Bibliotheque = CarteVirtuelle> struct CarteBranchee
     }
 };
 
-// Lowers every stop flag a test may have raised, and forgets a make-safe a test left pending and
-// an end a test began.
+// Lowers every stop flag a test may have raised, and forgets a make-safe a test left pending, an
+// end a test began and a heat order it left unconfirmed.
 inline void BaisserDrapeauxArret()
 {
     ArretDemande = AnnulationOrigineDemandee = FermetureDemandee = false;
     OublierMiseEnSecuriteEnAttente();
     OublierFinProgramme();
+    OublierChauffeActive();
     platform::StopSignals::forget();
 }
 

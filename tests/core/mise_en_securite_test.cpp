@@ -1,7 +1,13 @@
 // The make-safe against a board that drops out: retried before its box, then pending until the
 // board acknowledges it, every exchange and every machine action held back meanwhile.
 #include "carte_virtuelle.h"
+#include "platform/core/stop_signals.h"
 
+#include <QCoreApplication>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -166,6 +172,95 @@ TEST_F(MiseEnSecuriteTest, APassWhoseHeatOffFailsIsTriedAgain)
     EXPECT_EQ(Lettres(), "SPPPPPBSPB");
     AttendreCarteSure();
     EXPECT_FALSE(MiseEnSecuriteEnAttente());
+}
+
+// Once the end's reserve has run out nothing starts, and the make-safe reports the board's own
+// failure (an unplugged board's -200), not a status of its own making.
+TEST_F(MiseEnSecuriteTest, PastTheEndsReserveTheBoardsOwnFailureIsReported)
+{
+    LancerProgrammeChaud();
+    carte.setConnected(false);
+    CommencerFinProgramme();
+    EXPECT_EQ(MettreMachineEnSecurite().Statut, -200);
+    horloge.pause(BornesBoucle{}.ReserveFinProgrammeUs);
+    ASSERT_TRUE(ReserveFinProgrammeEcoulee());
+    carte.clearLog();
+    const ResultatBoucle r = MettreMachineEnSecurite();
+    EXPECT_FALSE(r.Reussi);
+    EXPECT_EQ(r.Statut, -200);
+    EXPECT_EQ(Lettres(), "") << "nothing starts past the reserve";
+}
+
+// Keeping the board's program (a loop still reads where it stopped) holds through every retry
+// pass; a make-safe already pending clears it all the same.
+TEST_F(MiseEnSecuriteTest, KeepingTheProgramHoldsUntilAMakeSafeIsPending)
+{
+    LancerProgrammeChaud();
+    carte.failNext('S', 5, -202);
+    EXPECT_TRUE(MettreMachineEnSecurite({}, ProgrammeCarte::Garder).Reussi);
+    EXPECT_EQ(Lettres(), "SSSSSPSP") << "five failed stops, then a whole pass: no B";
+    EXPECT_NE(carte.state().program, vexlor_sim::ProgramState::Idle) << "the program kept";
+    EXPECT_FALSE(carte.state().heatOn);
+
+    carte.reset();
+    LancerProgrammeChaud();
+    carte.setConnected(false);
+    ASSERT_FALSE(MettreMachineEnSecurite().Reussi);
+    carte.setConnected(true);
+    carte.clearLog();
+    EXPECT_TRUE(MettreMachineEnSecurite({}, ProgrammeCarte::Garder).Reussi);
+    EXPECT_EQ(Lettres(), "SPB");
+    AttendreCarteSure();
+}
+
+// A make-safe that starts late in the end's delay stops with that delay, not a delay of its own
+// later; the delay of an end asked by a signal counts from the signal's arrival.
+TEST_F(MiseEnSecuriteTest, TheEndsDelayBoundsEveryMakeSafe)
+{
+    const BornesBoucle bornes;
+    LancerProgrammeChaud();
+    carte.setConnected(false);
+    const qint64 debut = horloge.microseconds();
+    CommencerFinProgramme();
+    horloge.pause(4000000);
+    EXPECT_FALSE(MettreMachineEnSecurite().Reussi);
+    EXPECT_LE(horloge.microseconds() - debut, bornes.DelaiMiseEnSecuriteUs + 100000);
+    BaisserDrapeauxArret();
+
+    {
+        platform::StopSignals signaux([](int) {});
+        ASSERT_TRUE(signaux.installed());
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        // The program looks at it only now, a moment after it arrived (the board's clock here
+        // does not run by itself: the moment is real time).
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(platform::StopSignals::received());
+        const qint64 vu = horloge.microseconds();
+        EXPECT_FALSE(ReserveFinProgrammeEcoulee()) << "the end starts as soon as it is seen";
+        horloge.pause(bornes.DelaiMiseEnSecuriteUs - 200000 - (horloge.microseconds() - vu));
+        EXPECT_TRUE(DelaiFinProgrammeEcoule()) << "counted from the arrival, 300 ms earlier";
+        QCoreApplication::processEvents();
+    }
+    BaisserDrapeauxArret();
+}
+
+// After a stop signal only what makes the machine safe still reaches the board: every loop
+// then gets to its next pump, where the end runs, after the exchange in flight.
+TEST_F(MiseEnSecuriteTest, AfterAStopSignalOnlyTheMakeSafeGoesOut)
+{
+    LancerProgrammeChaud();
+    platform::StopSignals signaux([](int) {});
+    ASSERT_TRUE(signaux.installed());
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_EQ(EnvoyerCommande(DemandeInformation, 0, 0), StatutFinProgrammeEnCours);
+    EXPECT_EQ(EnvoyerCommande(ConsigneChauffe, 1, 90), StatutFinProgrammeEnCours);
+    PreparerEnvoiSalve(CalculSalveDataPas(4, 4, 4, 320, 0, 320, 0));
+    EXPECT_EQ(EnvoyerTampon(), StatutFinProgrammeEnCours);
+    EXPECT_EQ(Lettres(), "");
+    EXPECT_TRUE(MettreMachineEnSecurite().Reussi);
+    EXPECT_EQ(Lettres(), "SPB");
+    AttendreCarteSure();
+    BaisserDrapeauxArret();
 }
 
 } // namespace

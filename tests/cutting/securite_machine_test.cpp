@@ -169,6 +169,27 @@ TEST_F(SecuriteMachineTest, AManualHeatOffLostInAnOutageEndsAsAMakeSafe)
         EXPECT_EQ(dialogues.messages().size(), c.enAttente ? 1u : 0u);
         EXPECT_TRUE(c.enAttente || CarteSure()) << "heat off, program cleared, nothing queued";
     }
+
+    // "Absent" is not "off": a board that reports itself absent at the OFF may still heat. The
+    // make-safe stays pending until it is back, then the wire is cold. A second OFF meanwhile
+    // shows nothing more; a wire never heated needs nothing from an absent board.
+    Recommencer();
+    EnvoyerCommande(ConsigneChauffe, 1, 90);
+    carte.setConnected(false);
+    EXPECT_FALSE(CouperChauffeManuelle());
+    EXPECT_TRUE(MiseEnSecuriteEnAttente());
+    EXPECT_FALSE(CouperChauffeManuelle());
+    EXPECT_EQ(dialogues.messages().size(), 1u) << "one box per outage";
+    EXPECT_TRUE(carte.state().heatOn);
+    carte.setConnected(true);
+    EXPECT_TRUE(ReessayerMiseEnSecurite());
+    EXPECT_TRUE(CarteSure());
+
+    Recommencer();
+    carte.setConnected(false);
+    EXPECT_TRUE(CouperChauffeManuelle());
+    EXPECT_TRUE(carte.log().empty());
+    EXPECT_FALSE(MiseEnSecuriteEnAttente());
 }
 
 // A make-safe that fails before its box tells it once per outage: a second one while the first

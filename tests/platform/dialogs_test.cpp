@@ -1,8 +1,11 @@
 // The scripted dialog service: what tests of the program's windows rely on to answer boxes and
 // to check which message was shown.
 #include "platform/core/dialogs.h"
+#include "platform/core/stop_signals.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace platform;
 
@@ -126,6 +129,33 @@ TEST(DialogService, SilentUntilOneIsInstalled)
         dialogs().message(QStringLiteral("x"), QString(), MessageIcon::None, MessageButtons::YesNo),
         MessageAnswer::No);
     EXPECT_FALSE(dialogs().saveFile({}).accepted);
+}
+
+// The silent service writes a box's text to the error output only when asked to; once a stop
+// signal has arrived, every box goes there, whatever service is installed: nobody may be there to
+// answer it.
+TEST(DialogService, SilentBoxesGoToTheErrorOutputOnlyWhenAsked)
+{
+    for (const bool ecrit : {false, true}) {
+        SilentDialogService silent(ecrit);
+        ScopedDialogs installed(silent);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(dialogs().message(QStringLiteral("Boîte muette"), QString(), MessageIcon::None,
+                                    MessageButtons::YesNo),
+                  MessageAnswer::No);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), ecrit ? "Boîte muette\n" : "");
+    }
+
+    ScriptedDialogService script;
+    ScopedDialogs installed(script);
+    StopSignals arret([](int) {});
+    ASSERT_TRUE(arret.installed());
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    testing::internal::CaptureStderr();
+    dialogs().message(QStringLiteral("Personne"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Personne\n");
+    EXPECT_TRUE(script.messages().isEmpty());
+    StopSignals::forget();
 }
 
 TEST(FileFilters, PairsOfDescriptionAndPatterns)

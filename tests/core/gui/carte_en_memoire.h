@@ -19,8 +19,9 @@
 #include <cstring>
 #include <string>
 
-// The board library as the program sees it, with two faults of its own: the library file
-// missing, and a look at every command letter before it goes out.
+// The board library as the program sees it, with faults of its own: the library file missing, a
+// board reporting itself absent for a while, and a look at every command letter before it goes
+// out.
 class CarteEnMemoire : public CarteVirtuelle
 {
 public:
@@ -35,10 +36,18 @@ public:
     }
     int32_t Vexlor_IsConnected() override
     {
+        if (absentePendant > 0) {
+            --absentePendant;
+            return 0;
+        }
         return absente ? 0 : CarteVirtuelle::Vexlor_IsConnected();
     }
     int32_t Vexlor_Send(uint8_t *Tampon, int32_t &Parametre) override
     {
+        if (absentePendant > 0) {
+            --absentePendant;
+            return -200;
+        }
         if (absente)
             return StatutBibliothequeAbsente;
         if (avantEnvoi)
@@ -46,7 +55,10 @@ public:
         return CarteVirtuelle::Vexlor_Send(Tampon, Parametre);
     }
 
-    bool absente = false;                    // the library file is missing
+    bool absente = false; // the library file is missing
+    // A board that reports itself absent for this many calls (a USB glitch, a cable pulled and
+    // put back): IsConnected 0, Send -200; then back.
+    int absentePendant = 0;
     std::function<void()> avantVersion;      // sees the version check
     std::function<void(uint8_t)> avantEnvoi; // sees every command letter before it goes out
 };

@@ -2,12 +2,15 @@
 #include "core/gui/carte_en_memoire.h"
 #include "core/windows/ecran_accueil.h"
 #include "core/windows/verification_carte.h"
+#include "platform/core/stop_signals.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+
+#include <csignal>
 
 namespace {
 
@@ -212,6 +215,26 @@ TEST_F(VerificationCarteTest, FailedExchangesLeaveNoMatchAndOneBox)
     // The working twin: the same board without a fault matches.
     carte.reset();
     EXPECT_TRUE(AffichageSplashEtTestsVexlor());
+}
+
+// A stop signal during the board check (a logout while the splash shows, on a board that takes
+// seconds per exchange): the exchange in flight ends the check, no other starts, and no box
+// waits for nobody.
+TEST_F(VerificationCarteTest, AStopSignalEndsTheCheckAfterTheExchangeInFlight)
+{
+    platform::StopSignals signaux([](int) {});
+    ASSERT_TRUE(signaux.installed());
+    bibliotheque.avantEnvoi = [](uint8_t) {
+        if (!platform::StopSignals::received()) {
+            ASSERT_EQ(::raise(SIGTERM), 0);
+        }
+    };
+    EXPECT_FALSE(AffichageSplashEtTestsVexlor());
+    bibliotheque.avantEnvoi = {};
+    EXPECT_EQ(Lettres(), "T") << "only the exchange in flight";
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+    EXPECT_FALSE(CorrespondanceTable);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(VerificationCarteTest, PauseButtonHoldsAndReleases)

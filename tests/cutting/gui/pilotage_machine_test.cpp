@@ -36,9 +36,9 @@ public:
     }
 
     // The square of the model tests prepared as the cut tab leaves it: 10 mm sides at 5 mm/s.
-    void PreparerCarre(frmTarvelo &f)
+    void PreparerCarre(frmTarvelo &f, float vitesse = 5)
     {
-        TrajetDecoupe = TrajetCarre(5);
+        TrajetDecoupe = TrajetCarre(vitesse);
         ASSERT_GE(PreparerDecoupe(TrajetDecoupe, 1, 50), 0.0f);
         f.Decoupe().AffichageCadreDecoupe(0);
         f.pctValidationDecoupe->show();
@@ -186,6 +186,78 @@ TEST_F(PilotageMachineTest, CloseDuringTheCut)
             EXPECT_FALSE(SalvesDecoupe.empty());
             EXPECT_TRUE(f.pctRepriseDecoupe->isVisible());
         }
+        DetruireFenetrePrincipale();
+    }
+}
+
+// A close answered No during a cut that meets an outage. The cut's stop path retries "S" and
+// "P" 0 as every make-safe does, keeping the board's program: after a glitch at the answer the
+// resume is still offered. A board whose program was cleared meanwhile (the close's pending
+// make-safe went through while the question was open) cannot resume: the box says so, not that
+// the stop position could not be computed. One box per outage.
+TEST_F(PilotageMachineTest, CloseAnsweredNoAfterAnOutage)
+{
+    const QString ErreurPosition = TexteAvecContact("Erreur dans le calcul de la position du Stop");
+    struct Cas
+    {
+        const char *nom;
+        int absentALaFermeture; // calls answered as absent from the close on
+        bool retourPendantQuestion;
+        int absentALaReponse; // from the answer No on
+        FinExecution fin;
+        QList<int> boites; // numbered boxes; 0: the cannot-resume box
+    };
+    const Cas cas[] = {
+        {"a glitch at the answer", 0, false, 100, FinExecution::Reprise, {9}},
+        {"back while the question is open",
+         1000000,
+         true,
+         0,
+         FinExecution::ErreurPositionStop,
+         {6, 9, 0}},
+        {"still away after the answer", 1000000, false, 0, FinExecution::Echec, {6, 9}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        carte.reset();
+        dialogues.clear();
+        dialogues.setOnMessage({});
+        BaisserDrapeauxArret();
+        frmTarvelo &f = Montree(1280, 860);
+        PreparerCarre(f);
+        pompe = platform::ScriptedPump();
+        if (c.absentALaFermeture)
+            dialogues.queueAnswer(platform::MessageAnswer::Ok);
+        dialogues.queueAnswer(platform::MessageAnswer::No);
+        dialogues.setOnMessage([&](const platform::MessageRequest &m) {
+            if (m.number != 9)
+                return;
+            if (c.retourPendantQuestion) {
+                bibliotheque.absentePendant = 0;
+                ReessayerMiseEnSecurite(); // a tick of the retry timer
+            }
+            bibliotheque.absentePendant += c.absentALaReponse;
+        });
+        pompe.at(3500, [&] {
+            bibliotheque.absentePendant = c.absentALaFermeture;
+            f.close();
+        });
+        Cliquer(f.cmdLancerLaDecoupe);
+        EXPECT_EQ(f.Pilotage().DerniereFin(), c.fin);
+        QList<int> boites;
+        for (const platform::MessageRequest &m : dialogues.messages()) {
+            boites << m.number;
+            EXPECT_NE(m.text, ErreurPosition);
+            if (m.number == 0) {
+                EXPECT_TRUE(m.text.contains(QStringLiteral("ne peut pas être reprise")));
+            }
+        }
+        EXPECT_EQ(boites, c.boites);
+        EXPECT_EQ(f.pctRepriseDecoupe->isVisible(), c.fin == FinExecution::Reprise);
+        bibliotheque.absentePendant = 0;
+        ReessayerMiseEnSecurite();
+        EXPECT_FALSE(carte.state().heatOn);
+        EXPECT_NE(carte.state().program, vexlor_sim::ProgramState::Running);
         DetruireFenetrePrincipale();
     }
 }
@@ -417,6 +489,20 @@ public:
         const vexlor_sim::BoardState e = carte.state();
         return !e.heatOn && e.program == vexlor_sim::ProgramState::Idle && e.queued == 0;
     }
+
+    // The application's quit and the exit hook run, then the end is checked: done once, and
+    // within the delay, the exchange going when it began and the last one started before the
+    // end's reserve ran out, counted from `debut`.
+    void FinBornee(qint64 debut, qint64 echange)
+    {
+        MiseEnSecuriteFinProgramme();
+        SecuriteALaSortie();
+        ASSERT_GE(debut, 0);
+        const BornesBoucle bornes;
+        EXPECT_LE(horloge.microseconds() - debut,
+                  bornes.DelaiMiseEnSecuriteUs + bornes.ReserveFinProgrammeUs + 2 * echange);
+        EXPECT_EQ(finsProgramme, 1);
+    }
 };
 
 // Regression guard: the close sent "S" and "P" 0 five calls each, once, and left nothing
@@ -487,7 +573,8 @@ TEST_F(FinPendantPanneTest, AnEndOnAnUnpluggedBoardLeavesTheMakeSafeToTheQuitAnd
             Cliquer(f.cmdLancerLaDecoupe);
             if (f.Pilotage().DerniereFin() != FinExecution::Echec || !MiseEnSecuriteEnAttente())
                 std::_Exit(6);
-            Finir(f, fin, 1, true);
+            // The outage had its box with the cut's: the close shows none of its own.
+            Finir(f, fin, 1, false);
         } else {
             Lancer(f, true, [&] {
                 laissee->setConnected(false);
@@ -518,8 +605,9 @@ TEST_F(FinPendantPanneTest, AnEndOnAnUnpluggedBoardLeavesTheMakeSafeToTheQuitAnd
 // A board that takes 2 s per exchange and never answers: two signals end the program within
 // the make-safe's delay and the exchange still going at its end, whether they come while the cut
 // polls or while the cut's own make-safe runs (it lets no event through: the signals wait for its
-// box). Before, every step of the close took its own bounds one after the other (12 s here),
-// and a signal during a make-safe waited for it whole before the end took as long again.
+// box, which goes to the error output). Before, every step of the close took its own bounds one
+// after the other (12 s here), and a signal during a make-safe waited for it whole before the end
+// took as long again.
 TEST_F(FinPendantPanneTest, AnEndOnASilentSlowBoardIsBounded)
 {
     constexpr qint64 Echange = 2000000;
@@ -553,21 +641,198 @@ TEST_F(FinPendantPanneTest, AnEndOnASilentSlowBoardIsBounded)
         // The cut's box is up now: its own event loop reads the signals' pipe.
         for (int i = 0; i < 100 && !FermetureDemandee; ++i)
             QCoreApplication::processEvents();
-        MiseEnSecuriteFinProgramme(); // the application's quit
-        SecuriteALaSortie();          // the exit hook
-        ASSERT_GE(debut, 0);
-        // The delay, the exchange going when the signals come, and the last one started before
-        // the end's reserve ran out.
-        const BornesBoucle bornes;
-        EXPECT_LE(horloge.microseconds() - debut,
-                  bornes.DelaiMiseEnSecuriteUs + bornes.ReserveFinProgrammeUs + 2 * Echange);
-        EXPECT_EQ(finsProgramme, 1);
-        EXPECT_EQ(dialogues.messages().size(), pendantSecurite ? 1 : 0)
-            << "only the cut's own box, shown before the end";
+        FinBornee(debut, Echange);
+        EXPECT_TRUE(dialogues.messages().isEmpty())
+            << "a box after the signal goes to the error output: nobody may be there";
         EXPECT_TRUE(MiseEnSecuriteEnAttente());
         bibliotheque.avantEnvoi = {};
         DetruireFenetrePrincipale();
     }
+}
+
+// A stop signal during a cut on a board that takes 10 s per exchange, while the cut loads its
+// salvos or while it streams: no exchange but the make-safe's starts after the one in flight, and
+// the end takes no longer than the make-safe's delay and one exchange started within it. Before,
+// the load went on filling the board's queue, ten seconds a salvo, before the end could run.
+TEST_F(FinPendantPanneTest, AStopSignalOnASlowBoardIsActedOnBetweenExchanges)
+{
+    constexpr qint64 Echange = 10000000;
+    const BornesBoucle bornes;
+    platform::StopSignals signaux(FinDemandeeParSignal);
+    ASSERT_TRUE(signaux.installed());
+    struct Cas
+    {
+        const char *nom;
+        uint8_t lettre; // the exchange in flight when the signal comes
+        int rang;
+    };
+    for (const Cas &c : {Cas{"while loading", 'D', 3}, Cas{"while streaming", 'I', 1}}) {
+        SCOPED_TRACE(c.nom);
+        Recommencer();
+        frmTarvelo &f = Montree(1280, 860);
+        PreparerCarre(f, 0.5f); // long enough not to end during the exchange in flight
+        // The cut's pump is scripted: Qt's own loop reads the signal's pipe there.
+        pompe.everyPoll([](int) {
+            if (platform::StopSignals::received())
+                QCoreApplication::processEvents();
+        });
+        int vus = 0;
+        std::size_t enVol = 0;
+        qint64 retourEnVol = 0;
+        bibliotheque.avantEnvoi = [&](uint8_t lettre) {
+            if (lettre == c.lettre && ++vus == c.rang) {
+                ASSERT_EQ(::raise(SIGTERM), 0);
+                enVol = carte.log().size();
+                retourEnVol = horloge.microseconds() + Echange;
+            }
+            platform::clock().pause(Echange);
+        };
+        Cliquer(f.cmdLancerLaDecoupe);
+        bibliotheque.avantEnvoi = {};
+        ASSERT_GT(enVol, 0u);
+        // The board's clock does not run by itself here: the program first sees the signal when
+        // the exchange in flight returns.
+        std::string apres;
+        for (std::size_t k = enVol + 1; k < carte.log().size(); ++k)
+            apres += carte.log()[k].letter;
+        EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Fermeture);
+        EXPECT_EQ(finsProgramme, 1);
+        EXPECT_EQ(apres.find_first_not_of("SPB"), std::string::npos) << apres;
+        EXPECT_LE(horloge.microseconds() - retourEnVol,
+                  bornes.DelaiMiseEnSecuriteUs + bornes.ReserveFinProgrammeUs + Echange);
+        DetruireFenetrePrincipale();
+    }
+}
+
+// "Absent" is not "off". With the manual heating on, the board reports itself absent for a moment
+// (a USB glitch, a cable pulled and put back) just when the program ends, or when OFF is
+// clicked, then comes back. Before, the end and OFF took the absent board for a cold one:
+// nothing was sent, nothing left pending, and the wire stayed hot after the program had ended.
+TEST_F(FinPendantPanneTest, AManualHeatingMeetingAnAbsentBoardEndsCold)
+{
+    platform::StopSignals signaux(FinDemandeeParSignal);
+    ASSERT_TRUE(signaux.installed());
+    const auto chauffer = [&](frmTarvelo &f) {
+        f.SSTab1->setCurrentIndex(1);
+        Cliquer(f.cmdDeplacementsManuels);
+        Cliquer(f.optChauffe->button(0));
+        ASSERT_TRUE(carte.state().heatOn);
+    };
+    for (const Fin &fin : Fins) {
+        SCOPED_TRACE(fin.nom);
+        Recommencer();
+        frmTarvelo &f = Montree(1280, 860);
+        chauffer(f);
+        bibliotheque.absentePendant = 50; // back well within the make-safe's delay
+        Finir(f, fin);
+        EXPECT_EQ(finsProgramme, 1);
+        EXPECT_TRUE(CarteSure()) << "the wire cold once the board is back";
+        EXPECT_FALSE(MiseEnSecuriteEnAttente());
+        EXPECT_EQ(dialogues.messageNumbers(), fin.signal ? QList<int>{} : QList<int>{9});
+        DetruireFenetrePrincipale();
+    }
+
+    struct Cas
+    {
+        const char *nom;
+        int absent;     // calls answered as absent from the OFF on
+        bool enAttente; // the make-safe still pending after the OFF
+    };
+    for (const Cas &c : {Cas{"a glitch", 50, false}, Cas{"back later", 1000000, true}}) {
+        SCOPED_TRACE(std::string("OFF, ") + c.nom);
+        Recommencer();
+        frmTarvelo &f = Montree(1280, 860);
+        chauffer(f);
+        bibliotheque.absentePendant = c.absent;
+        Cliquer(f.optChauffe->button(1));
+        EXPECT_EQ(f.optChauffe->selected(), 1);
+        EXPECT_EQ(MiseEnSecuriteEnAttente(), c.enAttente);
+        EXPECT_EQ(dialogues.messages().size(), c.enAttente ? 1 : 0) << "one box for the outage";
+        EXPECT_EQ(CouleurFondEtiquette(f.lblNomMachineINI) == QColor(CouleurRougeClair),
+                  c.enAttente)
+            << "the status strip tells the pending make-safe";
+        EXPECT_EQ(carte.state().heatOn, c.enAttente);
+        bibliotheque.absentePendant = 0;
+        EXPECT_TRUE(ReessayerMiseEnSecurite()) << "a tick of the retry timer";
+        EXPECT_TRUE(CarteSure());
+        DetruireFenetrePrincipale();
+    }
+}
+
+// The close answered Oui on the same silent board is bounded as a signal is, from the answer on:
+// the quit and the exit hook included, the end's delay and the exchange going at its end.
+TEST_F(FinPendantPanneTest, ACloseAnsweredOuiOnASilentSlowBoardIsBounded)
+{
+    constexpr qint64 Echange = 2000000;
+    Recommencer();
+    frmTarvelo &f = Montree(1280, 860);
+    qint64 reponse = -1;
+    dialogues.setOnMessage([&](const platform::MessageRequest &m) {
+        if (m.number == 9)
+            reponse = horloge.microseconds();
+    });
+    PreparerCarre(f);
+    pompe.at(3500, [&] {
+        bibliotheque.avantEnvoi = [&](uint8_t) { platform::clock().pause(Echange); };
+        carte.failNext(0, 1000000, -202);
+        Finir(f, Fins[3], 1, true);
+    });
+    Cliquer(f.cmdLancerLaDecoupe);
+    FinBornee(reponse, Echange);
+    bibliotheque.avantEnvoi = {};
+    DetruireFenetrePrincipale();
+}
+
+// A second signal that arrives while the first one's close stops a jog (the jog's stop lets
+// events through) changes nothing: the program ends once.
+TEST_F(FinPendantPanneTest, ASecondSignalDuringTheSignalsCloseEndsOnce)
+{
+    platform::StopSignals signaux(FinDemandeeParSignal);
+    ASSERT_TRUE(signaux.installed());
+    Recommencer();
+    frmTarvelo &f = Montree(1280, 860);
+    f.SSTab1->setCurrentIndex(1);
+    Cliquer(f.cmdDeplacementsManuels);
+    Cliquer(f.optManuel(4));
+    bool second = false;
+    pompe.everyPoll([&](int tour) {
+        if (tour == 50) {
+            ASSERT_EQ(::raise(SIGTERM), 0);
+            for (int i = 0; i < 100 && !FermetureDemandee; ++i)
+                QCoreApplication::processEvents();
+        }
+    });
+    bibliotheque.avantEnvoi = [&](uint8_t lettre) {
+        // The jog's STOP, sent by the close: a second signal, read by the events it lets
+        // through.
+        if (lettre == 'S' && platform::StopSignals::received() && !second) {
+            second = true;
+            ASSERT_EQ(::raise(SIGTERM), 0);
+            QCoreApplication::processEvents();
+        }
+    };
+    Cliquer(f.optGoManuel->button(0));
+    bibliotheque.avantEnvoi = {};
+    EXPECT_TRUE(second);
+    EXPECT_EQ(finsProgramme, 1);
+    EXPECT_TRUE(CarteSure());
+    DetruireFenetrePrincipale();
+}
+
+// The exit hook reaches no window: the status strip may be gone by then.
+TEST_F(PilotageMachineTest, TheExitHookReachesNoWindow)
+{
+    int rapports = 0;
+    DefinirSignalementMiseEnSecurite([&](bool) { ++rapports; });
+    carte.setConnected(false);
+    ASSERT_EQ(CarteBranchee::carte.isConnected(), 0);
+    ASSERT_FALSE(MettreMachineEnSecurite().Reussi);
+    ASSERT_EQ(rapports, 1);
+    carte.setConnected(true);
+    SecuriteALaSortie();
+    EXPECT_FALSE(MiseEnSecuriteEnAttente()) << "made safe by the hook";
+    EXPECT_EQ(rapports, 1) << "no status-strip report from the hook";
+    DefinirSignalementMiseEnSecurite({});
 }
 
 // With the make-safe pending and the board still silent, GO is refused as every machine action
@@ -583,6 +848,21 @@ TEST_F(PilotageMachineTest, GoWhileTheMakeSafeIsPendingIsRefused)
     Cliquer(f.cmdLancerLaDecoupe);
     EXPECT_EQ(dialogues.messageNumbers(), QList<int>{40});
     EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Refusee);
+}
+
+// Heating ON refused while the make-safe is pending: the warning alone, not a send-failure box
+// after it for the same outage.
+TEST_F(PilotageMachineTest, HeatingOnWhileTheMakeSafeIsPendingGivesOneBox)
+{
+    frmTarvelo &f = Montree(1280, 860);
+    f.SSTab1->setCurrentIndex(1);
+    Cliquer(f.cmdDeplacementsManuels);
+    carte.failNext(0, 1000000, -202);
+    ASSERT_FALSE(MettreMachineEnSecurite().Reussi);
+    dialogues.clear();
+    Cliquer(f.optChauffe->button(0));
+    EXPECT_EQ(dialogues.messageNumbers(), QList<int>{40});
+    EXPECT_EQ(f.optChauffe->selected(), 1);
 }
 
 } // namespace

@@ -35,10 +35,10 @@ journey()
   sleep 0.5
   px_screenshot pending_strip "$MAIN"
   px_close "$MAIN"
-  # The close tries the make-safe once more: its box, then the question.
-  px_wait_window '^Problème de communication' "$PX_PID" 10
-  px_key "$PX_WID" Return
+  # The close tries the make-safe once more; the outage had its box: the question comes alone.
   px_wait_window '^Demande de fermeture de Tarvelo$' "$PX_PID" 10
+  px_expect "[ -z \"\$(px_find_window '^Problème de communication' $PX_PID)\" ]" \
+    "no second box for the same outage"
   px_key "$PX_WID" alt+o # &Oui
   px_wait_exit "$PX_PID" 20
   px_expect "[ $PX_STATUS -eq 0 ]" "a close answered Oui with the make-safe pending ends with 0"
