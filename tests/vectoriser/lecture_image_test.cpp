@@ -10,10 +10,16 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <limits>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +62,16 @@ QByteArray Bmp(uint32_t entete, int32_t w, int32_t h, uint16_t bits, uint32_t co
 }
 
 const QByteArray NoirEtBlanc("\0\0\0\0\xff\xff\xff\0", 8);
+
+// 64 x 64 pixels of RLE8: one run per row, each row closed by an end of line, the last by the
+// end-of-bitmap code.
+QByteArray Rle8Bandes()
+{
+    QByteArray rle;
+    for (int y = 0; y < 64; ++y)
+        rle += QByteArray("\x40", 1) + char(y & 1) + QByteArray(y < 63 ? "\0\0" : "\0\1", 2);
+    return rle;
+}
 
 // The headers of a 1-bit BMP of w x h pixels, without its pixels.
 QByteArray EnteteBmp(int32_t w, int32_t h)
@@ -216,11 +232,8 @@ TEST(LectureImage, ToutFichierCompletEstLuEtToutFichierCoupeRefuse)
                                .arg(bits),
                            octets, taille});
         }
-    QByteArray rle;
-    for (int y = 0; y < 64; ++y)
-        rle += QByteArray("\x40", 1) + char(y & 1) + QByteArray(y < 63 ? "\0\0" : "\0\1", 2);
-    cas.push_back(
-        {QStringLiteral("rle8.bmp"), Bmp(40, 64, 64, 8, 1, NoirEtBlanc, rle), QSize(64, 64)});
+    cas.push_back({QStringLiteral("rle8.bmp"), Bmp(40, 64, 64, 8, 1, NoirEtBlanc, Rle8Bandes()),
+                   QSize(64, 64)});
     cas.push_back({QStringLiteral("os2.bmp"), Bmp(12, 50, 40, 24, 0, {}, QByteArray(40 * 152, 'Z')),
                    QSize(50, 40)});
     cas.push_back({QStringLiteral("haut_en_bas.bmp"),
@@ -253,18 +266,293 @@ TEST(LectureImage, ToutFichierCompletEstLuEtToutFichierCoupeRefuse)
     }
 }
 
-TEST(LectureImage, LeFiltreOffreChaqueTypeLuEtTousLesFichiers)
+namespace {
+
+// The picture the image reader makes of these bytes on its own (the decoder chosen by content,
+// or by the name for a DIB), to compare with what the import reads.
+QImage LectureDirecte(const QByteArray &octets, const QString &nom)
+{
+    QByteArray copie = octets;
+    QBuffer tampon(&copie);
+    tampon.open(QIODevice::ReadOnly);
+    QImageReader lecteur(&tampon, nom.endsWith(QLatin1String(".dib")) ? "dib" : QByteArray());
+    lecteur.setAutoTransform(true);
+    return lecteur.read();
+}
+
+// Where to cut a file: every length through its first headers, lengths spread over the rest,
+// and every length of its last bytes.
+std::vector<qsizetype> Coupes(qsizetype taille)
+{
+    std::vector<qsizetype> coupes;
+    for (qsizetype n = 0; n < taille; ++n)
+        if (n < 160 || n >= taille - 24 || n % std::max<qsizetype>(1, taille / 60) == 0)
+            coupes.push_back(n);
+    return coupes;
+}
+
+// Reads a file in a child process: its issue, and how far the child's resident memory rose above
+// this process's (MB; as much as a long holds when the child could not be run).
+std::pair<IssueLectureImage, long> LireAPart(const QString &chemin)
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return {IssueLectureImage::Illisible, std::numeric_limits<long>::max()};
+    const long depart = statm.readAll().split(' ').value(1).toLong() * sysconf(_SC_PAGESIZE) >> 20;
+    const pid_t enfant = fork();
+    if (enfant == 0)
+        _exit(int(LireFichierImage(chemin).Issue));
+    int statut = 0;
+    rusage r{};
+    if (wait4(enfant, &statut, 0, &r) != enfant || !WIFEXITED(statut))
+        return {IssueLectureImage::Illisible, std::numeric_limits<long>::max()};
+    return {IssueLectureImage(WEXITSTATUS(statut)), r.ru_maxrss / 1024 - depart};
+}
+
+} // namespace
+
+// Every format the dialog offers, files of many sizes and makers: each complete file is read as
+// the image reader reads it; each shorter part of it is refused or, when all of its picture is
+// still there (a file's last newline), gives the same picture. The decoders fill in what a cut
+// GIF, XBM, text PNM or DIB lacks, which the import must not take for the picture.
+TEST(LectureImage, ToutFormatOffertEstLuEntierEtRefuseCoupe)
+{
+    TempHome maison;
+    struct Cas
+    {
+        QString Nom;
+        QByteArray Octets;
+    };
+    std::vector<Cas> cas;
+    // Files made with ImageMagick (tests/fixtures/README.md) and the other fixtures.
+    for (const char *nom :
+         {"petit.gif", "petit_entrelace.gif", "petit_anime.gif", "petit_entrelace.png",
+          "petit_palette.png", "petit_progressif.jpg", "petit_os2.bmp", "petit_rle8.bmp",
+          "petit_alpha.bmp", "petit_rgb565.bmp", "petit_ascii.pbm", "petit_ascii.pgm",
+          "petit_ascii.ppm", "petit_16bits.ppm", "petit.xbm", "logo.png", "logo_petit.bmp"})
+        cas.push_back({QLatin1String(nom), Fixture(nom)});
+    // The image writer's files, in every depth it writes and odd sizes.
+    for (const QSize taille : {QSize(1, 1), QSize(9, 3), QSize(37, 23)}) {
+        const QImage couleurs = Motif(taille, QImage::Format_RGB32, 40);
+        const QImage mono = Motif(taille, QImage::Format_Mono, 40);
+        const QImage index = Motif(taille, QImage::Format_Indexed8, 40);
+        const QString dims = QStringLiteral("%1x%2").arg(taille.width()).arg(taille.height());
+        const struct
+        {
+            const QImage &Image;
+            const char *Format;
+            int Qualite;
+            const char *Nom;
+        } ecrits[] = {
+            {couleurs, "png", 0, "png_9"},     {couleurs, "png", 100, "png_0"},
+            {index, "png", -1, "index.png"},   {mono, "png", -1, "mono.png"},
+            {couleurs, "jpeg", 30, "q30.jpg"}, {couleurs, "ppm", -1, "ppm"},
+            {index, "pgm", -1, "pgm"},         {mono, "pbm", -1, "pbm"},
+            {mono, "xbm", -1, "xbm"},          {couleurs, "bmp", -1, "24.bmp"},
+        };
+        for (const auto &e : ecrits)
+            cas.push_back({dims + QLatin1Char('_') + QLatin1String(e.Nom),
+                           Ecrire(e.Image, e.Format, e.Qualite)});
+        // A DIB is a bitmap without its 14-byte file header, as the clipboard holds it.
+        for (const QImage *image : {&couleurs, &mono, &index})
+            cas.push_back({dims + QStringLiteral("_%1bits.dib").arg(image->depth()),
+                           Ecrire(*image, "bmp").mid(14)});
+    }
+    cas.push_back({QStringLiteral("rgb565.dib"), Fixture("petit_rgb565.bmp").mid(14)});
+
+    int autres = 0;
+    for (const Cas &c : cas) {
+        ASSERT_FALSE(c.Octets.isEmpty()) << c.Nom.toStdString();
+        const QImage attendue = LectureDirecte(c.Octets, c.Nom);
+        ASSERT_FALSE(attendue.isNull()) << c.Nom.toStdString();
+        const ImageLue lue = LireFichierImage(Poser(maison, c.Nom, c.Octets));
+        EXPECT_EQ(lue.Issue, IssueLectureImage::Lue) << c.Nom.toStdString();
+        EXPECT_EQ(lue.Image, attendue) << c.Nom.toStdString();
+        for (const qsizetype n : Coupes(c.Octets.size())) {
+            const ImageLue coupee = LireFichierImage(
+                Poser(maison, QStringLiteral("coupee_") + c.Nom, c.Octets.left(n)));
+            if (coupee.Issue == IssueLectureImage::Lue && coupee.Image != attendue) {
+                ++autres;
+                ADD_FAILURE() << c.Nom.toStdString() << " cut to " << n << " of " << c.Octets.size()
+                              << " bytes is read as another picture";
+            }
+        }
+    }
+    EXPECT_EQ(autres, 0);
+}
+
+// Bitmaps read the way the decoder reads them: the palette and masks come after the header
+// whatever the pixel offset says; an unknown header size is the short layout; run-length pixels
+// end at their end-of-bitmap code, whatever size the header gives them; the pixel limit holds for
+// rows stored top-down. Each file is refused when cut anywhere in its pixels.
+TEST(LectureImage, BitmapsLusCommeLeDecodeur)
+{
+    TempHome maison;
+    const QByteArray palette8 = Ecrire(Motif(QSize(37, 23), QImage::Format_Indexed8, 40), "bmp");
+    const auto avecMot = [](QByteArray octets, int position, uint32_t valeur) {
+        qToLittleEndian(valeur, octets.data() + position);
+        return octets;
+    };
+    const QByteArray rle8 = Bmp(40, 64, 64, 8, 1, NoirEtBlanc, Rle8Bandes());
+    QByteArray palette16;
+    for (int k = 0; k < 16; ++k)
+        Ajouter<uint32_t>(palette16, uint32_t(k * 0x111111));
+    // Two rows of 8 pixels of RLE4: a run of alternating values, then 8 values as they are.
+    const QByteArray rle4 =
+        Bmp(40, 8, 2, 4, 2, palette16, QByteArray("\x08\x12\0\0\0\x08\x34\x56\x78\x9a\0\1", 12));
+    // Rows closed by end-of-line codes only: the last one ends the pixels.
+    const QByteArray rleSansFin =
+        Bmp(40, 4, 2, 8, 1, NoirEtBlanc, QByteArray("\x04\1\0\0\x04\0\0\0", 8));
+    // A 16-byte header, read as the short layout (then 4 bytes nobody reads), 3 x 2 at 24 bits.
+    // Taken as the long layout its fields give a width and a height of millions of pixels.
+    QByteArray court("BM");
+    Ajouter<uint32_t>(court, 14 + 16 + 2 * 12);
+    Ajouter<uint32_t>(court, 0);
+    Ajouter<uint32_t>(court, 14 + 16);
+    Ajouter<uint32_t>(court, 16);
+    for (uint16_t v : {3, 2, 1, 24, 32, 0})
+        Ajouter<uint16_t>(court, v);
+    court += QByteArray(2 * 12, '\x5a');
+    // The same short layout at 3000 x 32767 and 32 bits (under the pixel limit) in 48 bytes; read
+    // as the long layout, width times height overflows 64 bits.
+    QByteArray courtEnorme("BM");
+    for (uint32_t v : {48u, 0u, 30u, 16u})
+        Ajouter<uint32_t>(courtEnorme, v);
+    for (uint16_t v : {3000, 32767, 1, 32, 0xFFFF, 0})
+        Ajouter<uint16_t>(courtEnorme, v);
+    courtEnorme += QByteArray(6, '\0');
+
+    const struct
+    {
+        const char *Nom;
+        QByteArray Octets;
+        IssueLectureImage Issue;
+        qsizetype DebutPixels; // cuts from here on are refused; 0 for no cuts
+    } cas[] = {
+        // The pixel offset pointing at the start of the file or inside the palette.
+        {"decalage_0.bmp", avecMot(palette8, 10, 0), IssueLectureImage::Lue, 54 + 256 * 4},
+        {"decalage_54.bmp", avecMot(palette8, 10, 54), IssueLectureImage::Lue, 54 + 256 * 4},
+        {"rle8.bmp", rle8, IssueLectureImage::Lue, 62},
+        {"rle8_taille_0.bmp", avecMot(rle8, 34, 0), IssueLectureImage::Lue, 62},
+        {"rle8_taille_moitie.bmp", avecMot(rle8, 34, 128), IssueLectureImage::Lue, 62},
+        {"rle8_taille_plus_1.bmp", avecMot(rle8, 34, 257), IssueLectureImage::Lue, 62},
+        {"rle4.bmp", rle4, IssueLectureImage::Lue, 14 + 40 + 64},
+        {"rle_fins_de_ligne.bmp", rleSansFin, IssueLectureImage::Lue, 62},
+        {"entete_16.bmp", court, IssueLectureImage::Lue, 30},
+        {"entete_16_enorme.bmp", courtEnorme, IssueLectureImage::Incomplete, 0},
+        // Top-down, 10001 x 10001: complete, and 118 bytes of it.
+        {"haut_en_bas.bmp", EnteteBmp(10001, -10001) + QByteArray(10001 * 1252, '\0'),
+         IssueLectureImage::TropGrande, 0},
+        {"haut_en_bas_court.bmp", Bmp(40, 11000, -11000, 32, 0, {}, QByteArray(64, '\0')),
+         IssueLectureImage::TropGrande, 0},
+    };
+    int fautes = 0;
+    for (const auto &c : cas) {
+        const ImageLue lue = LireFichierImage(Poser(maison, QLatin1String(c.Nom), c.Octets));
+        EXPECT_EQ(lue.Issue, c.Issue) << c.Nom;
+        fautes += lue.Issue != c.Issue;
+        if (c.Issue == IssueLectureImage::Lue) {
+            EXPECT_EQ(lue.Image, LectureDirecte(c.Octets, QLatin1String(c.Nom))) << c.Nom;
+        }
+        for (qsizetype n = c.DebutPixels; n > 0 && n < c.Octets.size(); ++n) {
+            const ImageLue coupee =
+                LireFichierImage(Poser(maison, QStringLiteral("coupee.bmp"), c.Octets.left(n)));
+            EXPECT_EQ(coupee.Issue, IssueLectureImage::Incomplete) << c.Nom << " cut to " << n;
+            fautes += coupee.Issue != IssueLectureImage::Incomplete;
+        }
+    }
+    EXPECT_EQ(fautes, 0);
+}
+
+// A few bytes whose header promises a huge picture are refused before any decoder reads them,
+// so refusing costs no memory: a top-down bitmap, a file named .gif that a GIF decoder would walk
+// frame by frame to tell what it is, an XBM whose size the decoder reads by decoding it.
+TEST(LectureImage, UnFichierDeQuelquesOctetsNeCouteRien)
+{
+    TempHome maison;
+    QByteArray gif("GIF00a"); // not a GIF signature: the decoder is chosen by the name
+    for (uint16_t v : {11308, 11308})
+        Ajouter<uint16_t>(gif, v);
+    gif += QByteArray("\x80\0\0\0\0\0\xff\xff\xff", 9);
+    while (gif.size() < 121) {
+        gif += QByteArray("\x21\xF9\x04\x00\x00\x00\x00\x00\x2C\0\0\0\0", 13);
+        for (uint16_t v : {11308, 11308})
+            Ajouter<uint16_t>(gif, v);
+        gif += QByteArray("\0\2\2\x4C\1\0", 6);
+    }
+    gif = gif.left(121) + ';';
+    QByteArray xbm =
+        "#define a_width 32767\n#define a_height 32767\nstatic char a_bits[] = {\n0x00 };\n";
+    const struct
+    {
+        const char *Nom;
+        QByteArray Octets;
+        IssueLectureImage Issue;
+    } cas[] = {
+        {"enorme.bmp", Bmp(40, 11000, -11000, 32, 0, {}, QByteArray(64, '\0')),
+         IssueLectureImage::TropGrande},
+        {"enorme.gif", gif, IssueLectureImage::Illisible},
+        {"enorme.xbm", xbm, IssueLectureImage::TropGrande},
+    };
+    for (const auto &c : cas) {
+        const auto [issue, memoire] = LireAPart(Poser(maison, QLatin1String(c.Nom), c.Octets));
+        EXPECT_EQ(issue, c.Issue) << c.Nom << ", " << c.Octets.size() << " bytes";
+        EXPECT_LT(memoire, 64) << c.Nom << ": MB taken to refuse it";
+    }
+}
+
+// A JPEG may put 0xFF fill bytes before any marker, its end-of-image marker too: the file is
+// complete all the same.
+TEST(LectureImage, OctetsDeRemplissageJpeg)
+{
+    TempHome maison;
+    const QByteArray jpeg = Ecrire(Motif(QSize(33, 17), QImage::Format_RGB32, 8), "jpeg", 60);
+    ASSERT_TRUE(jpeg.endsWith("\xff\xd9"));
+    QByteArray rempli = jpeg;
+    rempli.insert(rempli.size() - 2, "\xff\xff\xff");
+    rempli.insert(rempli.indexOf("\xff\xda"), "\xff\xff");
+    rempli.insert(rempli.indexOf("\xff\xdb"), "\xff");
+    const ImageLue lue = LireFichierImage(Poser(maison, QStringLiteral("rempli.jpg"), rempli));
+    EXPECT_EQ(lue.Issue, IssueLectureImage::Lue);
+    EXPECT_EQ(lue.Image, LectureDirecte(jpeg, QStringLiteral("a.jpg")));
+    // Fill bytes with no marker after them end nothing.
+    EXPECT_EQ(
+        LireFichierImage(Poser(maison, QStringLiteral("sans_fin.jpg"), rempli.chopped(1))).Issue,
+        IssueLectureImage::Incomplete);
+}
+
+TEST(LectureImage, LeFiltreOffreChaqueTypeExamineEtTousLesFichiers)
 {
     const QStringList parties = FiltreImportImage().split(u'|');
     ASSERT_EQ(parties.size(), 4);
     EXPECT_EQ(parties[0], QStringLiteral("Images"));
-    QStringList motifs = parties[1].split(u';');
-    ASSERT_GE(motifs.size(), 2);
-    EXPECT_EQ(motifs[0], QStringLiteral("*.bmp"));
-    EXPECT_EQ(motifs[1], QStringLiteral("*.jpg"));
-    for (const char *motif : {"*.jpeg", "*.png", "*.gif"})
-        EXPECT_TRUE(motifs.contains(QLatin1String(motif))) << motif;
-    EXPECT_EQ(motifs.removeDuplicates(), 0);
+    // Every format examined that the installed decoders read (the GIF and JPEG ones are
+    // plugins), BMP and JPEG first; none whose completeness is not examined.
+    EXPECT_EQ(parties[1], QStringLiteral("*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.pbm;*.pgm;*.ppm;*.xbm"));
     EXPECT_EQ(parties[2], QStringLiteral("Tous les fichiers"));
     EXPECT_EQ(parties[3], QStringLiteral("*"));
+}
+
+// A picture of a format not examined is refused even through "all files": an icon, an XPM, a
+// drawing.
+TEST(LectureImage, UnFormatNonExamineEstRefuse)
+{
+    TempHome maison;
+    const QImage image = Motif(QSize(16, 16), QImage::Format_RGB32, 0);
+    const struct
+    {
+        const char *Nom;
+        QByteArray Octets;
+    } cas[] = {
+        {"icone.ico", Ecrire(image, "ico")},
+        {"image.xpm", Ecrire(image, "xpm")},
+        {"dessin.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                       "<rect width='8' height='8'/></svg>"},
+    };
+    for (const auto &c : cas) {
+        ASSERT_FALSE(LectureDirecte(c.Octets, QLatin1String(c.Nom)).isNull()) << c.Nom;
+        EXPECT_EQ(LireFichierImage(Poser(maison, QLatin1String(c.Nom), c.Octets)).Issue,
+                  IssueLectureImage::Illisible)
+            << c.Nom;
+    }
 }

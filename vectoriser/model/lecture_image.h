@@ -2,11 +2,12 @@
 // Reading a picture file for the vectoriser, and the picture types its import dialog offers.
 //
 // Only a regular file is opened (a FIFO or a device would block the window until something
-// writes to it). The size the file's header gives is checked against PixelsImageMaxi before
-// anything is decoded, so an oversized picture costs neither the time nor the memory of its
-// decoding. A JPEG or BMP file cut short is decoded by its reader as a picture whose missing part
-// is filled in, without an error: such a file is refused when its own data ends before its
-// picture does (a JPEG without its end-of-image marker, a BMP shorter than its header's rows).
+// writes to it). Its bytes are examined before any decoder walks them (examen_image.h): the size
+// its header gives is checked against PixelsImageMaxi, whatever the sign of its height, so an
+// oversized picture costs neither the time nor the memory of its decoding; and a file cut short,
+// which the decoders would fill in without an error, is refused unless everything its decoder
+// reads is in it. Only the formats examined there are read (BMP and DIB, JPEG, PNG, GIF, PBM, PGM,
+// PPM, XBM); any other is refused as unreadable.
 #include <QImage>
 #include <QString>
 
@@ -28,6 +29,6 @@ struct ImageLue
 // The picture of the file, turned as its orientation tag says.
 ImageLue LireFichierImage(const QString &chemin);
 
-// The import dialog's filter ("description|patterns|..."): every picture type the reader knows,
-// BMP and JPEG first, then all files.
+// The import dialog's filter ("description|patterns|..."): every picture type read above that the
+// installed decoders know, BMP and JPEG first, then all files.
 QString FiltreImportImage();
