@@ -4,7 +4,6 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -53,6 +52,8 @@ std::string saveDestination(const std::string &target)
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             if (links == 0)
                 return target;
+            // The folder as the system reached it: the spelling of the path may hide that a
+            // link's "../" left a linked folder for its real parent.
             const std::size_t slash = path.rfind('/');
             const std::string folder = slash == std::string::npos ? std::string(".")
                                        : slash == 0               ? std::string("/")
