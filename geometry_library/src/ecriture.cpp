@@ -5,17 +5,14 @@
 // is built in memory and replaces the target in one rename, so a failure never leaves a
 // half-written file behind.
 #include "geometry_library/src/tableau.h"
+#include "platform/save/atomic_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -48,48 +45,15 @@ private:
     std::string texte_;
 };
 
-// Replaces (or creates) the file at `chemin` with `contenu`: written to a new file beside it,
-// then renamed over it. False when any step fails; nothing is left behind then.
+// Replaces (or creates) the file at `chemin` with `contenu` as the program saves its own files
+// (atomic_file.h): a link stays a link and the file it names is replaced, permissions are kept,
+// nothing half-written is ever seen under the name. False when any step fails; nothing is left
+// behind then.
 bool RemplacerFichier(const char *chemin, const std::string &contenu)
 {
-    std::string temporaire;
-    int fd = -1;
-    for (int essai = 0; essai < 100 && fd < 0; ++essai) {
-        temporaire =
-            std::string(chemin) + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(essai);
-        fd = open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-    const char *donnees = contenu.data();
-    std::size_t reste = contenu.size();
-    bool ok = true;
-    while (reste > 0) {
-        const ssize_t ecrit = write(fd, donnees, reste);
-        if (ecrit < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ecrit <= 0) {
-            ok = false;
-            break;
-        }
-        donnees += ecrit;
-        reste -= static_cast<std::size_t>(ecrit);
-    }
-    if (close(fd) != 0) {
-        ok = false;
-    }
-    if (ok && std::rename(temporaire.c_str(), chemin) != 0) {
-        ok = false;
-    }
-    if (!ok) {
-        unlink(temporaire.c_str());
-    }
-    return ok;
+    platform::AtomicFile fichier(chemin);
+    return fichier.open() == 0 && fichier.write(contenu.data(), contenu.size()) == 0 &&
+           fichier.commit() == 0;
 }
 
 // The part of the path from its last '.' (empty when there is none), compared without regard

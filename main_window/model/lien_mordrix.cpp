@@ -1,6 +1,9 @@
 #include "main_window/model/lien_mordrix.h"
 
+#include "platform/core/files.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QLibrary>
 
@@ -154,5 +157,10 @@ std::optional<int32_t> AppelerEcrireFichier(const std::vector<PointFichier> &poi
     // The library cuts the name in place at its first line break: give it a copy it may change.
     std::string copieNom = nom.toUtf8().toStdString();
     char *pNom = copieNom.data();
-    return ecrireFichier(tableau.adresse(), &pChemin, &pNom);
+    const QDateTime debut = QDateTime::currentDateTimeUtc();
+    const int32_t resultat = ecrireFichier(tableau.adresse(), &pChemin, &pNom);
+    // The library writes as the program saves: an earlier write of this file killed before its
+    // rename left its temporary where it wrote.
+    platform::removeSaveLeftovers(chemin, debut);
+    return resultat;
 }

@@ -25,6 +25,7 @@ std::optional<int32_t> AppelerLireFichier(const QString &chemin, std::vector<Poi
 
 // Writes the records (first index 1, as the program numbers export arrays) to the path, with
 // `nom` as the drawing's name ("" for none). The library's result (1 on success), or nothing when
-// the library or its export cannot be found.
+// the library or its export cannot be found. What an earlier write of that file killed before it
+// was complete left is removed.
 std::optional<int32_t> AppelerEcrireFichier(const std::vector<PointFichier> &points,
                                             const QString &chemin, const QString &nom);

@@ -1,11 +1,11 @@
 #include "platform/core/files.h"
 
 #include "platform/core/dialogs.h"
+#include "platform/save/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -73,143 +73,51 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-// Every temporary of an atomic save is named ".<target's name>" + kSaveMark + six random
-// letters: hidden, and marked as this program's own, so that the clean-up after a killed save
-// can tell it from any copy a user keeps beside the file ("Tarvelo.ini.backup" and the like).
-const QLatin1String kSaveMark(".tarvelo-save.");
-constexpr int kSaveRandomLetters = 6;
-
-// The part of the target's name its temporaries carry: the whole name, or its start when the
-// whole would make the temporary's name longer than a file name may be (the save would fail).
-QString nameInTemporary(const QString &targetName)
+std::string nativePath(const QString &path)
 {
-    const qsizetype room = NAME_MAX - 1 - kSaveMark.size() - kSaveRandomLetters;
-    QString name = targetName;
-    while (!name.isEmpty() && QFile::encodeName(name).size() > room)
-        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
-    return name;
+    return QFile::encodeName(path).toStdString();
 }
 
-// An atomic save of a file: the bytes go to a new temporary file beside it, which replaces it
-// (rename) only once complete and synced; until then the target keeps its old bytes, and a save
-// that fails or is given up removes its temporary. A target that is a symbolic link is followed:
-// the file it points to is replaced and the link stays. An existing target's permissions are
-// kept; a new file gets the usual ones (0666 less the umask).
+// The part of a file's name its save temporaries carry (atomic_file.h).
+QString nameInTemporary(const QString &fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    return QFile::decodeName(
+        name.left(qsizetype(saveNameBytes(std::string_view(name.constData(), name.size())))));
+}
+
+// An atomic save of a file (AtomicFile), its failures told in words.
 class AtomicSave
 {
 public:
-    explicit AtomicSave(const QString &target) : target_(target) {}
-    ~AtomicSave() { discard(); }
-    AtomicSave(const AtomicSave &) = delete;
-    AtomicSave &operator=(const AtomicSave &) = delete;
+    explicit AtomicSave(const QString &target) : target_(target), file_(nativePath(target)) {}
 
     bool open(QString *error);
-    bool write(const QByteArray &bytes, QString *error);
+    bool write(const QByteArray &bytes, QString *error)
+    {
+        return done(file_.write(bytes.constData(), std::size_t(bytes.size())), error);
+    }
     // On failure nothing of the save is left.
-    bool commit(QString *error);
-    // Gives up the save: the temporary is removed, the target is left alone.
-    void discard();
+    bool commit(QString *error) { return done(file_.commit(), error); }
 
 private:
+    static bool done(int code, QString *error)
+    {
+        return code == 0 || fail(error, systemError(code));
+    }
+
     QString target_;
-    QString final_;
-    QString temporary_;
-    int fd_ = -1;
+    AtomicFile file_;
 };
 
 bool AtomicSave::open(QString *error)
 {
-    QFileInfo existing(target_);
+    const QFileInfo existing(target_);
     if (existing.exists() && !existing.isWritable())
         return fail(error, QStringLiteral("Existing file %1 is not writable").arg(target_));
     if (existing.isDir())
         return fail(error, QStringLiteral("Filename refers to a directory"));
-    // A symbolic link is followed to the file it names; links that go round in a loop are
-    // replaced themselves.
-    final_ = target_;
-    if (existing.isSymLink()) {
-        int depth = 128;
-        while (--depth && existing.isSymLink())
-            existing.setFile(existing.symLinkTarget());
-        if (depth > 0)
-            final_ = existing.filePath();
-    }
-    struct stat old;
-    const bool replaces = ::stat(QFile::encodeName(final_).constData(), &old) == 0;
-
-    const QFileInfo finalInfo(final_);
-    const QString prefix =
-        finalInfo.path() + QStringLiteral("/.") + nameInTemporary(finalInfo.fileName()) + kSaveMark;
-    QRandomGenerator &random = *QRandomGenerator::system();
-    int code = EEXIST;
-    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
-        QString letters(kSaveRandomLetters, Qt::Uninitialized);
-        for (QChar &letter : letters) {
-            const int n = int(random.bounded(52));
-            letter = QLatin1Char(char(n < 26 ? 'A' + n : 'a' + n - 26));
-        }
-        temporary_ = prefix + letters;
-        // No one else may read the bytes of an existing file before they get its permissions.
-        fd_ = ::open(QFile::encodeName(temporary_).constData(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, replaces ? 0600 : 0666);
-        code = fd_ >= 0 ? 0 : errno;
-    }
-    if (fd_ < 0) {
-        temporary_.clear();
-        return fail(error, systemError(code));
-    }
-    if (replaces)
-        ::fchmod(fd_, old.st_mode & 0777);
-    return true;
-}
-
-bool AtomicSave::write(const QByteArray &bytes, QString *error)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const QString why = systemError(n < 0 ? errno : EIO);
-            discard();
-            return fail(error, why);
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
-bool AtomicSave::commit(QString *error)
-{
-    if (::fsync(fd_) != 0) {
-        const QString why = systemError(errno);
-        discard();
-        return fail(error, why);
-    }
-    // The sync has already reported what the disk refused.
-    ::close(fd_);
-    fd_ = -1;
-    if (::rename(QFile::encodeName(temporary_).constData(),
-                 QFile::encodeName(final_).constData()) != 0) {
-        const QString why = systemError(errno);
-        discard();
-        return fail(error, why);
-    }
-    temporary_.clear();
-    return true;
-}
-
-void AtomicSave::discard()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    if (!temporary_.isEmpty())
-        ::unlink(QFile::encodeName(temporary_).constData());
-    temporary_.clear();
+    return done(file_.open(), error);
 }
 
 bool existsOrLink(const QString &path)
@@ -334,14 +242,19 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 
 int removeSaveLeftovers(const QString &target, const QDateTime &before)
 {
-    const QFileInfo info(target);
+    if (target.isEmpty())
+        return 0;
+    // Where the save writes: beside the file it replaces, a link's target included.
+    const QFileInfo info(
+        QFile::decodeName(QByteArray::fromStdString(saveDestination(nativePath(target)))));
     if (info.fileName().isEmpty())
         return 0;
     const QRegularExpression name(
         QStringLiteral("\\A\\.%1%2[A-Za-z]{%3}\\z")
-            .arg(QRegularExpression::escape(nameInTemporary(info.fileName())),
-                 QRegularExpression::escape(QString(kSaveMark)),
-                 QString::number(kSaveRandomLetters)));
+            .arg(
+                QRegularExpression::escape(nameInTemporary(info.fileName())),
+                QRegularExpression::escape(QString::fromLatin1(kSaveMark.data(), kSaveMark.size())),
+                QString::number(kSaveRandomLetters)));
     int removed = 0;
     const QFileInfoList entries =
         info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);

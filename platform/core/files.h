@@ -54,12 +54,13 @@ bool copyFile(const QString &source, const QString &target);
 // permissions. The target's folder must exist.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
-// Removes what atomic saves of `target` (the function above, copyFile) that were killed between
-// writing and renaming left beside it: regular files of the target's folder named as this
-// program names its save temporaries (a hidden name holding the target's name and the
-// program's mark), last modified before `before`. Nothing else of the folder is touched
-// (links, folders, other names: a user's "Tarvelo.ini.backup" stays). Returns how many were
-// removed.
+// Removes what atomic saves of `target` (the function above, copyFile, the geometry library's
+// writers) that were killed between writing and renaming left where they wrote: beside the file
+// they replace, which for a target that is a symbolic link is the file the link names. Only
+// regular files of that folder named as this program names its save temporaries (a hidden name
+// holding that file's name and the program's mark), last modified before `before`, are removed.
+// Nothing else of the folder is touched (links, folders, other names: a user's
+// "Tarvelo.ini.backup" stays). Returns how many were removed.
 int removeSaveLeftovers(const QString &target, const QDateTime &before);
 
 // Largest file of the program's own formats (settings, projects, wing profiles, coordinate

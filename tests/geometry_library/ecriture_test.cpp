@@ -1,9 +1,14 @@
 // The writers through the exports: DXF polylines, normalised .dat files and ruled surfaces,
 // byte for byte, and their errors.
 #include "geometry_library/mordrix_loader.h"
+#include "platform/core/files.h"
+#include "support/file_size_limit.h"
 
+#include <QDateTime>
+#include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -261,22 +266,247 @@ TEST(Ecriture, ExistingFileIsReplaced)
         << "no temporary file left";
 }
 
-TEST(Ecriture, StaleTemporaryFileBesideTheTargetIsLeftAlone)
+namespace {
+
+// Every name in a folder, hidden ones and links included, sorted.
+std::vector<std::string> Entrees(const std::string &dossier)
 {
-    // A crash of an earlier export by a process of the same id leaves a file of the name the
-    // next temporary would take: the export goes on with another name and does not touch it.
+    std::vector<std::string> noms;
+    for (const auto &entree : std::filesystem::directory_iterator(dossier)) {
+        noms.push_back(entree.path().filename().string());
+    }
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+bool EstUnLien(const std::string &chemin)
+{
+    struct stat st;
+    return lstat(chemin.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+mode_t Droits(const std::string &chemin)
+{
+    struct stat st;
+    return stat(chemin.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The drawing of Deux() as the DXF writer writes it.
+const std::string DxfDeux =
+    Crlf(DebutDxf + Polyligne + Sommet("0.000000", "0.000000") + Sommet("1.000000", "1.000000") +
+         "SEQEND\n   0\nENDSEC\n   0\nEOF\n");
+Tableau Deux()
+{
+    return Tableau::De(std::vector<PointFichier>{Pf(0, 0), Pf(1, 1)});
+}
+
+// An export of `chemin` killed before it is complete, as a crash or a power cut would.
+void ExportTue(const std::string &chemin)
+{
+    const int etat = runUnderFileSizeLimit(BeyondTheLimit::Killed, [&] {
+        Tableau t = Deux();
+        return Ecrire(t, chemin);
+    });
+    ASSERT_TRUE(killedByTheLimit(etat));
+}
+
+} // namespace
+
+// A target that is a symbolic link stays one: the file it names gets the drawing (a link that
+// names no file yet makes that file).
+TEST(Ecriture, ALinkStaysALinkAndItsFileGetsTheDrawing)
+{
     DossierTemporaire dossier;
-    const std::string chemin = dossier.Chemin("a.dat");
-    const std::string ancien = chemin + ".tmp" + std::to_string(getpid()) + "_0";
-    EcrireOctets(ancien, "reste d'un export interrompu");
-    Tableau t = Tableau::De(std::vector<PointFichier>{Pf(0, 0), Pf(1, 0)});
-    ASSERT_EQ(Ecrire(t, chemin), MORDRIX_OK);
-    EXPECT_EQ(LireOctets(chemin), Crlf("0.000000\t0.000000\n1.000000\t0.000000\n"));
-    EXPECT_EQ(LireOctets(ancien), "reste d'un export interrompu");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.Racine()),
-                            std::filesystem::directory_iterator()),
-              2)
-        << "no temporary file of this export left";
+    const std::string racine = dossier.Racine().string();
+    struct Cas
+    {
+        const char *Quoi;
+        std::string Lien;
+        std::string Fichier;
+        std::vector<std::pair<std::string, std::string>> Liens; // (link, what it holds)
+        bool Existe;
+    };
+    const std::vector<Cas> cas = {
+        {"relative link",
+         "a/logo.dxf",
+         "dessins/vrai.dxf",
+         {{"a/logo.dxf", "../dessins/vrai.dxf"}},
+         true},
+        {"absolute link",
+         "b/logo.dxf",
+         "autres/logo.dxf",
+         {{"b/logo.dxf", racine + "/autres/logo.dxf"}},
+         true},
+        {"chain of links",
+         "c/logo.dxf",
+         "fin/dernier.dxf",
+         {{"c/relais.dxf", "../fin/dernier.dxf"}, {"c/logo.dxf", "relais.dxf"}},
+         true},
+        {"link to no file yet",
+         "d/logo.dxf",
+         "nouveau/logo.dxf",
+         {{"d/logo.dxf", "../nouveau/logo.dxf"}},
+         false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.Quoi);
+        const std::string fichier = racine + "/" + c.Fichier;
+        const std::string lien = racine + "/" + c.Lien;
+        std::filesystem::create_directories(std::filesystem::path(fichier).parent_path());
+        if (c.Existe) {
+            EcrireOctets(fichier, "ancien dessin");
+        }
+        for (const auto &[chemin, contenu] : c.Liens) {
+            std::filesystem::create_directories(
+                std::filesystem::path(racine + "/" + chemin).parent_path());
+            ASSERT_EQ(symlink(contenu.c_str(), (racine + "/" + chemin).c_str()), 0);
+        }
+        const std::string dossierLien = std::filesystem::path(lien).parent_path().string();
+        const std::vector<std::string> avant = Entrees(dossierLien);
+
+        Tableau t = Deux();
+        ASSERT_EQ(Ecrire(t, lien), MORDRIX_OK);
+        EXPECT_TRUE(EstUnLien(lien));
+        EXPECT_EQ(LireOctets(fichier), DxfDeux);
+        EXPECT_EQ(Entrees(dossierLien), avant);
+        EXPECT_EQ(Entrees(std::filesystem::path(fichier).parent_path().string()),
+                  std::vector<std::string>{std::filesystem::path(fichier).filename().string()});
+    }
+}
+
+TEST(Ecriture, AReplacedFileKeepsItsPermissionsANewOneGetsTheUsualOnes)
+{
+    DossierTemporaire dossier;
+    const std::string chemin = dossier.Chemin("logo.dxf");
+    for (const mode_t droits : {0600, 0640, 0644, 0604, 0755, 0777}) {
+        SCOPED_TRACE(droits);
+        EcrireOctets(chemin, "ancien");
+        ASSERT_EQ(chmod(chemin.c_str(), droits), 0);
+        Tableau t = Deux();
+        ASSERT_EQ(Ecrire(t, chemin), MORDRIX_OK);
+        EXPECT_EQ(LireOctets(chemin), DxfDeux);
+        EXPECT_EQ(Droits(chemin), droits);
+    }
+    const mode_t masque = umask(0);
+    umask(masque);
+    Tableau t = Deux();
+    ASSERT_EQ(Ecrire(t, dossier.Chemin("nouveau.dxf")), MORDRIX_OK);
+    EXPECT_EQ(Droits(dossier.Chemin("nouveau.dxf")), 0666 & ~masque);
+}
+
+// Names up to the longest a file may have (255 bytes), whatever their characters.
+TEST(Ecriture, LongNamesAreWritten)
+{
+    DossierTemporaire dossier;
+    const std::string alpha = "\xF0\x9D\x9B\xBC"; // four bytes of UTF-8
+    const std::string noms[] = {
+        std::string(246, 'a') + ".dxf",
+        std::string(231, 'a') + alpha + alpha + alpha + "aaa.dxf",
+        std::string(251, 'b') + ".dxf",
+        "é" + std::string(249, 'c') + ".dxf",
+    };
+    for (const std::string &nom : noms) {
+        SCOPED_TRACE(nom.size());
+        const std::string chemin = dossier.Chemin(nom);
+        Tableau t = Deux();
+        EXPECT_EQ(Ecrire(t, chemin), MORDRIX_OK);
+        EXPECT_EQ(LireOctets(chemin), DxfDeux);
+        EXPECT_EQ(Entrees(dossier.Racine().string()), std::vector<std::string>{nom});
+        std::filesystem::remove(chemin);
+    }
+}
+
+// A write that fails (a full disk, here the file-size limit; a folder in the way) leaves the
+// target as it was and nothing beside it.
+TEST(Ecriture, AFailedWriteLeavesNothingBehind)
+{
+    DossierTemporaire dossier;
+    const std::string chemin = dossier.Chemin("logo.dxf");
+    EcrireOctets(chemin, "ancien");
+    const int etat = runUnderFileSizeLimit(BeyondTheLimit::WriteFails, [&] {
+        Tableau t = Deux();
+        return Ecrire(t, chemin) == MORDRIX_ERR_CREATION_FICHIER ? 0 : 1;
+    });
+    EXPECT_TRUE(exitedWith(etat, 0)) << "the write is reported failed";
+    EXPECT_EQ(LireOctets(chemin), "ancien");
+    EXPECT_EQ(Entrees(dossier.Racine().string()), std::vector<std::string>{"logo.dxf"});
+
+    const std::string dossierCible = dossier.Chemin("dossier.dxf");
+    std::filesystem::create_directory(dossierCible);
+    Tableau t = Deux();
+    EXPECT_EQ(Ecrire(t, dossierCible), MORDRIX_ERR_CREATION_FICHIER);
+    EXPECT_TRUE(std::filesystem::is_empty(dossierCible));
+    EXPECT_EQ(Entrees(dossier.Racine().string()),
+              (std::vector<std::string>{"dossier.dxf", "logo.dxf"}));
+
+    // A file its owner made read-only is not replaced (root may write it anyway).
+    const std::string protege = dossier.Chemin("protege.dxf");
+    EcrireOctets(protege, "ancien");
+    chmod(protege.c_str(), 0444);
+    if (access(protege.c_str(), W_OK) != 0) {
+        EXPECT_EQ(Ecrire(t, protege), MORDRIX_ERR_CREATION_FICHIER);
+        EXPECT_EQ(LireOctets(protege), "ancien");
+    }
+}
+
+// An export killed before its rename leaves a hidden temporary, named as the program's own saves
+// name theirs, beside the file it was replacing; the program's clean-up of that target removes
+// it. Files of other names are never the writer's to touch.
+TEST(Ecriture, AKilledExportLeavesAHiddenTemporaryTheCleanUpRemoves)
+{
+    DossierTemporaire dossier;
+    const std::string racine = dossier.Racine().string();
+    std::filesystem::create_directories(racine + "/dessins");
+    std::filesystem::create_directories(racine + "/liens");
+    ASSERT_EQ(symlink("../dessins/vrai.dxf", (racine + "/liens/logo.dxf").c_str()), 0);
+    struct Cas
+    {
+        const char *Quoi;
+        std::string Cible;   // what is exported
+        std::string Fichier; // the file it replaces
+        std::string Marque;  // the start of its temporary's name
+        std::string Copie;   // a file of the user's beside it
+    };
+    const std::string longue = std::string(246, 'a') + ".dxf";
+    const std::vector<Cas> cas = {
+        {"plain file", "dessins/logo.dxf", "dessins/logo.dxf", ".logo.dxf.tarvelo-save.",
+         "logo.dxf.aBcDeF"},
+        {"through a link", "liens/logo.dxf", "dessins/vrai.dxf", ".vrai.dxf.tarvelo-save.",
+         ".vrai.dxf.swp"},
+        {"long name", "dessins/" + longue, "dessins/" + longue,
+         "." + longue.substr(0, 234) + ".tarvelo-save.", "." + longue + ".swp"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.Quoi);
+        const std::string cible = racine + "/" + c.Cible;
+        const std::string fichier = racine + "/" + c.Fichier;
+        EcrireOctets(fichier, "ancien");
+        const std::string copie = racine + "/dessins/" + c.Copie;
+        EcrireOctets(copie, "copie de l'utilisateur");
+        const std::vector<std::string> avant = Entrees(racine + "/dessins");
+
+        ASSERT_NO_FATAL_FAILURE(ExportTue(cible));
+        EXPECT_EQ(LireOctets(fichier), "ancien");
+        std::vector<std::string> restes;
+        for (const std::string &nom : Entrees(racine + "/dessins")) {
+            if (std::find(avant.begin(), avant.end(), nom) == avant.end()) {
+                restes.push_back(nom);
+            }
+        }
+        ASSERT_EQ(restes.size(), 1u);
+        EXPECT_EQ(restes[0].rfind(c.Marque, 0), 0u) << restes[0];
+        EXPECT_EQ(restes[0].size(), c.Marque.size() + 6) << restes[0];
+
+        EXPECT_EQ(platform::removeSaveLeftovers(QString::fromStdString(cible),
+                                                QDateTime::currentDateTimeUtc().addSecs(2)),
+                  1);
+        EXPECT_EQ(Entrees(racine + "/dessins"), avant);
+        Tableau t = Deux();
+        ASSERT_EQ(Ecrire(t, cible), MORDRIX_OK);
+        EXPECT_EQ(LireOctets(fichier), DxfDeux);
+        EXPECT_EQ(LireOctets(copie), "copie de l'utilisateur");
+        EXPECT_EQ(Entrees(racine + "/dessins"), avant);
+    }
 }
 
 TEST(Ecriture, RuledSurfaceHasOneFacePerPairOfNeighbours)

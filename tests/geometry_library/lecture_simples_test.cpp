@@ -395,6 +395,7 @@ TEST(LecturePercage, UnitRulesOfTheFirstHole)
         {"M71\nX0.0Y0.0\nX1.5Y0.5\n", {1.5, 0.5}},
         {"X000000Y000000\nX012345Y012345\n", {3.13563, 3.13563}}, // six digits: 0.000254 mm
         {"X00000Y00000\nX12345Y12345\n", {31.3563, 31.3563}},     // else inch, four decimals
+        {"X+00000Y00000\nX12345Y12345\n", {31.3563, 31.3563}},    // the sign is not a digit
         {"METRIC\nX0Y0\nX12345Y12345\n", {12.345, 12.345}},
     };
     for (const Cas &c : cas) {
@@ -418,6 +419,13 @@ TEST(LecturePercage, CloseHolesMergeAndTheWalkTakesTheNearestHole)
     EXPECT_NEAR(profils[0][0].X, 0.0, 1e-6);
     EXPECT_NEAR(profils[1][0].X, 1.0, 1e-6);
     EXPECT_NEAR(profils[2][0].X, 10.0, 1e-6);
+    // Two holes as near as each other: the horizontal neighbour comes first.
+    const Lecture egaux = LireContenu(dossier, "e.drl", "METRIC\nX0.0Y0.0\nX0.0Y10.0\nX10.0Y0.0\n");
+    ASSERT_EQ(egaux.Resultat, 6);
+    const auto ordre = Profils(egaux.Points);
+    ASSERT_EQ(ordre.size(), 3u);
+    EXPECT_NEAR(ordre[1][0].X, 10.0, 1e-6);
+    EXPECT_NEAR(ordre[1][0].Y, 0.0, 1e-6);
 }
 
 TEST(LectureEps, PathsInPointsBecomeMillimetres)

@@ -4,16 +4,16 @@
 #include "main_window/model/projet.h"
 
 #include "aide_fichiers.h"
+#include "support/file_size_limit.h"
 
 #include "core/model/type_machine.h"
 
 #include <QLocale>
 
 #include <cmath>
-#include <csignal>
+#include <fcntl.h>
 #include <limits>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -226,20 +226,12 @@ TEST(BornerBlocProjet, EachSideIsLimitedByItsOwnTravel)
 TEST_F(Projets, ASaveOnAFullDiskFailsAndKeepsTheOldProject)
 {
     const QString chemin = Fichier("plein.zpj", kProjetValide);
-    const pid_t enfant = ::fork();
-    ASSERT_GE(enfant, 0);
-    if (enfant == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limite{64, 64};
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-        const bool ecrit =
-            EcritureProjet(chemin, {ProfilCodes({Point(1, 2), Point(3, 4)})}, 200, 100, 0, 0);
-        ::_exit(ecrit ? 1 : 0);
-    }
-    int statut = 0;
-    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
-    ASSERT_TRUE(WIFEXITED(statut));
-    EXPECT_EQ(WEXITSTATUS(statut), 0) << "the failure is reported";
+    const int statut = runUnderFileSizeLimit(BeyondTheLimit::WriteFails, [&] {
+        return EcritureProjet(chemin, {ProfilCodes({Point(1, 2), Point(3, 4)})}, 200, 100, 0, 0)
+                   ? 1
+                   : 0;
+    });
+    EXPECT_TRUE(exitedWith(statut, 0)) << "the failure is reported";
     EXPECT_EQ(LireOctets(chemin), kProjetValide) << "the old project is whole";
     EXPECT_EQ(
         QDir(home.path()).entryList({QStringLiteral("*plein.zpj*")}, QDir::Files | QDir::Hidden),
@@ -458,6 +450,27 @@ TEST_F(Projets, DxfExportArrayIsOnePolylineOfEveryPointInChainOrder)
     EXPECT_EQ(dxf.count("POLYLINE"), 1);
     EXPECT_EQ(dxf.count("VERTEX"), 6);
     EXPECT_TRUE(boites.messages().isEmpty());
+}
+
+// An export killed before its rename (by the file-size limit's signal here, in an earlier
+// session) left its temporary beside the file: the next export of that file removes it.
+TEST_F(Projets, DxfExportRemovesWhatAKilledExportOfTheFileLeft)
+{
+    const std::vector<Sequence> chaine = {ProfilCodes({Point(0, 0), Point(10, 0)})};
+    const QString chemin = Fichier("logo.dxf", "ancien");
+    ASSERT_TRUE(killedByTheLimit(runUnderFileSizeLimit(
+        BeyondTheLimit::Killed, [&] { return ExporterChaineDxf(chemin, chaine); })));
+    const QStringList restes =
+        QDir(home.path())
+            .entryList({QStringLiteral(".logo.dxf.tarvelo-save.*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(restes.size(), 1);
+    const QString reste = home.file(restes[0]);
+    const timespec hier[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(reste).constData(), hier, 0), 0);
+
+    ASSERT_EQ(ExporterChaineDxf(chemin, chaine), 0);
+    EXPECT_FALSE(QFileInfo::exists(reste));
+    EXPECT_TRUE(LireOctets(chemin).contains("POLYLINE"));
 }
 
 TEST_F(Projets, DxfExportFailures)

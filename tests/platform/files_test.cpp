@@ -3,6 +3,7 @@
 #include "platform/core/dialogs.h"
 #include "platform/core/files.h"
 #include "platform/core/single_instance.h"
+#include "support/file_size_limit.h"
 #include "support/temp_home.h"
 
 #include <QDir>
@@ -13,10 +14,8 @@
 
 #include <QSysInfo>
 #include <algorithm>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -400,6 +399,16 @@ std::vector<std::string> sorted(const QStringList &names)
     return out;
 }
 
+// A save of `target` killed between its write and its rename: its temporary stays.
+void killSave(const QString &target)
+{
+    const int status = runUnderFileSizeLimit(BeyondTheLimit::Killed, [&] {
+        writeFileAtomically(target, QByteArray(300, 'n'));
+        return 0;
+    });
+    ASSERT_TRUE(killedByTheLimit(status));
+}
+
 // Copies a user keeps beside a file, named as the program's old temporaries were (the name and
 // six letters): none is ever the program's to remove.
 const char *const kUsersCopies[] = {".backup", ".before", ".sauver",
@@ -496,18 +505,7 @@ TEST(SaveLeftovers, WhatAKilledSaveLeftGoesTheUsersCopiesStay)
         const auto entries = [&folder] { return fileNames(folder); };
         ASSERT_EQ(entries(), sorted(kept));
 
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::signal(SIGXFSZ, SIG_DFL);
-            const rlimit limit{64, 64};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            writeFileAtomically(target, QByteArray(300, 'n'));
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "killed by the limit";
+        ASSERT_NO_FATAL_FAILURE(killSave(target));
         EXPECT_EQ(readFile(target), QByteArray("old"));
         ASSERT_EQ(entries().size(), kept.size() + 1) << "its temporary is left";
 
@@ -515,6 +513,76 @@ TEST(SaveLeftovers, WhatAKilledSaveLeftGoesTheUsersCopiesStay)
         EXPECT_EQ(entries().size(), kept.size() + 1);
         EXPECT_EQ(removeSaveLeftovers(target, QDateTime::currentDateTimeUtc().addSecs(2)), 1);
         EXPECT_EQ(entries(), sorted(kept));
+    }
+}
+
+// A save through a symbolic link writes its temporary beside the file the link names (the file
+// it replaces), under that file's name: the clean-up of the link looks there. A link that goes
+// round in a loop is replaced itself, so its leftover lies beside it.
+TEST(SaveLeftovers, AKilledSaveThroughALinkIsCleanedWhereItWrote)
+{
+    TempHome home;
+    const QString root = home.path();
+    struct Case
+    {
+        const char *what;
+        QString target;    // what the program saves
+        QString file;      // the file the save replaces
+        QStringList links; // (link, what it holds), made in this order
+    };
+    const QList<Case> cases = {
+        {"a relative link into another folder",
+         "a/Tarvelo.ini",
+         "vrai/reglages.ini",
+         {"a/Tarvelo.ini", "../vrai/reglages.ini"}},
+        {"an absolute link",
+         "b/aile.zpj",
+         "projets/aile évidée.zpj",
+         {"b/aile.zpj", root + "/projets/aile évidée.zpj"}},
+        {"a chain of links",
+         "c/Tarvelo.ini",
+         "fin/dernier.ini",
+         {"c/relais.ini", "../fin/dernier.ini", "c/Tarvelo.ini", "relais.ini"}},
+        // "..": from the folder the link really lies in, not from the spelling of its path.
+        {"a relative link inside a linked folder",
+         "d/dossier/x.zpj",
+         "reel/x.zpj",
+         {"reel/sous/x.zpj", "../x.zpj", "d/dossier", "../reel/sous"}},
+        {"a link round in a loop", "e/boucle.ini", "e/boucle.ini", {"e/boucle.ini", "boucle.ini"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = root + QLatin1Char('/') + c.target;
+        const QString file = root + QLatin1Char('/') + c.file;
+        const QString folder = QFileInfo(file).path();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (file != target)
+            writeFile(file, "old");
+        for (qsizetype i = 0; i + 1 < c.links.size(); i += 2) {
+            const QString link = root + QLatin1Char('/') + c.links[i];
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+            ASSERT_EQ(::symlink(QFile::encodeName(c.links[i + 1]).constData(),
+                                QFile::encodeName(link).constData()),
+                      0);
+        }
+        const std::vector<std::string> before = fileNames(folder);
+        const QDateTime earlier = QDateTime::currentDateTimeUtc().addSecs(-60);
+
+        ASSERT_NO_FATAL_FAILURE(killSave(target));
+        if (file != target) {
+            EXPECT_EQ(readFile(file), QByteArray("old"));
+        }
+        ASSERT_EQ(fileNames(folder).size(), before.size() + 1) << "its temporary is left";
+
+        EXPECT_EQ(removeSaveLeftovers(target, earlier), 0);
+        EXPECT_EQ(removeSaveLeftovers(target, QDateTime::currentDateTimeUtc().addSecs(2)), 1);
+        EXPECT_EQ(fileNames(folder), before);
+        EXPECT_TRUE(QFileInfo(target).isSymLink());
+
+        // A save that completes replaces that same file.
+        ASSERT_TRUE(writeFileAtomically(target, "new"));
+        EXPECT_EQ(readFile(file), QByteArray("new"));
+        EXPECT_EQ(fileNames(folder), sorted({QFileInfo(file).fileName()}));
     }
 }
 

@@ -149,6 +149,27 @@ TEST_F(Saisie, ValeursRefuseesAvecLeMessage15)
     EXPECT_TRUE(NumerosMessages().empty()) << "an empty move box reads as 0 and is applied";
 }
 
+// The largest values allowed, 1,000,000 either way, are applied like any other.
+TEST_F(Saisie, ValeursLimitesAppliquees)
+{
+    struct Cas
+    {
+        int16_t outil;
+        int index;
+        const char *texte;
+    };
+    const Cas cas[] = {{0, 0, "1000000"},  {0, 1, "-1000000"}, {1, 0, "1000000"},
+                       {1, 0, "-1000000"}, {2, 0, "1000000"},  {2, 1, "-1000000"}};
+    for (const Cas &c : cas) {
+        z.OutilCourant = static_cast<Outil>(c.outil);
+        z.InitialiserOutils();
+        const auto avant = Coordonnees(z.SequencesTransf[0]);
+        Taper(c.index, c.texte);
+        EXPECT_TRUE(NumerosMessages().empty()) << c.outil << " " << c.texte;
+        EXPECT_NE(Coordonnees(z.SequencesTransf[0]), avant) << c.outil << " " << c.texte;
+    }
+}
+
 TEST_F(Saisie, QuitterSansTabRemetLesTotaux)
 {
     Taper(0, "10");
