@@ -10,6 +10,7 @@ journey()
   px_start
   px_wait_window 'Tarvelo' "$PX_PID" 30
   sleep 2 # the check's first exchange under way
+  px_log "SIGTERM"
   kill -TERM "$PX_PID"
   px_wait_exit "$PX_PID" 16
   px_expect "[ $PX_STATUS -eq 0 ]" "SIGTERM during the board check ends with status 0"
@@ -20,6 +21,7 @@ journey()
   px_cut_sample_circle "$PX_WID"
   px_board_control latency_us=10000000
   sleep 3 # a slow exchange under way
+  px_log "SIGTERM"
   kill -TERM "$PX_PID"
   px_wait_exit "$PX_PID" 16
   px_expect "[ $PX_STATUS -eq 0 ]" "SIGTERM during the cut ends with status 0"
