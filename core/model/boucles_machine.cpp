@@ -292,18 +292,30 @@ void CommencerFinProgramme(const BornesBoucle &bornes)
     reserveFinUs = bornes.ReserveFinProgrammeUs;
 }
 
-bool DelaiFinProgrammeEcoule()
+namespace {
+
+// Microseconds left before the end's deadline; a stop signal received starts the end first.
+std::optional<qint64> AvantEcheanceFin()
 {
     if (platform::StopSignals::received())
         CommencerFinProgramme();
-    return finCommencee && platform::clock().microseconds() >= echeanceFinUs;
+    if (!finCommencee)
+        return std::nullopt;
+    return echeanceFinUs - platform::clock().microseconds();
+}
+
+} // namespace
+
+bool DelaiFinProgrammeEcoule()
+{
+    const std::optional<qint64> reste = AvantEcheanceFin();
+    return reste && *reste <= 0;
 }
 
 bool ReserveFinProgrammeEcoulee()
 {
-    if (platform::StopSignals::received())
-        CommencerFinProgramme();
-    return finCommencee && platform::clock().microseconds() >= echeanceFinUs + reserveFinUs;
+    const std::optional<qint64> reste = AvantEcheanceFin();
+    return reste && *reste + reserveFinUs <= 0;
 }
 
 std::optional<int32_t> EchangeRetenuParFin(uint8_t code, uint8_t param1)

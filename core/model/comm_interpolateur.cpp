@@ -37,15 +37,6 @@ void RefuserEcritureTable(const QString &texte)
                                 platform::MessageIcon::Critical);
 }
 
-} // namespace
-
-void ViderTamponEnvoi()
-{
-    TamponInterpolateur.fill(0);
-}
-
-namespace {
-
 bool chauffePeutEtreActive = false;
 
 // Before a call: any order that may heat the wire counts as sent, whatever comes back (a failed
@@ -66,6 +57,11 @@ void SuivreChauffeApresEnvoi(uint8_t code, uint8_t param1)
 }
 
 } // namespace
+
+void ViderTamponEnvoi()
+{
+    TamponInterpolateur.fill(0);
+}
 
 bool ChauffePeutEtreActive()
 {

@@ -9,7 +9,6 @@
 #include "core/model/type_machine.h"
 #include "core/windows/ecran_accueil.h"
 #include "platform/core/dialogs.h"
-#include "platform/core/stop_signals.h"
 #include "texts/model/textes.h"
 
 #include <QCheckBox>
@@ -78,11 +77,6 @@ ExamenCarte ExaminerCarte(const QString &procedure)
 
     int lues = 0;
     for (int i = 0; i < 3; ++i) {
-        // A stop signal ends the check: the program is ending (an exchange would be held back).
-        if (platform::StopSignals::received()) {
-            examen.EchecEchange = true;
-            break;
-        }
         // Emptied first: a failed read must not leave the last check's contents to match.
         MemoiresInterpolateur[i] = TableMachine{};
         if (!LireMemoireVexlor(MemoiresInterpolateur[i], static_cast<uint8_t>(i))) {

@@ -138,7 +138,7 @@ enum class FinStreaming
     Demarrage,       // messages 30 / 45, or the switch request failed (its box shown)
     AvantDepart,     // STOP before the start command
     Echec,           // give up: status in statutEchec
-    EchecSignale,    // the same, for an outage whose box was already shown
+    EchecSignale,    // the same, its outage's box already shown
     ProgrammeEfface, // stopped inside the cut, but the board no longer holds its program
     Fermeture,
 };
@@ -226,13 +226,9 @@ FinStreaming EnvoiSalvesDecoupe(const ServicesMachine &services, int32_t &statut
             // The wire stands still once "S" is acknowledged; its heat goes off next, before the
             // stop position is asked for: on a slow board every exchange counts. Both are retried
             // as every make-safe is, the board's program kept: a glitch during a close answered
-            // No still leaves the resume. An outage whose make-safe was already pending (the
-            // close's) had its box.
-            const bool dejaSignalee = MiseEnSecuriteEnAttente();
-            const ResultatBoucle arret = MettreMachineEnSecurite({}, ProgrammeCarte::Garder);
-            if (!arret.Reussi) {
-                EchecStreaming(arret.Statut, statutEchec);
-                return dejaSignalee ? FinStreaming::EchecSignale : FinStreaming::Echec;
+            // No still leaves the resume.
+            if (!MettreEnSecuriteAvantBoite(ProcedureStreaming, ProgrammeCarte::Garder)) {
+                return FinStreaming::EchecSignale;
             }
             if (EnvoyerCommande(DemandeInformation, 0, 0) != StatutEnvoiReussi) {
                 return EchecStreaming(StatutEnvoi, statutEchec);
@@ -351,11 +347,11 @@ QString TexteAvecContact(const char *texte)
            QString::fromUtf8(AdresseContactSupport);
 }
 
-bool MettreEnSecuriteAvantBoite(const QString &procedure)
+bool MettreEnSecuriteAvantBoite(const QString &procedure, ProgrammeCarte programme)
 {
     // A make-safe already pending had its box: one box per outage.
     const bool dejaSignalee = MiseEnSecuriteEnAttente();
-    const ResultatBoucle securite = MettreMachineEnSecurite();
+    const ResultatBoucle securite = MettreMachineEnSecurite({}, programme);
     if (!securite.Reussi) {
         ViderTamponEnvoi();
         if (!dejaSignalee) {

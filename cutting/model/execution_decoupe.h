@@ -26,6 +26,7 @@
 // Salvo 1 is the heat-up, salvo k >= 2 moves from element k - 1 to element k of
 // TrajetPasDecoupe (point k - 1 to point k of TrajetDecoupe, counted from 1), the last one
 // (number N + 1, N = TrajetPasDecoupe.NbPoints) ends the program.
+#include "core/model/boucles_machine.h"
 #include "platform/core/dialogs.h"
 
 #include <QString>
@@ -77,8 +78,10 @@ struct ServicesMachine
 
 // Stops the motion, switches the heat off and clears the program, before any box is shown.
 // False, after the one send-failure box naming `procedure`, when the board did not acknowledge
-// (no box when a make-safe was already pending: its box was shown).
-bool MettreEnSecuriteAvantBoite(const QString &procedure);
+// (no box when a make-safe was already pending: its box was shown). The board's program is kept
+// when asked, for a loop that still reads where the board stopped (see MettreMachineEnSecurite).
+bool MettreEnSecuriteAvantBoite(const QString &procedure,
+                                ProgrammeCarte programme = ProgrammeCarte::Effacer);
 
 // Message k of the table with an icon (OK button).
 void AfficherMessage(int numero, platform::MessageIcon icone);

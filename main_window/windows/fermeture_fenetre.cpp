@@ -32,6 +32,7 @@
 #include "core/model/gestion_ini.h"
 #include "core/model/interpolateur.h"
 #include "core/windows/verification_carte.h"
+#include "cutting/model/execution_decoupe.h"
 #include "platform/core/clock.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/stop_signals.h"
@@ -82,15 +83,13 @@ bool frmTarvelo::ArreterMachinePourFermeture()
             ArreterPaire(optGoManuel);
             ArreterPaire(optChauffe);
         }
-        // An outage whose make-safe is already pending had its box (the wire panel's OFF just
-        // now, or earlier): one box per outage.
-        const bool dejaSignalee = MiseEnSecuriteEnAttente();
         // The board's program of a loop running below stays until the answer: if the user stays,
         // the loop's stop path reads where the board stopped (to offer the resume) and clears it.
-        const ResultatBoucle securite = MettreMachineEnSecurite(
-            {}, boucleEnCours ? ProgrammeCarte::Garder : ProgrammeCarte::Effacer);
-        if (!securite.Reussi && !dejaSignalee)
-            AfficherEchecEnvoi(securite.Statut, QStringLiteral("EnvoiBytes"));
+        // An outage whose make-safe is already pending (the wire panel's OFF just now, or
+        // earlier) had its box.
+        MettreEnSecuriteAvantBoite(QStringLiteral("EnvoiBytes"), boucleEnCours
+                                                                     ? ProgrammeCarte::Garder
+                                                                     : ProgrammeCarte::Effacer);
     }
     ArreterPaire(optChauffePendantDecoupe);
     return boucleEnCours;
@@ -131,10 +130,9 @@ bool frmTarvelo::QueryUnload()
 void frmTarvelo::FermetureDemandeeDeLExterieur()
 {
     // The end begins before the machine is stopped: the whole of it shares one delay. Nobody
-    // may be there to answer a box: each goes to the error output.
+    // may be there to answer a box: after a stop signal each goes to the error output
+    // (platform::dialogs).
     CommencerFinProgramme();
-    platform::SilentDialogService sansPersonne(true);
-    platform::ScopedDialogs installes(sansPersonne);
     TerminerFermeture(ArreterMachinePourFermeture());
 }
 

@@ -411,21 +411,32 @@ TEST(LecturePercage, CloseHolesMergeAndTheWalkTakesTheNearestHole)
     DossierTemporaire dossier;
     const Lecture proches = LireContenu(dossier, "p.drd", "METRIC\nX1.0Y1.0\nX1.05Y1.0\n");
     EXPECT_EQ(proches.Resultat, 2);
-    // Each hole is a profile of its own; three holes in a row come out in x order.
-    const Lecture l = LireContenu(dossier, "o.drl", "METRIC\nX0.0Y0.0\nX10.0Y0.0\nX1.0Y0.0\n");
-    ASSERT_EQ(l.Resultat, 6);
-    const auto profils = Profils(l.Points);
-    ASSERT_EQ(profils.size(), 3u);
-    EXPECT_NEAR(profils[0][0].X, 0.0, 1e-6);
-    EXPECT_NEAR(profils[1][0].X, 1.0, 1e-6);
-    EXPECT_NEAR(profils[2][0].X, 10.0, 1e-6);
-    // Two holes as near as each other: the horizontal neighbour comes first.
-    const Lecture egaux = LireContenu(dossier, "e.drl", "METRIC\nX0.0Y0.0\nX0.0Y10.0\nX10.0Y0.0\n");
-    ASSERT_EQ(egaux.Resultat, 6);
-    const auto ordre = Profils(egaux.Points);
-    ASSERT_EQ(ordre.size(), 3u);
-    EXPECT_NEAR(ordre[1][0].X, 10.0, 1e-6);
-    EXPECT_NEAR(ordre[1][0].Y, 0.0, 1e-6);
+    // Each hole is a profile of its own, taken in the order of the walk.
+    struct Marche
+    {
+        const char *nom;
+        const char *contenu;
+        std::vector<std::pair<double, double>> ordre;
+    };
+    const Marche marches[] = {
+        {"three holes in a row come out in x order",
+         "METRIC\nX0.0Y0.0\nX10.0Y0.0\nX1.0Y0.0\n",
+         {{0, 0}, {1, 0}, {10, 0}}},
+        {"two holes as near as each other: the horizontal neighbour first",
+         "METRIC\nX0.0Y0.0\nX0.0Y10.0\nX10.0Y0.0\n",
+         {{0, 0}, {10, 0}, {0, 10}}},
+    };
+    for (const Marche &m : marches) {
+        SCOPED_TRACE(m.nom);
+        const Lecture l = LireContenu(dossier, "o.drl", m.contenu);
+        ASSERT_EQ(l.Resultat, 6);
+        const auto profils = Profils(l.Points);
+        ASSERT_EQ(profils.size(), m.ordre.size());
+        for (std::size_t k = 0; k < profils.size(); ++k) {
+            EXPECT_NEAR(profils[k][0].X, m.ordre[k].first, 1e-6) << k;
+            EXPECT_NEAR(profils[k][0].Y, m.ordre[k].second, 1e-6) << k;
+        }
+    }
 }
 
 TEST(LectureEps, PathsInPointsBecomeMillimetres)
