@@ -22,15 +22,22 @@ int profondeurPompe = 0;
 int profondeurAction = 0;
 
 bool securiteEnAttente = false;
-int profondeurSecurite = 0; // inside a make-safe: its exchanges are never held back
+int profondeurSecurite = 0; // inside a make-safe: its exchanges are the make-safe's own
 std::function<void(bool)> signalementSecurite;
-// Status of the last exchange of an acknowledgement loop that failed, told when the end's delay
-// leaves no time for another.
-int32_t dernierEchecEchange = StatutSansAcquittement;
+// Stop and heat-off acknowledged by a make-safe pass, and no exchange but the make-safe's since:
+// the machine stands still and cold, whatever loop is still on the stack.
+bool machineArreteeFroide = false;
 
 bool finCommencee = false;
 qint64 echeanceFinUs = 0;
 qint64 reserveFinUs = 0;
+// The end owes a machine that may be active one whole make-safe pass, whatever the clock says.
+bool passeFinDue = false;
+// The make-safe under way began on a machine that may be active: its pass is the one owed.
+bool securiteSurMachineActive = false;
+// The call about to go is the first of a step of that pass: the end's reserve does not hold it.
+bool echangeGaranti = false;
+int profondeurIndivisible = 0;
 
 constexpr std::array<const char *, 4> NomsAxes = {"X1", "Y1", "X2", "Y2"};
 
@@ -64,6 +71,20 @@ void PauseBoucle(const BornesBoucle &bornes)
     platform::clock().pause(bornes.PauseUs);
 }
 
+bool EchangeRetenuParLeProgramme(int32_t Statut)
+{
+    return Statut == StatutFinProgrammeEnCours || Statut == StatutDelaiFinEcoule;
+}
+
+namespace {
+
+bool PasseFinGarantie()
+{
+    return profondeurSecurite > 0 && securiteSurMachineActive && passeFinDue;
+}
+
+} // namespace
+
 ResultatBoucle RepeterJusquAcquittement(const std::function<int32_t()> &echange,
                                         const std::function<bool()> &acquitte,
                                         const BornesBoucle &bornes)
@@ -73,11 +94,18 @@ ResultatBoucle RepeterJusquAcquittement(const std::function<int32_t()> &echange,
     int echecs = 0;
     int32_t dernierEchec = StatutSansAcquittement;
     while (true) {
-        if (ReserveFinProgrammeEcoulee()) {
-            resultat.Statut = resultat.Echanges > 0 ? dernierEchec : dernierEchecEchange;
+        // The reserve's test first: a stop signal read there starts the end, and with it the
+        // pass it owes. A step of that pass is tried once, whatever the clock says: the end's
+        // delay bounds only the passes after it.
+        const bool reserveEcoulee = ReserveFinProgrammeEcoulee();
+        const bool passeDue = PasseFinGarantie();
+        if (passeDue ? resultat.Echanges > 0 : reserveEcoulee) {
+            resultat.Statut = resultat.Echanges > 0 ? dernierEchec : StatutDelaiFinEcoule;
             return resultat;
         }
+        echangeGaranti = passeDue;
         const int32_t statut = echange();
+        echangeGaranti = false;
         ++resultat.Echanges;
         if (statut == StatutEnvoiReussi) {
             echecs = 0;
@@ -88,7 +116,7 @@ ResultatBoucle RepeterJusquAcquittement(const std::function<int32_t()> &echange,
             dernierEchec = StatutSansAcquittement;
         } else {
             ++echecs;
-            dernierEchec = dernierEchecEchange = statut;
+            dernierEchec = statut;
         }
         if (echecs >= bornes.EchecsConsecutifsMax || resultat.Echanges >= bornes.TentativesMax ||
             platform::clock().microseconds() - debut > bornes.DelaiSansReponseUs) {
@@ -118,6 +146,15 @@ ResultatBoucle CouperChauffeAcquittee(const BornesBoucle &bornes)
 {
     return EnvoyerJusquAcquittement(
         ConsigneChauffe, 0, 0, [] { return TamponInterpolateur[OctetAcquittement] == 0; }, bornes);
+}
+
+ResultatBoucle EffacerProgrammeCarte(const BornesBoucle &bornes)
+{
+    ++profondeurSecurite;
+    const ResultatBoucle resultat = EnvoyerJusquAcquittement(
+        PilotageProgramme, ProgrammeEffacer, 0, [] { return true; }, bornes);
+    --profondeurSecurite;
+    return resultat;
 }
 
 ResultatBoucle AllumerChauffeAcquittee(uint8_t octet, bool echoOctet, const BornesBoucle &bornes)
@@ -177,11 +214,14 @@ ResultatBoucle PasseMiseEnSecurite(const BornesBoucle &bornes, ProgrammeCarte pr
 {
     const ResultatBoucle arret = ArreterMouvementAcquitte(bornes);
     const ResultatBoucle chauffe = CouperChauffeAcquittee(bornes);
-    const ResultatBoucle effacement =
-        programme == ProgrammeCarte::Garder
-            ? ResultatBoucle{true, StatutEnvoiReussi, 0}
-            : EnvoyerJusquAcquittement(
-                  PilotageProgramme, ProgrammeEffacer, 0, [] { return true; }, bornes);
+    const ResultatBoucle effacement = programme == ProgrammeCarte::Garder
+                                          ? ResultatBoucle{true, StatutEnvoiReussi, 0}
+                                          : EffacerProgrammeCarte(bornes);
+    // A pass gone through during the end is the one it owed, whatever came of it.
+    if (finCommencee)
+        passeFinDue = false;
+    if (arret.Reussi && chauffe.Reussi)
+        machineArreteeFroide = true;
     ResultatBoucle resultat = effacement;
     for (const ResultatBoucle &etape : {arret, chauffe, effacement}) {
         if (!etape.Reussi) {
@@ -197,12 +237,20 @@ ResultatBoucle PasseMiseEnSecurite(const BornesBoucle &bornes, ProgrammeCarte pr
 
 ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes, ProgrammeCarte programme)
 {
+    // Read first: a stop signal not yet seen starts the end here, with the pass it owes.
+    const bool reserveEcoulee = ReserveFinProgrammeEcoulee();
+    const bool active = MachinePeutEtreActive();
+    // Nothing may be heated or moving, and no time is left to make sure: nothing is owed.
+    if (reserveEcoulee && !active)
+        return {true, StatutEnvoiReussi, 0};
     // Already pending: its delay was spent before the box; one pass, the timer does the rest.
     // The board's program is then no longer worth keeping: the whole make-safe is pending.
     const qint64 delai = securiteEnAttente ? 0 : bornes.DelaiMiseEnSecuriteUs;
     if (securiteEnAttente)
         programme = ProgrammeCarte::Effacer;
     const qint64 debut = platform::clock().microseconds();
+    const bool activeAvant = securiteSurMachineActive;
+    securiteSurMachineActive = active;
     ++profondeurSecurite;
     ResultatBoucle resultat = PasseMiseEnSecurite(bornes, programme);
     int echanges = resultat.Echanges;
@@ -216,9 +264,16 @@ ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes, ProgrammeCart
         echanges += resultat.Echanges;
     }
     --profondeurSecurite;
+    securiteSurMachineActive = activeAvant;
     resultat.Echanges = echanges;
     DefinirSecuriteEnAttente(!resultat.Reussi);
     return resultat;
+}
+
+bool MachinePeutEtreActive()
+{
+    return securiteEnAttente || ChauffePeutEtreActive() ||
+           (GardeActionMachine::ActionEnCours() && !machineArreteeFroide);
 }
 
 ResultatBoucle CouperChauffeSinonSecurite(const BornesBoucle &bornes)
@@ -278,6 +333,7 @@ void DefinirSignalementMiseEnSecurite(std::function<void(bool)> signalement)
 void OublierMiseEnSecuriteEnAttente()
 {
     DefinirSecuriteEnAttente(false);
+    machineArreteeFroide = false;
 }
 
 void CommencerFinProgramme(const BornesBoucle &bornes)
@@ -285,6 +341,7 @@ void CommencerFinProgramme(const BornesBoucle &bornes)
     if (finCommencee)
         return;
     finCommencee = true;
+    passeFinDue = true;
     // An end asked by a signal counts from the signal's arrival: the exchange that was in flight
     // then, however long the board took over it, already counts against the delay.
     const qint64 depuisSignal = platform::StopSignals::microsecondsSinceReceived();
@@ -318,25 +375,44 @@ bool ReserveFinProgrammeEcoulee()
     return reste && *reste + reserveFinUs <= 0;
 }
 
-std::optional<int32_t> EchangeRetenuParFin(uint8_t code, uint8_t param1)
+std::optional<int32_t> EchangeRetenuParFin()
 {
-    // After a stop signal the program is ending: only what makes the machine safe still goes
-    // out, so that every loop reaches its next pump (where the end runs) after the exchange in
-    // flight, instead of going on with the board.
-    const bool miseEnSecurite = code == ArretMouvement ||
-                                (code == ConsigneChauffe && param1 == 0) ||
-                                (code == PilotageProgramme && param1 == ProgrammeEffacer);
-    if (platform::StopSignals::received() && !miseEnSecurite)
-        return StatutFinProgrammeEnCours;
-    if (ReserveFinProgrammeEcoulee())
-        return dernierEchecEchange;
+    const bool miseEnSecurite = profondeurSecurite > 0;
+    if (profondeurIndivisible == 0) {
+        // After a stop signal the program is ending: only what makes the machine safe still goes
+        // out, so that every loop reaches its next pump (where the end runs) after the exchange
+        // in flight, instead of going on with the board.
+        if (platform::StopSignals::received() && !miseEnSecurite)
+            return StatutFinProgrammeEnCours;
+        if (ReserveFinProgrammeEcoulee() && !echangeGaranti)
+            return StatutDelaiFinEcoule;
+    }
+    // Any other order may set the machine going again.
+    if (!miseEnSecurite)
+        machineArreteeFroide = false;
     return std::nullopt;
 }
 
 void OublierFinProgramme()
 {
     finCommencee = false;
+    passeFinDue = false;
     echeanceFinUs = 0;
+}
+
+SequenceIndivisible::SequenceIndivisible()
+{
+    // The end begun (a stop signal included) refuses the sequence whole.
+    if (AvantEcheanceFin())
+        return;
+    accordee_ = true;
+    ++profondeurIndivisible;
+}
+
+SequenceIndivisible::~SequenceIndivisible()
+{
+    if (accordee_)
+        --profondeurIndivisible;
 }
 
 GardeScrutation::GardeScrutation(const BornesBoucle &bornes)

@@ -73,12 +73,18 @@ struct ResultatBoucle
 inline constexpr int32_t StatutSansAcquittement = -204;
 // Status of an exchange not sent because the program is ending (a stop signal arrived).
 inline constexpr int32_t StatutFinProgrammeEnCours = -300;
+// Status of an exchange not tried because the end's time had run out (see CommencerFinProgramme).
+inline constexpr int32_t StatutDelaiFinEcoule = -301;
+// True for the two statuses above: the program held the exchange back, the board said nothing.
+bool EchangeRetenuParLeProgramme(int32_t Statut);
 
 // Repeats `echange` (one call, returning its status) until a successful call's reply satisfies
 // `acquitte` (given the buffer; never called after a failed call). Gives up after
 // EchecsConsecutifsMax failed calls in a row, DelaiSansReponseUs without acknowledgement or
 // TentativesMax calls. Shows nothing and does not pump events (it may run inside a handler that
-// itself runs inside a loop's pump); it pauses between attempts.
+// itself runs inside a loop's pump); it pauses between attempts. Once the end's reserve has run
+// out no call starts (StatutDelaiFinEcoule when none was made); a step of the make-safe pass the
+// end owes makes exactly one call, whatever the clock says (see MettreMachineEnSecurite).
 ResultatBoucle RepeterJusquAcquittement(const std::function<int32_t()> &echange,
                                         const std::function<bool()> &acquitte,
                                         const BornesBoucle &bornes = {});
@@ -90,6 +96,9 @@ ResultatBoucle EnvoyerJusquAcquittement(uint8_t Code, uint8_t Param1, uint8_t Pa
 // "S" until the stop is done (reply byte 2 bit 0x02); "P" 0, 0 until the heat is off (byte 2 = 0).
 ResultatBoucle ArreterMouvementAcquitte(const BornesBoucle &bornes = {});
 ResultatBoucle CouperChauffeAcquittee(const BornesBoucle &bornes = {});
+// "B" 0, the board's program cleared, sent as the make-safe sends it: after a stop signal it still
+// goes out.
+ResultatBoucle EffacerProgrammeCarte(const BornesBoucle &bornes = {});
 // "P" 1, octet until the heat is on (byte 2 = 1); with echoOctet (a heat change during a cut)
 // until the board reports that very byte in force (byte 4).
 ResultatBoucle AllumerChauffeAcquittee(uint8_t octet, bool echoOctet,
@@ -109,9 +118,24 @@ enum class ProgrammeCarte
 // clock (a single pass while a make-safe is already pending: its delay was spent). Returns the
 // first failed step of the last pass (or a success): the caller shows one box afterwards. A
 // failure leaves the make-safe pending (the whole make-safe, the program cleared), a success
-// clears it. Once the end of the program has begun, no exchange starts after its deadline.
+// clears it. Its exchanges are the make-safe's own: they go out after a stop signal.
+//
+// Once the end of the program has begun, its delay bounds the retries, and no exchange starts
+// after its reserve, with one exception: while the machine may be heated or moving
+// (MachinePeutEtreActive), the end owes it one whole pass, each step tried once whatever the clock
+// says, so that a signal noticed late (an exchange that took longer than the delay) still leaves
+// the machine stopped and cold; the delay bounds the passes after it. Past the reserve, a machine
+// that may not be active is owed nothing: the make-safe sends nothing and succeeds.
 ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes = {},
                                        ProgrammeCarte programme = ProgrammeCarte::Effacer);
+
+// The one question "does the machine need a make-safe now?", asked wherever the program may end
+// or switch the heat off with a board that reports itself absent: a make-safe is pending, an order
+// that may heat the wire was not followed by an acknowledged heat-off, or a machine action is under
+// way (its loop, on the stack below, may have left the board running) and the machine was not
+// stopped and cooled (acknowledged) since. A board that reports itself absent is no answer: it
+// may be back in a moment, still heating.
+bool MachinePeutEtreActive();
 
 // The heat switched off (acknowledged); when the board does not confirm it, the whole make-safe
 // above, so that a heat-off lost in an outage ends pending like any other.
@@ -143,21 +167,41 @@ void OublierMiseEnSecuriteEnAttente();
 // The end of the program (a confirmed close, a stop signal). From its start every exchange with
 // the board shares one delay on the clock: make-safe passes are repeated for DelaiMiseEnSecuriteUs
 // at most, and no exchange starts ReserveFinProgrammeUs after that (the reserve leaves the quit
-// and the exit hook their last try on a board that fails at once). A board that does not answer
-// holds the end no longer than that and the exchange in flight. The first call starts it; later
-// calls change nothing. A stop signal starts it at the next exchange, before its handler runs at
-// the next pump (a make-safe under way does not pump), and its delay counts from the signal's
-// arrival.
+// and the exit hook their last try on a board that fails at once), but for the one make-safe pass
+// the end owes a machine that may be active. A board that does not answer holds the end no
+// longer than the exchange in flight plus the longer of the delay and that pass. The first call
+// starts it; later calls change nothing. A stop signal starts it at the next exchange, before its
+// handler runs at the next pump (a make-safe under way does not pump), and its delay counts from
+// the signal's arrival.
 void CommencerFinProgramme(const BornesBoucle &bornes = {});
 // True once the end's delay has run out: no make-safe pass starts again.
 bool DelaiFinProgrammeEcoule();
 // True once its reserve has run out too: no exchange starts.
 bool ReserveFinProgrammeEcoulee();
 // Before every exchange with the board: the status to report instead of sending it, when the
-// end forbids it. Once the reserve has run out, nothing starts (the status is the board's last
-// failure); once a stop signal has arrived, only "S", "P" 0 and "B" 0 go out. A stop signal read
-// here starts the end, counted from its arrival.
-std::optional<int32_t> EchangeRetenuParFin(uint8_t code, uint8_t param1);
+// end forbids it. Once a stop signal has arrived, only the make-safe's own exchanges go out
+// (StatutFinProgrammeEnCours); once the reserve has run out, nothing starts but the end's owed
+// pass (StatutDelaiFinEcoule). A sequence that must stay whole is exempt from both. A stop signal
+// read here starts the end, counted from its arrival.
+std::optional<int32_t> EchangeRetenuParFin();
+
+// Exchanges that must stay whole, such as a table written to a board memory in several calls:
+// one cut in half would leave the memory with a new header and old blocks. A sequence begun
+// before the end runs to its own end whatever the end says; one that would begin after a stop
+// signal or once the end has begun is refused (Accordee false) and must send nothing.
+class SequenceIndivisible
+{
+public:
+    SequenceIndivisible();
+    ~SequenceIndivisible();
+    SequenceIndivisible(const SequenceIndivisible &) = delete;
+    SequenceIndivisible &operator=(const SequenceIndivisible &) = delete;
+
+    bool Accordee() const { return accordee_; }
+
+private:
+    bool accordee_ = false;
+};
 // Forgets the end (a test starting afresh).
 void OublierFinProgramme();
 

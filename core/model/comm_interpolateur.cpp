@@ -38,6 +38,7 @@ void RefuserEcritureTable(const QString &texte)
 }
 
 bool chauffePeutEtreActive = false;
+uint64_t effacementsProgramme = 0;
 
 // Before a call: any order that may heat the wire counts as sent, whatever comes back (a failed
 // call may still have reached the board). "D" carries the salvo's flags in byte 2.
@@ -46,6 +47,9 @@ void SuivreChauffeAvantEnvoi(uint8_t code, uint8_t param1)
     if ((code == ConsigneChauffe && param1 != 0) ||
         (code == SalveData && (param1 & FlagSalveChauffe) != 0))
         chauffePeutEtreActive = true;
+    // A clear whose call failed may still have reached the board: it counts as sent.
+    if (code == PilotageProgramme && param1 == ProgrammeEffacer)
+        ++effacementsProgramme;
 }
 
 // After a call: only the board's acknowledgement of "P" 0 says the heat is off.
@@ -73,11 +77,16 @@ void OublierChauffeActive()
     chauffePeutEtreActive = false;
 }
 
+uint64_t EffacementsProgrammeCarte()
+{
+    return effacementsProgramme;
+}
+
 int32_t EnvoyerTampon()
 {
     const uint8_t code = TamponInterpolateur[1];
     const uint8_t param1 = TamponInterpolateur[2];
-    if (const std::optional<int32_t> retenu = EchangeRetenuParFin(code, param1)) {
+    if (const std::optional<int32_t> retenu = EchangeRetenuParFin()) {
         StatutEnvoi = *retenu;
         return StatutEnvoi;
     }
@@ -139,6 +148,9 @@ QString TexteErreurInterpolateur(int32_t Statut)
                               "envoyées à l'interpolateur et la réponse reçue.");
     case StatutFinProgrammeEnCours:
         return QStringLiteral("Échange non envoyé : le programme se termine.");
+    case StatutDelaiFinEcoule:
+        return QStringLiteral("Échange non envoyé : le temps laissé à la fin du programme est "
+                              "écoulé.");
     case StatutBibliothequeAbsente:
         return QStringLiteral("Le fichier VexlorCom.dll n'a pas été trouvé,\r\nveuillez "
                               "l'installer sur votre ordinateur, à la bonne place.");
@@ -149,8 +161,11 @@ QString TexteErreurInterpolateur(int32_t Statut)
 
 void AfficherEchecEnvoi(int32_t Statut, const QString &Procedure)
 {
-    const QString texte = TexteErreurInterpolateur(Statut) + QStringLiteral("\r\n") +
-                          MessagesLangue.Texte(MessageLiaisonUsb) + QStringLiteral("\r\n") +
+    // An exchange the program held back at its end never reached the cable: no advice about it.
+    const QString conseil = EchangeRetenuParLeProgramme(Statut)
+                                ? QString()
+                                : MessagesLangue.Texte(MessageLiaisonUsb) + QStringLiteral("\r\n");
+    const QString texte = TexteErreurInterpolateur(Statut) + QStringLiteral("\r\n") + conseil +
                           QStringLiteral("Procédure de l'erreur : ") + Procedure;
     platform::dialogs().message(texte, MessagesLangue.Titre(MessageLiaisonUsb),
                                 platform::MessageIcon::Information, platform::MessageButtons::Ok,
@@ -269,6 +284,14 @@ bool EcrireTableDansVexlorEtChargerEnRam(uint8_t Memoire)
     const std::optional<BlocsTable> blocs =
         ConstruireBlocsTable(TableMachineCourante, TableInterpolateur);
     if (!blocs) {
+        return false;
+    }
+    // The next start compares a memory's header only: a write cut after its header would leave
+    // a memory taken for the new table with the old blocks. Begun, it runs to its end.
+    const SequenceIndivisible entiere;
+    if (!entiere.Accordee()) {
+        StatutEnvoi = StatutFinProgrammeEnCours;
+        AfficherEchecEnvoi(StatutEnvoi, ProcedureEcritureTable);
         return false;
     }
 

@@ -92,6 +92,10 @@ int32_t EnvoyerTampon();
 bool ChauffePeutEtreActive();
 // Forgets it without any exchange (a test starting afresh).
 void OublierChauffeActive();
+// How many "B" 0 orders (the board's program cleared) were sent so far, whether or not their
+// call succeeded: a loop that keeps its program on the board knows whether the program itself
+// cleared it since.
+uint64_t EffacementsProgrammeCarte();
 // Clears the buffer, puts the command in bytes 1..3 and sends it. No box.
 int32_t EnvoyerCommande(uint8_t Code, uint8_t Param1, uint8_t Param2);
 // The same, showing the send-failure box naming "EnvoiBytes" when the status is not 1.
@@ -101,7 +105,9 @@ int32_t EnvoiBytes(uint8_t Code, uint8_t Param1, uint8_t Param2);
 // The text of a library status code (the same French texts in every language).
 QString TexteErreurInterpolateur(int32_t Statut);
 // The send-failure box: information icon, title of message 6, text: the status's text, a line
-// break, message 6, a line break, "Procédure de l'erreur : " and the procedure's name.
+// break, message 6, a line break, "Procédure de l'erreur : " and the procedure's name. An exchange
+// the program held back at its end (EchangeRetenuParLeProgramme) gets no message 6: the cable has
+// nothing to do with it.
 void AfficherEchecEnvoi(int32_t Statut, const QString &Procedure);
 
 // True when the last call succeeded, so the buffer holds a reply.
@@ -113,7 +119,9 @@ std::optional<RapportEtat> LireRapportEtat();
 
 // Writes the table in force (its board image) into board memory Memoire with "T" 4 (header),
 // 6 (speed block), 8 (origin block) and 1 (activate), each a call of its own, and stops at the
-// first failed call with one send-failure box naming "EcrireTableDansVexlorEtChargerEnRam".
+// first failed call with one send-failure box naming "EcrireTableDansVexlorEtChargerEnRam". The
+// four calls stay whole (SequenceIndivisible): a stop signal arriving meanwhile is acted on after
+// them; after one, the write is not begun.
 // Before any exchange the table is refused, with a message and nothing sent, when it cannot
 // drive the machine, when its name has a character the board cannot store (see
 // CaractereNomHorsInterpolateur), or when a speed-block value or an origin distance in steps

@@ -170,6 +170,9 @@ FinStreaming EnvoiSalvesDecoupe(const ServicesMachine &services, int32_t &statut
         EnvoyerCommande(PilotageProgramme, ProgrammeCharger, 0) != StatutEnvoiReussi) {
         return EchecStreaming(StatutEnvoi, statutEchec);
     }
+    // Any clear sent from now on (a pending make-safe that goes through while the close's
+    // question is open) takes the cut's program off the board.
+    const uint64_t effacementsAuChargement = EffacementsProgrammeCarte();
     const std::vector<double> restes = DureesRestantes();
 
     // Pre-load until the board's queue is full. A salvo is accepted only when byte 2 says so.
@@ -230,12 +233,16 @@ FinStreaming EnvoiSalvesDecoupe(const ServicesMachine &services, int32_t &statut
             if (!MettreEnSecuriteAvantBoite(ProcedureStreaming, ProgrammeCarte::Garder)) {
                 return FinStreaming::EchecSignale;
             }
+            // Cleared by this program itself: known, whatever the board would report.
+            if (EffacementsProgrammeCarte() != effacementsAuChargement) {
+                return FinStreaming::ProgrammeEfface;
+            }
             if (EnvoyerCommande(DemandeInformation, 0, 0) != StatutEnvoiReussi) {
                 return EchecStreaming(StatutEnvoi, statutEchec);
             }
             if (const std::optional<RapportEtat> rapport = LireRapportEtat()) {
-                // A started program always reports a salvo: none means it was cleared meanwhile
-                // (a pending make-safe went through while the close's question was open).
+                // A second sign, for a clear the program did not send: a started program reports
+                // a salvo, none means it is gone.
                 if (rapport->NumeroSalve == 0 && SegmentCourant >= 2) {
                     return FinStreaming::ProgrammeEfface;
                 }

@@ -556,11 +556,10 @@ ResultatChauffe AllumerChauffeManuelle(const ServicesMachine &services)
 
 bool CouperChauffeManuelle()
 {
-    // "Absent" is not "off": a board that reports itself absent while the wire may be heated
-    // (a USB glitch) may be back in a moment, still heating. Only a wire never heated, or
-    // confirmed off, needs nothing from an absent board.
-    if (Interpolateur().Vexlor_IsConnected() != 1 && !ChauffePeutEtreActive() &&
-        !MiseEnSecuriteEnAttente()) {
+    // "Absent" is not "off": a board that reports itself absent while the machine may be active
+    // (a USB glitch) may be back in a moment, still heating. Only a machine known stopped and
+    // cold needs nothing from an absent board.
+    if (Interpolateur().Vexlor_IsConnected() != 1 && !MachinePeutEtreActive()) {
         return true;
     }
     // A make-safe already pending had its box: one box per outage.

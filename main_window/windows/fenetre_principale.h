@@ -182,10 +182,11 @@ private:
     void InitialiserBornesScrollBars();
     void InitialiserTabStops();
     void ActualiserControlesCouverts();
-    // The close's steps before its question (true when a machine loop runs below) and after a
-    // Yes.
-    bool ArreterMachinePourFermeture();
-    void TerminerFermeture(bool boucleEnCours);
+    // The close's steps before its question and after a Yes. The first keeps the board's program
+    // of a machine loop running below when a question is to come (No lets the loop offer the
+    // resume) and returns true while that program is still to be cleared.
+    bool ArreterMachinePourFermeture(bool questionAVenir);
+    void TerminerFermeture(bool programmeBoucleAEffacer);
     void ConnecterOngletDecoupe();
     void ConnecterZoneTravail();
     // The right-hand button column, over the picture boxes.

@@ -3,25 +3,27 @@
 //   close requested ─ a machine loop runs? ─ yes: raise the stop flags (the loop winds down
 //   │                                         through its own stop path after the close)
 //   ├─ unload the vectoriser
-//   ├─ board present (or a make-safe pending, a loop running below, the wire perhaps heated:
-//   │                 a board that reports itself absent may be back in a moment): wire panel
+//   ├─ board present (or the machine perhaps active, MachinePeutEtreActive: a board that
+//   │                 reports itself absent may be back in a moment): wire panel
 //   │                 open → jog STOP, manual heating OFF
 //   │                 (their own handlers); the make-safe of every machine procedure ("S", "P" 0,
 //   │                 "B" 0, retried for its delay, then pending); one box if it still fails. A
 //   │                 loop running below keeps its program until the answer (No: its stop path
 //   │                 needs it to offer the resume; Yes: cleared)
 //   ├─ heating during the cut on → off (its own handler)
-//   └─ message 9, Yes / No
+//   └─ message 9, Yes / No (not asked when a stop signal arrived meanwhile: it asks the end)
 //        No   the window stays open, the machine stays stopped, the interrupted loop goes on
 //        Yes  the end begins: the material in use is stored, the program of an interrupted loop
-//             is cleared (a pending make-safe tried again), the shutdown flag is raised (no loop
-//             exchanges again), the program ends
+//             is cleared (a machine perhaps still active gets the make-safe again), the
+//             shutdown flag is raised (no loop exchanges again), the program ends
 //
 // Ends asked from outside (stop signals) take the same steps without the question, as answered
-// Yes, and show no box: nobody may be there to answer it, and a logout waits for the end.
-// A make-safe that still fails at the end stays pending: the application's quit and the exit
-// hook try it once more. From the start of the end all of it shares the make-safe's delay, so a
-// board that stops answering cannot hold the end (see CommencerFinProgramme).
+// Yes (the interrupted loop's program cleared in the same make-safe), and show no box: nobody
+// may be there to answer it, and a logout waits for the end. A make-safe that still fails at the
+// end stays pending: the application's quit and the exit hook try it once more. From the start
+// of the end all of it shares the make-safe's delay, so a board that stops answering cannot hold
+// the end; a machine that may be active still gets one whole pass once the exchange in flight
+// returns, however late (see CommencerFinProgramme).
 // Ends nobody asked for (Qt's own exit when the display connection breaks) unwind nothing: a
 // hook run at the process's exit makes the machine safe (a machine loop, the manual or the test
 // heating may have been running, or a make-safe may still be pending).
@@ -47,11 +49,6 @@
 
 namespace {
 
-ResultatBoucle EffacerProgrammeCarte()
-{
-    return EnvoyerJusquAcquittement(PilotageProgramme, ProgrammeEffacer, 0, [] { return true; });
-}
-
 constexpr int MessageConfirmationFermeture = 9;
 
 // Selects the button with index 1 (STOP, OFF) of a stacked pair when the one with index 0 (GO,
@@ -64,7 +61,7 @@ void ArreterPaire(uikit::StackedPair *paire)
 
 } // namespace
 
-bool frmTarvelo::ArreterMachinePourFermeture()
+bool frmTarvelo::ArreterMachinePourFermeture(bool questionAVenir)
 {
     // A machine loop pumping events below this handler: it must wind down through its stop path.
     const bool boucleEnCours = GardeActionMachine::ActionEnCours();
@@ -74,28 +71,30 @@ bool frmTarvelo::ArreterMachinePourFermeture()
     if (CrochetsFenetre().DechargerVectorisation)
         CrochetsFenetre().DechargerVectorisation();
 
-    // A board that reports itself absent is not a cold one: while a loop runs below or the wire
-    // may be heated (the manual or the test heating), it may be back in a moment, heated and
-    // running its queue.
-    if (Interpolateur().Vexlor_IsConnected() == 1 || MiseEnSecuriteEnAttente() || boucleEnCours ||
-        ChauffePeutEtreActive()) {
+    // The board's program of a loop running below stays until the answer: if the user stays,
+    // the loop's stop path reads where the board stopped (to offer the resume) and clears it.
+    // Without a question (an end asked from outside) it goes with the rest, in the same pass.
+    const bool garder = boucleEnCours && questionAVenir;
+    bool efface = false;
+    // A board that reports itself absent is not a cold one (MachinePeutEtreActive): it may be
+    // back in a moment, heated and running its queue.
+    if (Interpolateur().Vexlor_IsConnected() == 1 || MachinePeutEtreActive()) {
         if (pctFil->isVisible()) {
             ArreterPaire(optGoManuel);
             ArreterPaire(optChauffe);
         }
-        // The board's program of a loop running below stays until the answer: if the user stays,
-        // the loop's stop path reads where the board stopped (to offer the resume) and clears it.
         // An outage whose make-safe is already pending (the wire panel's OFF just now, or
         // earlier) had its box.
-        MettreEnSecuriteAvantBoite(QStringLiteral("EnvoiBytes"), boucleEnCours
-                                                                     ? ProgrammeCarte::Garder
-                                                                     : ProgrammeCarte::Effacer);
+        efface =
+            MettreEnSecuriteAvantBoite(QStringLiteral("EnvoiBytes"),
+                                       garder ? ProgrammeCarte::Garder : ProgrammeCarte::Effacer) &&
+            !garder;
     }
     ArreterPaire(optChauffePendantDecoupe);
-    return boucleEnCours;
+    return boucleEnCours && !efface;
 }
 
-void frmTarvelo::TerminerFermeture(bool boucleEnCours)
+void frmTarvelo::TerminerFermeture(bool programmeBoucleAEffacer)
 {
     CommencerFinProgramme();
     const int ligne = comboMatieres->currentIndex();
@@ -104,11 +103,11 @@ void frmTarvelo::TerminerFermeture(bool boucleEnCours)
         EcrireCleIni(QStringLiteral("Parametres"), QStringLiteral("MatiereUtilisee"),
                      MatiereCourante.Nom);
     }
-    // The interrupted loop exchanges no more: its program is cleared here. A make-safe still
-    // pending (or a clear that fails) is tried again; one that still fails stays pending for
-    // the quit and the exit hook.
-    // A board that reports itself absent is tried all the same: it may be back in a moment.
-    if (MiseEnSecuriteEnAttente() || (boucleEnCours && !EffacerProgrammeCarte().Reussi))
+    // The interrupted loop exchanges no more: a program it kept is cleared here. A machine that
+    // may still be active (a make-safe pending included), or a clear that fails, gets the
+    // make-safe; one that still fails stays pending for the quit and the exit hook. A board
+    // that reports itself absent is tried all the same: it may be back in a moment.
+    if (MachinePeutEtreActive() || (programmeBoucleAEffacer && !EffacerProgrammeCarte().Reussi))
         MettreMachineEnSecurite();
     FermetureDemandee = true;
     TerminerProgramme();
@@ -116,14 +115,21 @@ void frmTarvelo::TerminerFermeture(bool boucleEnCours)
 
 bool frmTarvelo::QueryUnload()
 {
-    const bool boucleEnCours = ArreterMachinePourFermeture();
-    const platform::MessageAnswer reponse = platform::dialogs().message(
-        MessagesLangue.Texte(MessageConfirmationFermeture),
-        MessagesLangue.Titre(MessageConfirmationFermeture), platform::MessageIcon::Exclamation,
-        platform::MessageButtons::YesNo, MessageConfirmationFermeture);
-    if (reponse != platform::MessageAnswer::Yes)
-        return false;
-    TerminerFermeture(boucleEnCours);
+    const bool programmeBoucleAEffacer = ArreterMachinePourFermeture(true);
+    // A stop signal that arrived meanwhile (the close's make-safe lets no event through) asks
+    // for the end itself: nobody is asked.
+    if (!platform::StopSignals::received()) {
+        const platform::MessageAnswer reponse = platform::dialogs().message(
+            MessagesLangue.Texte(MessageConfirmationFermeture),
+            MessagesLangue.Titre(MessageConfirmationFermeture), platform::MessageIcon::Exclamation,
+            platform::MessageButtons::YesNo, MessageConfirmationFermeture);
+        // A stop signal while the question was open has run the end already.
+        if (FermetureDemandee)
+            return true;
+        if (reponse != platform::MessageAnswer::Yes)
+            return false;
+    }
+    TerminerFermeture(programmeBoucleAEffacer);
     return true;
 }
 
@@ -133,7 +139,7 @@ void frmTarvelo::FermetureDemandeeDeLExterieur()
     // may be there to answer a box: after a stop signal each goes to the error output
     // (platform::dialogs).
     CommencerFinProgramme();
-    TerminerFermeture(ArreterMachinePourFermeture());
+    TerminerFermeture(ArreterMachinePourFermeture(false));
 }
 
 void FinDemandeeParSignal(int)
@@ -159,17 +165,22 @@ void SecuriteALaSortie()
 {
     // The windows and the application object may be gone: nothing may reach them now.
     DefinirSignalementMiseEnSecurite({});
-    const bool boucleEnCours = GardeActionMachine::ActionEnCours();
-    if (!boucleEnCours && !MiseEnSecuriteEnAttente() && !ChauffePeutEtreActive() &&
+    if (!MachinePeutEtreActive() &&
         (FermetureDemandee || Interpolateur().Vexlor_IsConnected() != 1))
         return;
     // Only an interrupted loop gets the whole retry delay; otherwise one pass (a pending
     // make-safe takes one pass by itself).
     BornesBoucle bornes;
-    if (!boucleEnCours)
+    if (!GardeActionMachine::ActionEnCours())
         bornes.DelaiMiseEnSecuriteUs = 0;
     const ResultatBoucle securite = MettreMachineEnSecurite(bornes);
-    if (!securite.Reussi)
+    if (securite.Reussi)
+        return;
+    // The board's own failure, or none at all when the end's time left no exchange.
+    if (securite.Statut == StatutDelaiFinEcoule)
+        std::fprintf(stderr, "Machine non mise en sécurité à la sortie : aucun échange n'a pu "
+                             "être tenté, le temps laissé à la fin du programme est écoulé\n");
+    else
         std::fprintf(stderr, "Machine non mise en sécurité à la sortie (statut %d)\n",
                      int(securite.Statut));
 }

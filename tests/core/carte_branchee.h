@@ -11,6 +11,7 @@
 #include "texts/model/textes.h"
 #include "virtual_board/include/virtual_board.h"
 
+#include <functional>
 #include <string>
 
 class CarteVirtuelle : public BibliothequeInterpolateur
@@ -19,7 +20,22 @@ public:
     explicit CarteVirtuelle(vexlor_sim::VirtualBoard &carte) : carte_(carte) {}
     std::optional<int32_t> Vexlor_Dll_Version() override { return carte_.version(); }
     int32_t Vexlor_IsConnected() override { return carte_.isConnected(); }
-    int32_t Vexlor_Send(uint8_t *Tampon, int32_t &) override { return carte_.send(Tampon); }
+    int32_t Vexlor_Send(uint8_t *Tampon, int32_t &) override
+    {
+        const uint8_t lettre = Tampon[1];
+        if (avantEnvoi)
+            avantEnvoi(lettre);
+        const int32_t statut = carte_.send(Tampon);
+        if (apresEnvoi && statut == 1)
+            apresEnvoi(lettre, Tampon);
+        return statut;
+    }
+
+    // Sees every command letter before it goes out: a test lets time pass there (a slow board)
+    // or raises a signal during an exchange.
+    std::function<void(uint8_t)> avantEnvoi;
+    // Sees every reply: a test makes the board answer otherwise than the simulated one does.
+    std::function<void(uint8_t lettre, uint8_t *reponse)> apresEnvoi;
 
 private:
     vexlor_sim::VirtualBoard &carte_;

@@ -1,8 +1,13 @@
 #include "carte_virtuelle.h"
+#include "platform/core/stop_signals.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -23,6 +28,8 @@ TEST_F(ProtocoleTest, StatusTexts)
                "l'interpolateur et la réponse reçue."},
         {-500, "Le fichier VexlorCom.dll n'a pas été trouvé,\r\nveuillez l'installer sur votre "
                "ordinateur, à la bonne place."},
+        {-300, "Échange non envoyé : le programme se termine."},
+        {-301, "Échange non envoyé : le temps laissé à la fin du programme est écoulé."},
         {0, "Erreur non répertoriée."},
         {-1, "Erreur non répertoriée."},
     };
@@ -230,6 +237,56 @@ TEST_F(ProtocoleTest, TableWriteRefusedBeforeAnyExchange)
             << c.quoi << ": " << dialogues.messages().first().text.toStdString();
         EXPECT_EQ(carte.memory(1), vexlor_sim::emptyMemory()) << c.quoi;
     }
+}
+
+// A board memory is compared by its header only at the next start: a write cut after its
+// header would leave a memory taken for the new table with the old speeds or origins. A stop
+// signal during the write lets it run to its end (its four exchanges), then only the make-safe
+// goes out; a write that would begin after the signal is not begun at all.
+TEST_F(ProtocoleTest, AStopSignalNeverCutsATableWriteInHalf)
+{
+    platform::StopSignals signaux([](int) {});
+    ASSERT_TRUE(signaux.installed());
+    const std::vector<std::pair<uint8_t, uint8_t>> ecriture = {{'T', EcrireEnteteTable},
+                                                               {'T', EcrireVitessesTable},
+                                                               {'T', EcrireOriginesTable},
+                                                               {'T', ActiverTable}};
+    const auto journal = [&] {
+        std::vector<std::pair<uint8_t, uint8_t>> l;
+        for (const vexlor_sim::LogEntry &e : carte.log())
+            l.emplace_back(e.letter, e.arg1);
+        return l;
+    };
+    for (int rang = 1; rang <= 4; ++rang) {
+        SCOPED_TRACE(testing::Message() << "signal during exchange " << rang);
+        BaisserDrapeauxArret();
+        carte.reset();
+        int vus = 0;
+        bibliotheque.avantEnvoi = [&](uint8_t) {
+            if (++vus == rang) {
+                ASSERT_EQ(::raise(SIGTERM), 0);
+            }
+        };
+        EXPECT_TRUE(EcrireTableDansVexlorEtChargerEnRam(1));
+        bibliotheque.avantEnvoi = {};
+        EXPECT_EQ(journal(), ecriture);
+        EXPECT_EQ(carte.state().activeMemory, 1);
+        ASSERT_TRUE(platform::StopSignals::received());
+        carte.clearLog();
+        EXPECT_EQ(EnvoyerCommande(DemandeInformation, 0, 0), StatutFinProgrammeEnCours)
+            << "after the write, the end goes on";
+        EXPECT_FALSE(EcrireTableDansVexlorEtChargerEnRam(2)) << "not begun after the signal";
+        EXPECT_EQ(StatutEnvoi, StatutFinProgrammeEnCours);
+        EXPECT_TRUE(carte.log().empty());
+        EXPECT_EQ(carte.memory(2), vexlor_sim::emptyMemory());
+        QCoreApplication::processEvents();
+    }
+    BaisserDrapeauxArret();
+    // The whole write is what a write without any signal leaves.
+    const vexlor_sim::BoardMemory coupee = carte.memory(1);
+    carte.reset();
+    ASSERT_TRUE(EcrireTableDansVexlorEtChargerEnRam(1));
+    EXPECT_EQ(coupee, carte.memory(1));
 }
 
 TEST_F(ProtocoleTest, FailedExchangesOfTheTableRoutines)

@@ -174,21 +174,124 @@ TEST_F(MiseEnSecuriteTest, APassWhoseHeatOffFailsIsTriedAgain)
     EXPECT_FALSE(MiseEnSecuriteEnAttente());
 }
 
-// Once the end's reserve has run out nothing starts, and the make-safe reports the board's own
-// failure (an unplugged board's -200), not a status of its own making.
-TEST_F(MiseEnSecuriteTest, PastTheEndsReserveTheBoardsOwnFailureIsReported)
+// Once the end's reserve has run out, nothing starts but the pass the end owes: a plain order
+// never reaches the board. A machine stopped and cooled by the end's pass, its loop still on the
+// stack, is owed nothing more; a make-safe still pending sends nothing and says why (no board
+// status of its own making, no cable advice).
+TEST_F(MiseEnSecuriteTest, PastTheEndsReserveOnlyTheOwedPassStarts)
 {
+    const BornesBoucle bornes;
+    {
+        LancerProgrammeChaud();
+        const GardeActionMachine boucle; // a cut or a jog on the stack below
+        ASSERT_TRUE(boucle.Accordee());
+        CommencerFinProgramme();
+        EXPECT_TRUE(MettreMachineEnSecurite().Reussi);
+        EXPECT_EQ(Lettres(), "SPB");
+        horloge.pause(bornes.DelaiMiseEnSecuriteUs + bornes.ReserveFinProgrammeUs);
+        ASSERT_TRUE(ReserveFinProgrammeEcoulee());
+        carte.clearLog();
+        EXPECT_EQ(EnvoyerCommande(DemandeInformation, 0, 0), StatutDelaiFinEcoule);
+        EXPECT_EQ(EnvoyerCommande(ConsigneChauffe, 1, 90), StatutDelaiFinEcoule);
+        PreparerEnvoiSalve(CalculSalveDataPas(4, 4, 4, 320, 0, 320, 0));
+        EXPECT_EQ(EnvoyerTampon(), StatutDelaiFinEcoule);
+        EXPECT_FALSE(MachinePeutEtreActive()) << "stopped and cold since the end's pass";
+        const ResultatBoucle r = MettreMachineEnSecurite();
+        EXPECT_TRUE(r.Reussi) << "nothing is owed";
+        EXPECT_EQ(Lettres(), "");
+        EXPECT_FALSE(MiseEnSecuriteEnAttente());
+        AttendreCarteSure();
+    }
+
+    BaisserDrapeauxArret();
+    carte.reset();
     LancerProgrammeChaud();
     carte.setConnected(false);
     CommencerFinProgramme();
-    EXPECT_EQ(MettreMachineEnSecurite().Statut, -200);
-    horloge.pause(BornesBoucle{}.ReserveFinProgrammeUs);
+    EXPECT_EQ(MettreMachineEnSecurite().Statut, -200) << "the board's own failure";
+    horloge.pause(bornes.ReserveFinProgrammeUs);
     ASSERT_TRUE(ReserveFinProgrammeEcoulee());
     carte.clearLog();
     const ResultatBoucle r = MettreMachineEnSecurite();
     EXPECT_FALSE(r.Reussi);
-    EXPECT_EQ(r.Statut, -200);
-    EXPECT_EQ(Lettres(), "") << "nothing starts past the reserve";
+    EXPECT_EQ(r.Statut, StatutDelaiFinEcoule) << "no step was tried";
+    EXPECT_EQ(Lettres(), "");
+    EXPECT_TRUE(MiseEnSecuriteEnAttente());
+
+    // What the boxes of exchanges the program held back say (after a signal they go to the
+    // error output): what happened and where, nothing about the cable.
+    for (const int32_t statut : {StatutDelaiFinEcoule, StatutFinProgrammeEnCours}) {
+        dialogues.clear();
+        AfficherEchecEnvoi(statut, QStringLiteral("EnvoiBytes"));
+        EXPECT_EQ(Textes(), QStringList{TexteErreurInterpolateur(statut) +
+                                        QStringLiteral("\r\nProcédure de l'erreur : EnvoiBytes")});
+    }
+}
+
+// A stop signal noticed late (the exchange in flight took longer than the end's delay, a board
+// that stalls or a glitching link) still gets one whole make-safe pass once that exchange has
+// returned, each step tried once whatever the clock says: the board is left stopped and cold.
+// The delay bounds only the passes after it. A machine never heated nor moved (a signal during
+// the start-up check) needs no pass.
+TEST_F(MiseEnSecuriteTest, ALateStopSignalStillMakesTheMachineSafe)
+{
+    platform::StopSignals signaux([](int) {});
+    ASSERT_TRUE(signaux.installed());
+    struct Cas
+    {
+        const char *nom;
+        bool chaud;     // heated and running when the signal arrives
+        qint64 enVolUs; // what the exchange in flight took after the signal arrived
+        int stopsRates; // "S" calls that fail from then on
+        const char *lettres;
+        bool enAttente; // the make-safe still pending
+    };
+    const Cas cas[] = {
+        {"back within the delay", true, 1000000, 0, "SPB", false},
+        {"back after 5.4 s", true, 5400000, 0, "SPB", false},
+        {"back after 40 s", true, 40000000, 0, "SPB", false},
+        // Within the delay a failed step is retried in a second pass; past it, once only.
+        {"back within the delay, one stop lost", true, 1000000, 1, "SPBSPB", false},
+        {"back after 5.4 s, one stop lost", true, 5400000, 1, "SPB", true},
+        {"nothing heated nor moving, back after 5.4 s", false, 5400000, 0, "", false},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        BaisserDrapeauxArret();
+        carte.reset();
+        if (c.chaud)
+            LancerProgrammeChaud();
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        // It arrives during an exchange: the end counts from here.
+        ASSERT_FALSE(ReserveFinProgrammeEcoulee());
+        horloge.pause(c.enVolUs);
+        if (c.stopsRates)
+            carte.failNext('S', c.stopsRates, -202);
+        const ResultatBoucle r = MettreMachineEnSecurite();
+        EXPECT_EQ(Lettres(), c.lettres);
+        EXPECT_EQ(r.Reussi, !c.enAttente);
+        EXPECT_EQ(MiseEnSecuriteEnAttente(), c.enAttente);
+        EXPECT_FALSE(carte.state().heatOn);
+        EXPECT_EQ(carte.state().program, vexlor_sim::ProgramState::Idle);
+        EXPECT_EQ(carte.state().queued, 0u);
+        QCoreApplication::processEvents();
+    }
+    BaisserDrapeauxArret();
+}
+
+// A heat-off the board answers without carrying it out (its reply still shows the heat on) is no
+// heat-off: the wire may still be heated.
+TEST_F(MiseEnSecuriteTest, AHeatOffNotCarriedOutLeavesTheWirePerhapsHeated)
+{
+    ASSERT_EQ(EnvoiBytes(ConsigneChauffe, 1, 90), 1);
+    ASSERT_TRUE(ChauffePeutEtreActive());
+    carte.delayAck('P', 1);
+    EXPECT_EQ(EnvoyerCommande(ConsigneChauffe, 0, 0), 1);
+    EXPECT_TRUE(carte.state().heatOn);
+    EXPECT_TRUE(ChauffePeutEtreActive());
+    EXPECT_TRUE(MachinePeutEtreActive());
+    EXPECT_EQ(EnvoyerCommande(ConsigneChauffe, 0, 0), 1);
+    EXPECT_FALSE(ChauffePeutEtreActive()) << "acknowledged this time";
 }
 
 // Keeping the board's program (a loop still reads where it stopped) holds through every retry
@@ -245,7 +348,9 @@ TEST_F(MiseEnSecuriteTest, TheEndsDelayBoundsEveryMakeSafe)
 }
 
 // After a stop signal only what makes the machine safe still reaches the board: every loop
-// then gets to its next pump, where the end runs, after the exchange in flight.
+// then gets to its next pump, where the end runs, after the exchange in flight. The make-safe's
+// own orders are told by where they come from, not by their letters: a heat-off or a clear sent
+// by anything else is held back too.
 TEST_F(MiseEnSecuriteTest, AfterAStopSignalOnlyTheMakeSafeGoesOut)
 {
     LancerProgrammeChaud();
@@ -254,11 +359,14 @@ TEST_F(MiseEnSecuriteTest, AfterAStopSignalOnlyTheMakeSafeGoesOut)
     ASSERT_EQ(::raise(SIGTERM), 0);
     EXPECT_EQ(EnvoyerCommande(DemandeInformation, 0, 0), StatutFinProgrammeEnCours);
     EXPECT_EQ(EnvoyerCommande(ConsigneChauffe, 1, 90), StatutFinProgrammeEnCours);
+    EXPECT_EQ(EnvoyerCommande(ConsigneChauffe, 0, 0), StatutFinProgrammeEnCours);
+    EXPECT_EQ(EnvoyerCommande(ArretMouvement, 0, 0), StatutFinProgrammeEnCours);
     PreparerEnvoiSalve(CalculSalveDataPas(4, 4, 4, 320, 0, 320, 0));
     EXPECT_EQ(EnvoyerTampon(), StatutFinProgrammeEnCours);
     EXPECT_EQ(Lettres(), "");
+    EXPECT_TRUE(EffacerProgrammeCarte().Reussi) << "the make-safe's own clear";
     EXPECT_TRUE(MettreMachineEnSecurite().Reussi);
-    EXPECT_EQ(Lettres(), "SPB");
+    EXPECT_EQ(Lettres(), "BSPB");
     AttendreCarteSure();
     BaisserDrapeauxArret();
 }

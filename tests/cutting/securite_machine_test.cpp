@@ -190,6 +190,16 @@ TEST_F(SecuriteMachineTest, AManualHeatOffLostInAnOutageEndsAsAMakeSafe)
     EXPECT_TRUE(CouperChauffeManuelle());
     EXPECT_TRUE(carte.log().empty());
     EXPECT_FALSE(MiseEnSecuriteEnAttente());
+
+    // The heat never ordered, but a make-safe owed (a move lost in the outage): the wire is not
+    // known off, and OFF says so, without a second box for the outage.
+    Recommencer();
+    carte.setConnected(false);
+    ASSERT_FALSE(MettreMachineEnSecurite().Reussi);
+    ASSERT_FALSE(ChauffePeutEtreActive());
+    EXPECT_FALSE(CouperChauffeManuelle());
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+    EXPECT_TRUE(MiseEnSecuriteEnAttente());
 }
 
 // A make-safe that fails before its box tells it once per outage: a second one while the first

@@ -26,9 +26,11 @@
 #   px_board_trace                   the virtual board's trace file (px_board_traced turns it on)
 #   px_board_left_safe               true when the board's last call left the heat off, its
 #                                    program cleared and nothing queued
-#   px_board_control KEY=VALUE...    orders for the running board (fail_next=N, connected=0|1),
-#                                    carried out at its next call (px_board_traced turns the
-#                                    control file on)
+#   px_board_control KEY=VALUE...    orders for the running board (fail_next=N, connected=0|1,
+#                                    latency_us=N), carried out at its next call
+#                                    (px_board_traced turns the control file on)
+#   px_slow_exchange_then_sigterm ORDER SECONDS [AFTER]
+#                                    SIGTERM SECONDS into the call that takes ORDER's latency
 #   px_cut_sample_circle WID         the sample circle placed, its cut prepared and launched;
 #                                    returns once the wire moves
 #
@@ -319,6 +321,19 @@ px_board_control()
 {
   printf '%s\n' "$@" >"$PX_DIR/board-control.new" && mv "$PX_DIR/board-control.new" "$PX_DIR/board-control"
   px_log "told the board: $*"
+}
+
+# px_slow_exchange_then_sigterm ORDER SECONDS [AFTER]: the board told ORDER (latency_us=...),
+# which it takes at its next call, that call taking that long; SECONDS into it, SIGTERM to the
+# program. AFTER, when given, is told the board at once, for the calls after that one.
+px_slow_exchange_then_sigterm()
+{
+  px_board_control "$1"
+  px_until 30 "[ ! -e '$PX_DIR/board-control' ]" || px_fail "the board took no order"
+  [ -n "${3:-}" ] && px_board_control "$3"
+  sleep "$2"
+  px_log "SIGTERM, $2 s into the exchange"
+  kill -TERM "$PX_PID"
 }
 
 px_board_left_safe()

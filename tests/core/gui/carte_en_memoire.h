@@ -20,8 +20,7 @@
 #include <string>
 
 // The board library as the program sees it, with faults of its own: the library file missing, a
-// board reporting itself absent for a while, and a look at every command letter before it goes
-// out.
+// board reporting itself absent for a while, and a look at the version check.
 class CarteEnMemoire : public CarteVirtuelle
 {
 public:
@@ -50,8 +49,6 @@ public:
         }
         if (absente)
             return StatutBibliothequeAbsente;
-        if (avantEnvoi)
-            avantEnvoi(Tampon[1]);
         return CarteVirtuelle::Vexlor_Send(Tampon, Parametre);
     }
 
@@ -59,8 +56,7 @@ public:
     // A board that reports itself absent for this many calls (a USB glitch, a cable pulled and
     // put back): IsConnected 0, Send -200; then back.
     int absentePendant = 0;
-    std::function<void()> avantVersion;      // sees the version check
-    std::function<void(uint8_t)> avantEnvoi; // sees every command letter before it goes out
+    std::function<void()> avantVersion; // sees the version check
 };
 
 class CarteEnMemoireTest : public ::testing::Test, public CarteBranchee<CarteEnMemoire>

@@ -262,6 +262,77 @@ TEST_F(PilotageMachineTest, CloseAnsweredNoAfterAnOutage)
     }
 }
 
+// The close answered Non during the cut's first move, the board's program gone meanwhile: the
+// cut says it cannot be resumed, and offers no resume. Cleared by this program (a make-safe
+// pending since the close went through while its question was open), it is known whatever the
+// board reports, even a board that keeps reporting its last salvo; cleared by the board itself
+// (it lost its power a moment), its report tells.
+TEST_F(PilotageMachineTest, AProgramClearedDuringTheCutsFirstMoveIsNoticed)
+{
+    enum class Effacement
+    {
+        MiseEnSecurite,
+        MiseEnSecuriteNumeroGarde,
+        Carte
+    };
+    for (const Effacement e :
+         {Effacement::MiseEnSecurite, Effacement::MiseEnSecuriteNumeroGarde, Effacement::Carte}) {
+        const bool parLaCarte = e == Effacement::Carte;
+        SCOPED_TRACE(parLaCarte                                   ? "cleared by the board"
+                     : e == Effacement::MiseEnSecuriteNumeroGarde ? "cleared by a make-safe, "
+                                                                    "the salvo number kept"
+                                                                  : "cleared by a make-safe");
+        carte.reset();
+        dialogues.clear();
+        BaisserDrapeauxArret();
+        frmTarvelo &f = Montree(1280, 860);
+        PreparerCarre(f);
+        pompe = platform::ScriptedPump();
+        if (!parLaCarte)
+            dialogues.queueAnswer(platform::MessageAnswer::Ok); // the outage's box
+        dialogues.queueAnswer(platform::MessageAnswer::No);
+        dialogues.setOnMessage([&](const platform::MessageRequest &m) {
+            if (m.number != 9)
+                return;
+            if (parLaCarte) {
+                carte.powerCycle();
+            } else {
+                bibliotheque.absentePendant = 0;
+                ReessayerMiseEnSecurite(); // a tick of the retry timer
+            }
+            if (e == Effacement::MiseEnSecuriteNumeroGarde) {
+                bibliotheque.apresEnvoi = [](uint8_t lettre, uint8_t *reponse) {
+                    if (lettre == 'I')
+                        reponse[4] = 2;
+                };
+            }
+        });
+        // A few polls into the first move, so that the cut has had the board's report of it.
+        int tours = 0;
+        bool ferme = false;
+        pompe.everyPoll([&](int) {
+            if (carte.state().runningNumber == 2 && ++tours == 3) {
+                ferme = true;
+                if (!parLaCarte)
+                    bibliotheque.absentePendant = 1000000;
+                f.close();
+            }
+        });
+        Cliquer(f.cmdLancerLaDecoupe);
+        dialogues.setOnMessage({});
+        bibliotheque.apresEnvoi = {};
+        ASSERT_TRUE(ferme);
+        EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::ErreurPositionStop);
+        ASSERT_FALSE(dialogues.messages().isEmpty());
+        EXPECT_TRUE(
+            dialogues.messages().last().text.contains(QStringLiteral("ne peut pas être reprise")));
+        EXPECT_FALSE(f.pctRepriseDecoupe->isVisible());
+        EXPECT_FALSE(carte.state().heatOn);
+        EXPECT_EQ(carte.state().program, vexlor_sim::ProgramState::Idle);
+        DetruireFenetrePrincipale();
+    }
+}
+
 // Logout, shutdown, kill or Ctrl+C during a cut: the signal reaches the main thread inside the
 // cut's event pump. The machine is made safe and the program ends as its close answered Yes
 // does (the cut winds down through its close path), with no box for nobody to answer.
@@ -484,6 +555,15 @@ public:
         }
     }
 
+    // The manual heating switched on from the wire panel.
+    void Chauffer(frmTarvelo &f)
+    {
+        f.SSTab1->setCurrentIndex(1);
+        Cliquer(f.cmdDeplacementsManuels);
+        Cliquer(f.optChauffe->button(0));
+        ASSERT_TRUE(carte.state().heatOn);
+    }
+
     bool CarteSure()
     {
         const vexlor_sim::BoardState e = carte.state();
@@ -650,13 +730,15 @@ TEST_F(FinPendantPanneTest, AnEndOnASilentSlowBoardIsBounded)
     }
 }
 
-// A stop signal during a cut on a board that takes 10 s per exchange, while the cut loads its
-// salvos or while it streams: no exchange but the make-safe's starts after the one in flight, and
-// the end takes no longer than the make-safe's delay and one exchange started within it. Before,
-// the load went on filling the board's queue, ten seconds a salvo, before the end could run.
-TEST_F(FinPendantPanneTest, AStopSignalOnASlowBoardIsActedOnBetweenExchanges)
+// A stop signal during a cut on a slow board, while the cut loads its salvos or while it
+// streams: no exchange but the make-safe's starts after the one in flight, and once that one has
+// returned the make-safe goes whole, however late: the board ends stopped, cold, its program
+// cleared and its queue empty. The end takes the rest of the exchange in flight and the longer of
+// the delay (with one exchange started within it) and one pass. Before, a signal noticed after
+// the delay sent nothing at all: the board was left heated, running its queue; and earlier still
+// the load went on filling the queue, ten seconds a salvo, before the end could run.
+TEST_F(FinPendantPanneTest, AStopSignalOnASlowBoardStillEndsWithTheMachineSafe)
 {
-    constexpr qint64 Echange = 10000000;
     const BornesBoucle bornes;
     platform::StopSignals signaux(FinDemandeeParSignal);
     ASSERT_TRUE(signaux.installed());
@@ -665,12 +747,21 @@ TEST_F(FinPendantPanneTest, AStopSignalOnASlowBoardIsActedOnBetweenExchanges)
         const char *nom;
         uint8_t lettre; // the exchange in flight when the signal comes
         int rang;
+        qint64 avantSignal; // what it takes before the signal arrives
+        qint64 apresSignal; // and after
+        qint64 echange;     // what every other exchange takes
     };
-    for (const Cas &c : {Cas{"while loading", 'D', 3}, Cas{"while streaming", 'I', 1}}) {
+    const Cas cas[] = {
+        {"10 s an exchange, loading, back after the delay", 'D', 3, 1500000, 8500000, 10000000},
+        {"10 s an exchange, streaming, back after the delay", 'I', 1, 1500000, 8500000, 10000000},
+        {"10 s an exchange, streaming, back within the delay", 'I', 1, 9000000, 1000000, 10000000},
+        {"one exchange of 8 s, then answers at once", 'I', 1, 1500000, 6500000, 0},
+    };
+    for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
         Recommencer();
         frmTarvelo &f = Montree(1280, 860);
-        PreparerCarre(f, 0.5f); // long enough not to end during the exchange in flight
+        PreparerCarre(f, 0.5f); // long enough not to end during the exchanges in flight
         // The cut's pump is scripted: Qt's own loop reads the signal's pipe there.
         pompe.everyPoll([](int) {
             if (platform::StopSignals::received())
@@ -678,30 +769,114 @@ TEST_F(FinPendantPanneTest, AStopSignalOnASlowBoardIsActedOnBetweenExchanges)
         });
         int vus = 0;
         std::size_t enVol = 0;
-        qint64 retourEnVol = 0;
+        qint64 arrivee = -1;
         bibliotheque.avantEnvoi = [&](uint8_t lettre) {
-            if (lettre == c.lettre && ++vus == c.rang) {
+            if (arrivee < 0 && lettre == c.lettre && ++vus == c.rang) {
+                platform::clock().pause(c.avantSignal);
                 ASSERT_EQ(::raise(SIGTERM), 0);
+                // The end counts from the arrival; the test's clock is not the one the handler
+                // reads, so the program is made to see it at once.
+                arrivee = horloge.microseconds();
+                ReserveFinProgrammeEcoulee();
                 enVol = carte.log().size();
-                retourEnVol = horloge.microseconds() + Echange;
+                platform::clock().pause(c.apresSignal);
+                return;
             }
-            platform::clock().pause(Echange);
+            platform::clock().pause(c.echange);
         };
         Cliquer(f.cmdLancerLaDecoupe);
         bibliotheque.avantEnvoi = {};
-        ASSERT_GT(enVol, 0u);
-        // The board's clock does not run by itself here: the program first sees the signal when
-        // the exchange in flight returns.
+        ASSERT_GE(arrivee, 0);
         std::string apres;
         for (std::size_t k = enVol + 1; k < carte.log().size(); ++k)
             apres += carte.log()[k].letter;
         EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Fermeture);
         EXPECT_EQ(finsProgramme, 1);
-        EXPECT_EQ(apres.find_first_not_of("SPB"), std::string::npos) << apres;
-        EXPECT_LE(horloge.microseconds() - retourEnVol,
-                  bornes.DelaiMiseEnSecuriteUs + bornes.ReserveFinProgrammeUs + Echange);
+        EXPECT_EQ(apres, "SPB") << "one whole make-safe pass, nothing else";
+        EXPECT_TRUE(CarteSure()) << "stopped, cold, program cleared, nothing queued";
+        EXPECT_FALSE(MiseEnSecuriteEnAttente());
+        EXPECT_LE(
+            horloge.microseconds() - arrivee,
+            c.apresSignal +
+                std::max(bornes.DelaiMiseEnSecuriteUs + bornes.ReserveFinProgrammeUs + c.echange,
+                         3 * c.echange) +
+                100000);
         DetruireFenetrePrincipale();
     }
+}
+
+// A stop signal that arrives while the close's own make-safe runs (it lets no event through)
+// asks for the end itself: the close's question is not asked of nobody, and the end runs at
+// once, as answered Oui. Before, the question went to the error output and was answered Non.
+TEST_F(FinPendantPanneTest, AStopSignalDuringTheClosesMakeSafeAsksNothing)
+{
+    platform::StopSignals signaux(FinDemandeeParSignal);
+    ASSERT_TRUE(signaux.installed());
+    Recommencer();
+    frmTarvelo &f = Montree(1280, 860);
+    Chauffer(f);
+    bibliotheque.avantEnvoi = [&](uint8_t lettre) {
+        if (lettre == 'S' && !platform::StopSignals::received()) {
+            ASSERT_EQ(::raise(SIGTERM), 0);
+        }
+    };
+    testing::internal::CaptureStderr();
+    f.close();
+    for (int i = 0; i < 100; ++i)
+        QCoreApplication::processEvents();
+    const std::string sortie = testing::internal::GetCapturedStderr();
+    bibliotheque.avantEnvoi = {};
+    EXPECT_EQ(sortie.find(MessagesLangue.Texte(9).toStdString()), std::string::npos) << sortie;
+    EXPECT_TRUE(dialogues.messages().isEmpty());
+    EXPECT_TRUE(FermetureDemandee);
+    EXPECT_EQ(finsProgramme, 1);
+    EXPECT_TRUE(CarteSure());
+    DetruireFenetrePrincipale();
+}
+
+// The board drops out while the close's question is open, and the answer is Oui: the cut's
+// program, kept for a resume until the answer, cannot be cleared; the make-safe stays pending and
+// clears it once the board is back.
+TEST_F(FinPendantPanneTest, ABoardLostWhileTheCloseAsksKeepsItsClearPending)
+{
+    Recommencer();
+    frmTarvelo &f = Montree(1280, 860);
+    PreparerCarre(f);
+    dialogues.queueAnswer(platform::MessageAnswer::Yes);
+    dialogues.setOnMessage([&](const platform::MessageRequest &m) {
+        if (m.number == 9)
+            bibliotheque.absentePendant = 1000000;
+    });
+    pompe.at(3500, [&] { f.close(); });
+    Cliquer(f.cmdLancerLaDecoupe);
+    dialogues.setOnMessage({});
+    EXPECT_EQ(f.Pilotage().DerniereFin(), FinExecution::Fermeture);
+    EXPECT_EQ(finsProgramme, 1);
+    EXPECT_TRUE(MiseEnSecuriteEnAttente());
+    EXPECT_FALSE(carte.state().heatOn) << "made cold before the question";
+    EXPECT_NE(carte.state().program, vexlor_sim::ProgramState::Idle) << "kept for the answer";
+    bibliotheque.absentePendant = 0;
+    carte.clearLog();
+    EXPECT_TRUE(ReessayerMiseEnSecurite()) << "a tick of the retry timer, or the quit's try";
+    EXPECT_EQ(Lettres(), "SPB");
+    EXPECT_TRUE(CarteSure());
+    DetruireFenetrePrincipale();
+}
+
+// The exit hook of an end nobody confirmed (Qt's own exit when the display connection breaks)
+// with the manual heating on: a board that reports itself absent at that moment still gets the
+// make-safe, and the wire ends cold.
+TEST_F(FinPendantPanneTest, TheExitHookCoolsAWireThatMayBeHeatedOnAnAbsentBoard)
+{
+    Recommencer();
+    frmTarvelo &f = Montree(1280, 860);
+    Chauffer(f);
+    bibliotheque.absentePendant = 3; // a glitch: absent, then back
+    SecuriteALaSortie();
+    EXPECT_FALSE(carte.state().heatOn);
+    EXPECT_FALSE(MiseEnSecuriteEnAttente());
+    EXPECT_FALSE(FermetureDemandee);
+    DetruireFenetrePrincipale();
 }
 
 // "Absent" is not "off". With the manual heating on, the board reports itself absent for a moment
@@ -712,17 +887,11 @@ TEST_F(FinPendantPanneTest, AManualHeatingMeetingAnAbsentBoardEndsCold)
 {
     platform::StopSignals signaux(FinDemandeeParSignal);
     ASSERT_TRUE(signaux.installed());
-    const auto chauffer = [&](frmTarvelo &f) {
-        f.SSTab1->setCurrentIndex(1);
-        Cliquer(f.cmdDeplacementsManuels);
-        Cliquer(f.optChauffe->button(0));
-        ASSERT_TRUE(carte.state().heatOn);
-    };
     for (const Fin &fin : Fins) {
         SCOPED_TRACE(fin.nom);
         Recommencer();
         frmTarvelo &f = Montree(1280, 860);
-        chauffer(f);
+        Chauffer(f);
         bibliotheque.absentePendant = 50; // back well within the make-safe's delay
         Finir(f, fin);
         EXPECT_EQ(finsProgramme, 1);
@@ -742,7 +911,7 @@ TEST_F(FinPendantPanneTest, AManualHeatingMeetingAnAbsentBoardEndsCold)
         SCOPED_TRACE(std::string("OFF, ") + c.nom);
         Recommencer();
         frmTarvelo &f = Montree(1280, 860);
-        chauffer(f);
+        Chauffer(f);
         bibliotheque.absentePendant = c.absent;
         Cliquer(f.optChauffe->button(1));
         EXPECT_EQ(f.optChauffe->selected(), 1);
