@@ -612,6 +612,143 @@ TEST(AtomicWrite, AReplacedFileKeepsItsPermissionsANewOneGetsTheUsualOnes)
               sorted({QStringLiteral("Tarvelo.ini"), QStringLiteral("nouveau.zpj")}));
 }
 
+// Users the tests give files and links to: no account needs to exist for them.
+constexpr uid_t kOtherUser = 4242;
+constexpr uid_t kThirdUser = 4243;
+
+bool setOwner(const QString &path, uid_t owner, gid_t group)
+{
+    return ::lchown(QFile::encodeName(path).constData(), owner, group) == 0;
+}
+
+// A save where another user planted a symbolic link under the name saved to (in /tmp, say) must
+// not replace whatever file of the saver's the link names. As the system does on open
+// (fs.protected_symlinks), a link in a folder that everyone may write to and whose sticky bit is
+// set is followed only when it is the saver's own or the folder owner's; elsewhere, links are
+// followed as always. Each link of a chain is judged in the folder it lies in. A refused save
+// writes nothing, and the clean-up of that name does not look where the link leads either.
+TEST(AtomicWrite, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    const uid_t saver = ::geteuid();
+    struct Link
+    {
+        const char *path; // in the case's folder
+        const char *holds;
+        uid_t owner;
+    };
+    struct Case
+    {
+        const char *what;
+        mode_t sharedMode; // of the folder "partage"
+        uid_t sharedOwner;
+        const char *target; // what the program saves
+        std::vector<Link> links;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky folder everyone may write to",
+         01777,
+         saver,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", kOtherUser}},
+         false},
+        {"another user's link in a sticky shared folder of a third user",
+         01777,
+         kThirdUser,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", kOtherUser}},
+         false},
+        {"the saver's link there leading to another user's there",
+         01777,
+         saver,
+         "partage/Tarvelo.ini",
+         {{"partage/relais.ini", "../victime/reglages.ini", kOtherUser},
+          {"partage/Tarvelo.ini", "relais.ini", saver}},
+         false},
+        {"a link in a plain folder leading to another user's in a shared one",
+         01777,
+         saver,
+         "perso/Tarvelo.ini",
+         {{"partage/relais.ini", "../victime/reglages.ini", kOtherUser},
+          {"perso/Tarvelo.ini", "../partage/relais.ini", saver}},
+         false},
+        {"the saver's own link in a sticky folder everyone may write to",
+         01777,
+         kThirdUser,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", saver}},
+         true},
+        {"the folder owner's link there",
+         01777,
+         kOtherUser,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", kOtherUser}},
+         true},
+        {"another user's link in a folder everyone may write to, not sticky",
+         0777,
+         saver,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", kOtherUser}},
+         true},
+        {"another user's link in a sticky folder only its group may write to",
+         01775,
+         saver,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", kOtherUser}},
+         true},
+        {"another user's link in a plain folder leading to the saver's in a shared one",
+         01777,
+         saver,
+         "perso/Tarvelo.ini",
+         {{"partage/relais.ini", "../victime/reglages.ini", saver},
+          {"perso/Tarvelo.ini", "../partage/relais.ini", kOtherUser}},
+         true},
+    };
+    TempHome home;
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = home.file(QString::number(++n));
+        for (const char *folder : {"partage", "perso", "victime"})
+            ASSERT_TRUE(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder)));
+        const QString file = root + QStringLiteral("/victime/reglages.ini");
+        writeFile(file, "old");
+        // What a save of the file killed before its rename would have left.
+        const QString leftover =
+            root + QStringLiteral("/victime/.reglages.ini.tarvelo-save.aBcDeF");
+        ASSERT_TRUE(
+            writeFileModifiedAt(leftover, "x", QDateTime::currentDateTimeUtc().addSecs(-60)));
+        for (const Link &link : c.links) {
+            const QString path = root + QLatin1Char('/') + QLatin1String(link.path);
+            ASSERT_EQ(::symlink(link.holds, QFile::encodeName(path).constData()), 0);
+            ASSERT_TRUE(setOwner(path, link.owner, gid_t(-1)));
+        }
+        const QString shared = root + QStringLiteral("/partage");
+        ASSERT_TRUE(setOwner(shared, c.sharedOwner, gid_t(-1)));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.sharedMode), 0);
+        const QString target = root + QLatin1Char('/') + QLatin1String(c.target);
+        const std::vector<std::string> sharedBefore = fileNames(shared);
+
+        QString error;
+        EXPECT_EQ(writeFileAtomically(target, "new", &error), c.followed) << error.toStdString();
+        EXPECT_EQ(readFile(file), c.followed ? QByteArray("new") : QByteArray("old"));
+        EXPECT_TRUE(QFileInfo(target).isSymLink());
+        EXPECT_EQ(fileNames(shared), sharedBefore);
+        EXPECT_EQ(fileNames(root + QStringLiteral("/victime")),
+                  sorted({QStringLiteral("reglages.ini"), QFileInfo(leftover).fileName()}))
+            << "no temporary is left";
+        if (!c.followed) {
+            EXPECT_TRUE(error.contains(target)) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("link"))) << error.toStdString();
+        }
+        EXPECT_EQ(removeSaveLeftovers(target, QDateTime::currentDateTimeUtc().addSecs(2)),
+                  c.followed ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(leftover), !c.followed);
+    }
+}
+
 TEST(SingleInstance, UnwritableFolderIsARefusalNotACrash)
 {
     TempHome home;
