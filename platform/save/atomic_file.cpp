@@ -147,8 +147,22 @@ int AtomicFile::open()
         temporary_.clear();
         return code;
     }
-    if (replaces)
-        ::fchmod(fd_, old.st_mode & 0777);
+    if (replaces) {
+        // The new file is the old one's: its owner and group where this user may give them
+        // (root; or a file of its own), else at least its group when this user belongs to it.
+        // Neither refusal fails the save: what cannot be kept is as for a new file.
+        mode_t mode = old.st_mode & 0777;
+        if (::fchown(fd_, old.st_uid, old.st_gid) != 0 &&
+            ::fchown(fd_, uid_t(-1), old.st_gid) != 0) {
+            // The old group's rights were not meant for the group the file has instead: that one
+            // gets what everyone else had.
+            struct stat now;
+            if (::fstat(fd_, &now) != 0 || now.st_gid != old.st_gid)
+                mode = (mode & 0707) | ((mode & 07) << 3);
+        }
+        // After the change of owner, which may clear some of them.
+        ::fchmod(fd_, mode);
+    }
     return 0;
 }
 

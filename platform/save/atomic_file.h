@@ -7,8 +7,11 @@
 // replaces it (rename) only once complete and synced; until then the file keeps its old bytes,
 // and a save that fails or is given up removes its temporary. A target that is a symbolic link is
 // followed: the file it points to is replaced and the link stays; but a link the system would not
-// follow either (saveDestination) is refused, and nothing is written. An existing file's
-// permissions are kept; a new file gets the usual ones (0666 less the umask).
+// follow either (saveDestination) is refused, and nothing is written. An existing file's owner
+// and group are kept as far as the saver may set them (root: both; any other user: its own file's
+// owner, and the group when it belongs to that group; what it may not keep is as for a new file),
+// and so are its permissions, but for a group that could not be kept: that one gets the rights
+// everyone else had. A new file gets the usual ones (0666 less the umask).
 //
 // The temporary is named ".<replaced file's name>" + kSaveMark + kSaveRandomLetters letters:
 // hidden (file dialogs and the library tree do not show it), and marked as this program's own so

@@ -438,6 +438,40 @@ TEST(Ecriture, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
     }
 }
 
+// The replaced file keeps its owner and group as far as the writer may give them (root: both),
+// and its permissions.
+TEST(Ecriture, AReplacedFileKeepsItsOwnerAndGroup)
+{
+    uid_t proprietaire = geteuid();
+    gid_t groupe = 100;
+    if (geteuid() == 0) {
+        proprietaire = 4242;
+    } else {
+        std::vector<gid_t> groupes(std::size_t(std::max(getgroups(0, nullptr), 0)));
+        groupes.resize(std::size_t(std::max(getgroups(int(groupes.size()), groupes.data()), 0)));
+        const auto autre =
+            std::find_if(groupes.begin(), groupes.end(), [](gid_t g) { return g != getegid(); });
+        if (autre == groupes.end()) {
+            GTEST_SKIP() << "keeping a group needs root or a second group";
+        }
+        groupe = *autre;
+    }
+    DossierTemporaire dossier;
+    const std::string chemin = dossier.Chemin("logo.dxf");
+    EcrireOctets(chemin, "ancien");
+    ASSERT_EQ(chown(chemin.c_str(), proprietaire, groupe), 0);
+    ASSERT_EQ(chmod(chemin.c_str(), 0664), 0);
+    Tableau t = Deux();
+    ASSERT_EQ(Ecrire(t, chemin), MORDRIX_OK);
+    EXPECT_EQ(LireOctets(chemin), DxfDeux);
+    struct stat st;
+    ASSERT_EQ(stat(chemin.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, proprietaire);
+    EXPECT_EQ(st.st_gid, groupe);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(Entrees(dossier.Racine().string()), std::vector<std::string>{"logo.dxf"});
+}
+
 // Names up to the longest a file may have (255 bytes), whatever their characters.
 TEST(Ecriture, LongNamesAreWritten)
 {

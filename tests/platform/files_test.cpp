@@ -15,6 +15,8 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -746,6 +748,100 @@ TEST(AtomicWrite, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
         EXPECT_EQ(removeSaveLeftovers(target, QDateTime::currentDateTimeUtc().addSecs(2)),
                   c.followed ? 1 : 0);
         EXPECT_EQ(QFileInfo::exists(leftover), !c.followed);
+    }
+}
+
+// Runs `body` in a child process as another user (its own group, also in `groups`); needs root.
+// The child's wait status; body's result is its exit code.
+int runAsUser(uid_t user, const std::vector<gid_t> &groups, const std::function<int()> &body)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid_t(user)) != 0 ||
+            ::setuid(user) != 0)
+            ::_exit(125);
+        ::_exit(body());
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return status;
+}
+
+// A save replaces the file with a new one, which gets the old one's owner and group as far as the
+// saver may give them: root both, another user the group when it belongs to it. What it may not
+// keep is its own, as for a new file, and a group that could not be kept gets only the rights
+// everyone else had (the old group's were not meant for it); the permissions stay otherwise.
+TEST(AtomicWrite, AReplacedFileKeepsItsOwnerAndGroup)
+{
+    TempHome home;
+    const QString path = home.file(QStringLiteral("partage/Tarvelo.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    struct Case
+    {
+        const char *what;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        uid_t saver; // geteuid(): the test itself; another user in a child, in group 100
+        uid_t ownerAfter;
+        gid_t groupAfter;
+        mode_t modeAfter;
+    };
+    std::vector<Case> cases;
+    const uid_t me = ::geteuid();
+    const gid_t third = gid_t(kThirdUser);
+    if (me == 0) {
+        // The home is the test's own: let the other users reach the folder.
+        ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0777), 0);
+        cases = {
+            {"root saves another user's file", kOtherUser, 100, 0664, me, kOtherUser, 100, 0664},
+            {"root saves a file of its own in another group", 0, 100, 0664, me, 0, 100, 0664},
+            {"root saves a private file of another user", kOtherUser, kOtherUser, 0600, me,
+             kOtherUser, kOtherUser, 0600},
+            {"a user of the file's group saves another user's file", kOtherUser, 100, 0664,
+             kThirdUser, kThirdUser, 100, 0664},
+            {"a user outside the file's group saves it", kOtherUser, 4244, 0646, kThirdUser,
+             kThirdUser, third, 0666},
+            {"its owner saves it, outside its group", kThirdUser, 4244, 0660, kThirdUser,
+             kThirdUser, third, 0600},
+        };
+    } else {
+        std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+        groups.resize(std::size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+        const auto other =
+            std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+        if (other == groups.end())
+            GTEST_SKIP() << "keeping a group needs root or a second group";
+        cases = {{"a file of the saver's in another of its groups", me, *other, 0664, me, me,
+                  *other, 0664}};
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        writeFile(path, "old");
+        ASSERT_TRUE(setOwner(path, c.owner, c.group));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        if (c.saver == me) {
+            QString error;
+            ASSERT_TRUE(writeFileAtomically(path, "new", &error)) << error.toStdString();
+        } else {
+            const int status = runAsUser(c.saver, {gid_t(c.saver), 100},
+                                         [&] { return writeFileAtomically(path, "new") ? 0 : 1; });
+            ASSERT_TRUE(exitedWith(status, 0)) << status;
+        }
+        EXPECT_EQ(readFile(path), QByteArray("new"));
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.ownerAfter);
+        EXPECT_EQ(st.st_gid, c.groupAfter);
+        EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
+        EXPECT_EQ(fileNames(QFileInfo(path).path()), sorted({QStringLiteral("Tarvelo.ini")}));
     }
 }
 
