@@ -52,7 +52,7 @@ std::string folderOf(const std::string &path)
 }
 
 // Whether the system itself would follow the link at `path` (`link`: its lstat) when a file is
-// opened through it, with fs.protected_symlinks set (the default): in a folder that is sticky
+// opened through it, with fs.protected_symlinks on (the usual setting): in a folder that is sticky
 // and that everyone may write to (/tmp), only a link of the opening user's own (the effective
 // user) or of the folder's owner; anywhere else, any link.
 bool followedBySystem(const std::string &path, const struct stat &link)

@@ -32,11 +32,12 @@ inline constexpr int kSaveRandomLetters = 6;
 // in a loop give `target`: the save replaces the link itself.
 //
 // Empty when one of those links is one the system would not follow either when a file is opened
-// through it (fs.protected_symlinks, on by default, which judges the same links): a link in a
-// sticky folder that everyone may write to (/tmp) owned neither by the saving user (effective)
-// nor by the folder's owner, each link judged in the folder it lies in. Another user may have put
-// it there under a name this user saves to, to have the save replace the file of this user's that
-// it names: the save refuses it and writes nothing, anywhere.
+// through it with fs.protected_symlinks on (the usual setting; the save keeps to the rule
+// whatever the setting is), which judges the same links: a link in a sticky folder that everyone
+// may write to (/tmp) owned neither by the saving user (effective) nor by the folder's owner,
+// each link judged in the folder it lies in. Another user may have put it there under a name
+// this user saves to, to have the save replace the file of this user's that it names: the save
+// refuses it and writes nothing, anywhere.
 std::string saveDestination(const std::string &target);
 
 // How many bytes of a file name (UTF-8) its temporaries carry: the whole name, or its start, cut
