@@ -46,9 +46,10 @@ private:
 };
 
 // Replaces (or creates) the file at `chemin` with `contenu` as the program saves its own files
-// (atomic_file.h): a link stays a link and the file it names is replaced, permissions are kept,
-// nothing half-written is ever seen under the name. False when any step fails; nothing is left
-// behind then.
+// (atomic_file.h): a link stays a link and the file it names is replaced (a link that another
+// user owns in a folder everyone may write to is refused), owner, group and permissions are kept
+// as far as the writer may set them, nothing half-written is ever seen under the name. False when
+// any step fails; nothing is left behind then.
 bool RemplacerFichier(const char *chemin, const std::string &contenu)
 {
     platform::AtomicFile fichier(chemin);

@@ -117,7 +117,14 @@ bool AtomicSave::open(QString *error)
         return fail(error, QStringLiteral("Existing file %1 is not writable").arg(target_));
     if (existing.isDir())
         return fail(error, QStringLiteral("Filename refers to a directory"));
-    return done(file_.open(), error);
+    const int code = file_.open();
+    // Told as such: "Permission denied" would puzzle the owner of the file the link names.
+    if (code == EACCES && !target_.isEmpty() && saveDestination(nativePath(target_)).empty())
+        return fail(error, QStringLiteral("%1 is, or leads through, a symbolic link that another "
+                                          "user owns in a folder everyone may write to: it is "
+                                          "not followed")
+                               .arg(target_));
+    return done(code, error);
 }
 
 bool existsOrLink(const QString &path)
@@ -244,7 +251,8 @@ int removeSaveLeftovers(const QString &target, const QDateTime &before)
 {
     if (target.isEmpty())
         return 0;
-    // Where the save writes: beside the file it replaces, a link's target included.
+    // Where the save writes: beside the file it replaces, a link's target included; nowhere
+    // through a link it refuses to follow (the name is then empty).
     const QFileInfo info(
         QFile::decodeName(QByteArray::fromStdString(saveDestination(nativePath(target)))));
     if (info.fileName().isEmpty())

@@ -42,6 +42,30 @@ std::string randomLetters()
     return letters;
 }
 
+// The folder `path` names its last part in, as spelt.
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".")
+           : slash == 0               ? std::string("/")
+                                      : path.substr(0, slash);
+}
+
+// Whether the system itself would follow the link at `path` (`link`: its lstat) when a file is
+// opened through it, with fs.protected_symlinks on (the usual setting): in a folder that is sticky
+// and that everyone may write to (/tmp), only a link of the opening user's own (the effective
+// user) or of the folder's owner; anywhere else, any link.
+bool followedBySystem(const std::string &path, const struct stat &link)
+{
+    if (link.st_uid == ::geteuid())
+        return true;
+    struct stat folder;
+    if (::stat(folderOf(path).c_str(), &folder) != 0)
+        return false;
+    constexpr mode_t shared = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & shared) != shared || link.st_uid == folder.st_uid;
+}
+
 } // namespace
 
 std::string saveDestination(const std::string &target)
@@ -55,16 +79,16 @@ std::string saveDestination(const std::string &target)
             // The folder as the system reached it: the spelling of the path may hide that a
             // link's "../" left a linked folder for its real parent.
             const std::size_t slash = path.rfind('/');
-            const std::string folder = slash == std::string::npos ? std::string(".")
-                                       : slash == 0               ? std::string("/")
-                                                                  : path.substr(0, slash);
             char real[PATH_MAX];
-            if (::realpath(folder.c_str(), real) == nullptr)
+            if (::realpath(folderOf(path).c_str(), real) == nullptr)
                 return path;
             const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
             const std::string_view base(real);
             return std::string(base) + (base.back() == '/' ? "" : "/") + name;
         }
+        // Another user may have put it there to make the save replace a file of this user's.
+        if (!followedBySystem(path, st))
+            return std::string();
         char link[PATH_MAX];
         const ssize_t n = ::readlink(path.c_str(), link, sizeof link);
         if (n <= 0 || std::size_t(n) >= sizeof link)
@@ -92,7 +116,12 @@ std::size_t saveNameBytes(std::string_view name)
 
 int AtomicFile::open()
 {
+    if (target_.empty())
+        return ENOENT;
     destination_ = saveDestination(target_);
+    // As the system refuses to open a file through such a link.
+    if (destination_.empty())
+        return EACCES;
     struct stat old;
     const bool replaces = ::stat(destination_.c_str(), &old) == 0;
     if (replaces && S_ISDIR(old.st_mode))
@@ -118,8 +147,22 @@ int AtomicFile::open()
         temporary_.clear();
         return code;
     }
-    if (replaces)
-        ::fchmod(fd_, old.st_mode & 0777);
+    if (replaces) {
+        // The new file is the old one's: its owner and group where this user may give them
+        // (root; or a file of its own), else at least its group when this user belongs to it.
+        // Neither refusal fails the save: what cannot be kept is as for a new file.
+        mode_t mode = old.st_mode & 0777;
+        if (::fchown(fd_, old.st_uid, old.st_gid) != 0 &&
+            ::fchown(fd_, uid_t(-1), old.st_gid) != 0) {
+            // The old group's rights were not meant for the group the file has instead: that one
+            // gets what everyone else had.
+            struct stat now;
+            if (::fstat(fd_, &now) != 0 || now.st_gid != old.st_gid)
+                mode = (mode & 0707) | ((mode & 07) << 3);
+        }
+        // After the change of owner, which may clear some of them.
+        ::fchmod(fd_, mode);
+    }
     return 0;
 }
 

@@ -394,6 +394,84 @@ TEST(Ecriture, AReplacedFileKeepsItsPermissionsANewOneGetsTheUsualOnes)
     EXPECT_EQ(Droits(dossier.Chemin("nouveau.dxf")), 0666 & ~masque);
 }
 
+// An export follows a symbolic link as the program's saves do: in a sticky folder everyone may
+// write to (/tmp), another user's link is not followed (it could name any file of the user's), a
+// link of the folder's owner is. A refused export writes nothing. Setting a link's owner needs
+// root.
+TEST(Ecriture, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "giving a link to another user needs root";
+    }
+    constexpr uid_t autre = 4242;
+    struct Cas
+    {
+        const char *Quoi;
+        uid_t ProprietaireDossier;
+        int32_t Attendu;
+    };
+    const Cas cas[] = {
+        {"another user's link", geteuid(), MORDRIX_ERR_CREATION_FICHIER},
+        {"the folder owner's link", autre, MORDRIX_OK},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.Quoi);
+        DossierTemporaire dossier;
+        const std::string racine = dossier.Racine().string();
+        std::filesystem::create_directories(racine + "/tmp");
+        std::filesystem::create_directories(racine + "/dessins");
+        const std::string fichier = racine + "/dessins/vrai.dxf";
+        EcrireOctets(fichier, "ancien");
+        const std::string lien = racine + "/tmp/logo.dxf";
+        ASSERT_EQ(symlink("../dessins/vrai.dxf", lien.c_str()), 0);
+        ASSERT_EQ(lchown(lien.c_str(), autre, gid_t(-1)), 0);
+        ASSERT_EQ(lchown((racine + "/tmp").c_str(), c.ProprietaireDossier, gid_t(-1)), 0);
+        ASSERT_EQ(chmod((racine + "/tmp").c_str(), 01777), 0);
+
+        Tableau t = Deux();
+        EXPECT_EQ(Ecrire(t, lien), c.Attendu);
+        EXPECT_EQ(LireOctets(fichier), c.Attendu == MORDRIX_OK ? DxfDeux : "ancien");
+        EXPECT_TRUE(EstUnLien(lien));
+        EXPECT_EQ(Entrees(racine + "/tmp"), std::vector<std::string>{"logo.dxf"});
+        EXPECT_EQ(Entrees(racine + "/dessins"), std::vector<std::string>{"vrai.dxf"})
+            << "no temporary is left";
+    }
+}
+
+// The replaced file keeps its owner and group as far as the writer may give them (root: both),
+// and its permissions.
+TEST(Ecriture, AReplacedFileKeepsItsOwnerAndGroup)
+{
+    uid_t proprietaire = geteuid();
+    gid_t groupe = 100;
+    if (geteuid() == 0) {
+        proprietaire = 4242;
+    } else {
+        std::vector<gid_t> groupes(std::size_t(std::max(getgroups(0, nullptr), 0)));
+        groupes.resize(std::size_t(std::max(getgroups(int(groupes.size()), groupes.data()), 0)));
+        const auto autre =
+            std::find_if(groupes.begin(), groupes.end(), [](gid_t g) { return g != getegid(); });
+        if (autre == groupes.end()) {
+            GTEST_SKIP() << "keeping a group needs root or a second group";
+        }
+        groupe = *autre;
+    }
+    DossierTemporaire dossier;
+    const std::string chemin = dossier.Chemin("logo.dxf");
+    EcrireOctets(chemin, "ancien");
+    ASSERT_EQ(chown(chemin.c_str(), proprietaire, groupe), 0);
+    ASSERT_EQ(chmod(chemin.c_str(), 0664), 0);
+    Tableau t = Deux();
+    ASSERT_EQ(Ecrire(t, chemin), MORDRIX_OK);
+    EXPECT_EQ(LireOctets(chemin), DxfDeux);
+    struct stat st;
+    ASSERT_EQ(stat(chemin.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, proprietaire);
+    EXPECT_EQ(st.st_gid, groupe);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(Entrees(dossier.Racine().string()), std::vector<std::string>{"logo.dxf"});
+}
+
 // Names up to the longest a file may have (255 bytes), whatever their characters.
 TEST(Ecriture, LongNamesAreWritten)
 {

@@ -15,6 +15,8 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -610,6 +612,237 @@ TEST(AtomicWrite, AReplacedFileKeepsItsPermissionsANewOneGetsTheUsualOnes)
     EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
     EXPECT_EQ(fileNames(home.path()),
               sorted({QStringLiteral("Tarvelo.ini"), QStringLiteral("nouveau.zpj")}));
+}
+
+// Users the tests give files and links to: no account needs to exist for them.
+constexpr uid_t kOtherUser = 4242;
+constexpr uid_t kThirdUser = 4243;
+
+bool setOwner(const QString &path, uid_t owner, gid_t group)
+{
+    return ::lchown(QFile::encodeName(path).constData(), owner, group) == 0;
+}
+
+// A save where another user planted a symbolic link under the name saved to (in /tmp, say) must
+// not replace whatever file of the saver's the link names. As the system does on open
+// (fs.protected_symlinks), a link in a folder that everyone may write to and whose sticky bit is
+// set is followed only when it is the saver's own or the folder owner's; elsewhere, links are
+// followed as always. Each link of a chain is judged in the folder it lies in. A refused save
+// writes nothing, and the clean-up of that name does not look where the link leads either.
+TEST(AtomicWrite, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    const uid_t saver = ::geteuid();
+    struct Link
+    {
+        const char *path; // in the case's folder
+        const char *holds;
+        uid_t owner;
+    };
+    struct Case
+    {
+        const char *what;
+        mode_t sharedMode; // of the folder "partage"
+        uid_t sharedOwner;
+        const char *target; // what the program saves
+        std::vector<Link> links;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky folder everyone may write to",
+         01777,
+         saver,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", kOtherUser}},
+         false},
+        {"another user's link in a sticky shared folder of a third user",
+         01777,
+         kThirdUser,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", kOtherUser}},
+         false},
+        {"the saver's link there leading to another user's there",
+         01777,
+         saver,
+         "partage/Tarvelo.ini",
+         {{"partage/relais.ini", "../victime/reglages.ini", kOtherUser},
+          {"partage/Tarvelo.ini", "relais.ini", saver}},
+         false},
+        {"a link in a plain folder leading to another user's in a shared one",
+         01777,
+         saver,
+         "perso/Tarvelo.ini",
+         {{"partage/relais.ini", "../victime/reglages.ini", kOtherUser},
+          {"perso/Tarvelo.ini", "../partage/relais.ini", saver}},
+         false},
+        {"the saver's own link in a sticky folder everyone may write to",
+         01777,
+         kThirdUser,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", saver}},
+         true},
+        {"the folder owner's link there",
+         01777,
+         kOtherUser,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", kOtherUser}},
+         true},
+        {"another user's link in a folder everyone may write to, not sticky",
+         0777,
+         saver,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", kOtherUser}},
+         true},
+        {"another user's link in a sticky folder only its group may write to",
+         01775,
+         saver,
+         "partage/Tarvelo.ini",
+         {{"partage/Tarvelo.ini", "../victime/reglages.ini", kOtherUser}},
+         true},
+        {"another user's link in a plain folder leading to the saver's in a shared one",
+         01777,
+         saver,
+         "perso/Tarvelo.ini",
+         {{"partage/relais.ini", "../victime/reglages.ini", saver},
+          {"perso/Tarvelo.ini", "../partage/relais.ini", kOtherUser}},
+         true},
+    };
+    TempHome home;
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = home.file(QString::number(++n));
+        for (const char *folder : {"partage", "perso", "victime"})
+            ASSERT_TRUE(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder)));
+        const QString file = root + QStringLiteral("/victime/reglages.ini");
+        writeFile(file, "old");
+        // What a save of the file killed before its rename would have left.
+        const QString leftover =
+            root + QStringLiteral("/victime/.reglages.ini.tarvelo-save.aBcDeF");
+        ASSERT_TRUE(
+            writeFileModifiedAt(leftover, "x", QDateTime::currentDateTimeUtc().addSecs(-60)));
+        for (const Link &link : c.links) {
+            const QString path = root + QLatin1Char('/') + QLatin1String(link.path);
+            ASSERT_EQ(::symlink(link.holds, QFile::encodeName(path).constData()), 0);
+            ASSERT_TRUE(setOwner(path, link.owner, gid_t(-1)));
+        }
+        const QString shared = root + QStringLiteral("/partage");
+        ASSERT_TRUE(setOwner(shared, c.sharedOwner, gid_t(-1)));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.sharedMode), 0);
+        const QString target = root + QLatin1Char('/') + QLatin1String(c.target);
+        const std::vector<std::string> sharedBefore = fileNames(shared);
+
+        QString error;
+        EXPECT_EQ(writeFileAtomically(target, "new", &error), c.followed) << error.toStdString();
+        EXPECT_EQ(readFile(file), c.followed ? QByteArray("new") : QByteArray("old"));
+        EXPECT_TRUE(QFileInfo(target).isSymLink());
+        EXPECT_EQ(fileNames(shared), sharedBefore);
+        EXPECT_EQ(fileNames(root + QStringLiteral("/victime")),
+                  sorted({QStringLiteral("reglages.ini"), QFileInfo(leftover).fileName()}))
+            << "no temporary is left";
+        if (!c.followed) {
+            EXPECT_TRUE(error.contains(target)) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("link"))) << error.toStdString();
+        }
+        EXPECT_EQ(removeSaveLeftovers(target, QDateTime::currentDateTimeUtc().addSecs(2)),
+                  c.followed ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(leftover), !c.followed);
+    }
+}
+
+// Runs `body` in a child process as another user (its own group, also in `groups`); needs root.
+// The child's wait status; body's result is its exit code.
+int runAsUser(uid_t user, const std::vector<gid_t> &groups, const std::function<int()> &body)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid_t(user)) != 0 ||
+            ::setuid(user) != 0)
+            ::_exit(125);
+        ::_exit(body());
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return status;
+}
+
+// A save replaces the file with a new one, which gets the old one's owner and group as far as the
+// saver may give them: root both, another user the group when it belongs to it. What it may not
+// keep is its own, as for a new file, and a group that could not be kept gets only the rights
+// everyone else had (the old group's were not meant for it); the permissions stay otherwise.
+TEST(AtomicWrite, AReplacedFileKeepsItsOwnerAndGroup)
+{
+    TempHome home;
+    const QString path = home.file(QStringLiteral("partage/Tarvelo.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    struct Case
+    {
+        const char *what;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        uid_t saver; // geteuid(): the test itself; another user in a child, in group 100
+        uid_t ownerAfter;
+        gid_t groupAfter;
+        mode_t modeAfter;
+    };
+    std::vector<Case> cases;
+    const uid_t me = ::geteuid();
+    const gid_t third = gid_t(kThirdUser);
+    if (me == 0) {
+        // The home is the test's own: let the other users reach the folder.
+        ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0777), 0);
+        cases = {
+            {"root saves another user's file", kOtherUser, 100, 0664, me, kOtherUser, 100, 0664},
+            {"root saves a file of its own in another group", 0, 100, 0664, me, 0, 100, 0664},
+            {"root saves a private file of another user", kOtherUser, kOtherUser, 0600, me,
+             kOtherUser, kOtherUser, 0600},
+            {"a user of the file's group saves another user's file", kOtherUser, 100, 0664,
+             kThirdUser, kThirdUser, 100, 0664},
+            {"a user outside the file's group saves it", kOtherUser, 4244, 0646, kThirdUser,
+             kThirdUser, third, 0666},
+            {"its owner saves it, outside its group", kThirdUser, 4244, 0660, kThirdUser,
+             kThirdUser, third, 0600},
+        };
+    } else {
+        std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+        groups.resize(std::size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+        const auto other =
+            std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+        if (other == groups.end())
+            GTEST_SKIP() << "keeping a group needs root or a second group";
+        cases = {{"a file of the saver's in another of its groups", me, *other, 0664, me, me,
+                  *other, 0664}};
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        writeFile(path, "old");
+        ASSERT_TRUE(setOwner(path, c.owner, c.group));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        if (c.saver == me) {
+            QString error;
+            ASSERT_TRUE(writeFileAtomically(path, "new", &error)) << error.toStdString();
+        } else {
+            const int status = runAsUser(c.saver, {gid_t(c.saver), 100},
+                                         [&] { return writeFileAtomically(path, "new") ? 0 : 1; });
+            ASSERT_TRUE(exitedWith(status, 0)) << status;
+        }
+        EXPECT_EQ(readFile(path), QByteArray("new"));
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.ownerAfter);
+        EXPECT_EQ(st.st_gid, c.groupAfter);
+        EXPECT_EQ(st.st_mode & 07777, c.modeAfter);
+        EXPECT_EQ(fileNames(QFileInfo(path).path()), sorted({QStringLiteral("Tarvelo.ini")}));
+    }
 }
 
 TEST(SingleInstance, UnwritableFolderIsARefusalNotACrash)
