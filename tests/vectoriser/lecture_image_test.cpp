@@ -35,6 +35,12 @@ template <class T> void Ajouter(QByteArray &octets, T valeur)
     octets.append(reinterpret_cast<const char *>(&le), sizeof le);
 }
 
+QByteArray Octets(std::initializer_list<uchar> valeurs)
+{
+    return QByteArray(reinterpret_cast<const char *>(std::data(valeurs)),
+                      qsizetype(valeurs.size()));
+}
+
 // A BMP made by hand, for what the writer does not make: an OS/2 header (12 bytes), rows
 // top-down (negative height), run-length coding.
 QByteArray Bmp(uint32_t entete, int32_t w, int32_t h, uint16_t bits, uint32_t compression,
@@ -128,6 +134,12 @@ TEST(LectureImage, RefusAvantEtApresLeDecodage)
     const QByteArray bmp = Fixture("logo_petit.bmp");
     ASSERT_FALSE(jpeg.isEmpty());
     ASSERT_FALSE(bmp.isEmpty());
+    // 3 x 2 grey values up to 256: two bytes a sample.
+    const QByteArray pgm =
+        QByteArray("P5\n3 2\n256\n") + Octets({0, 0, 0, 1, 0, 128, 0, 255, 1, 0, 0, 7});
+    QByteArray xbm = Ecrire(Motif(QSize(9, 3), QImage::Format_Mono, 40), "xbm");
+    ASSERT_TRUE(xbm.contains("};"));
+    xbm.replace("};", "}:");
     struct Cas
     {
         const char *Nom;
@@ -151,6 +163,12 @@ TEST(LectureImage, RefusAvantEtApresLeDecodage)
          IssueLectureImage::Lue,
          {10000, 10000}},
         {"faux.jpg", "pas une image", IssueLectureImage::Illisible, {}},
+        // A bitmap without its file header, its name in capitals.
+        {"IMAGE.DIB", bmp.mid(14), IssueLectureImage::Lue, {160, 120}},
+        {"gris_256.pgm", pgm, IssueLectureImage::Lue, {3, 2}},
+        {"gris_256_moitie.pgm", pgm.chopped(6), IssueLectureImage::Incomplete, {}},
+        {"gris_256_moins_un.pgm", pgm.chopped(1), IssueLectureImage::Incomplete, {}},
+        {"fin_deux_points.xbm", xbm, IssueLectureImage::Incomplete, {}},
     };
     for (const Cas &c : cas) {
         const QString chemin = maison.file(QLatin1String(c.Nom));
@@ -421,6 +439,14 @@ TEST(LectureImage, BitmapsLusCommeLeDecodeur)
     for (uint16_t v : {3000, 32767, 1, 32, 0xFFFF, 0})
         Ajouter<uint16_t>(courtEnorme, v);
     courtEnorme += QByteArray(6, '\0');
+    // An OS/2 bitmap of 8 bits a pixel: a palette of 256 entries of 3 bytes (blue, green, red),
+    // 5 x 3 pixels in rows of 8 bytes.
+    QByteArray palette3, indices;
+    for (int k = 0; k < 256; ++k)
+        palette3 += Octets({uchar(k), uchar(255 - k), uchar(k / 2)});
+    for (int k = 0; k < 3 * 8; ++k)
+        indices += char(k * 37 + 11);
+    const QByteArray os2 = Bmp(12, 5, 3, 8, 0, palette3, indices);
 
     const struct
     {
@@ -439,6 +465,7 @@ TEST(LectureImage, BitmapsLusCommeLeDecodeur)
         {"rle4.bmp", rle4, IssueLectureImage::Lue, 14 + 40 + 64},
         {"rle_fins_de_ligne.bmp", rleSansFin, IssueLectureImage::Lue, 62},
         {"entete_16.bmp", court, IssueLectureImage::Lue, 30},
+        {"os2_palette.bmp", os2, IssueLectureImage::Lue, 14 + 12 + 768},
         {"entete_16_enorme.bmp", courtEnorme, IssueLectureImage::Incomplete, 0},
         // Top-down, 10001 x 10001: complete, and 118 bytes of it.
         {"haut_en_bas.bmp", EnteteBmp(10001, -10001) + QByteArray(10001 * 1252, '\0'),
@@ -462,6 +489,15 @@ TEST(LectureImage, BitmapsLusCommeLeDecodeur)
         }
     }
     EXPECT_EQ(fautes, 0);
+
+    // The OS/2 bitmap's colours are its palette's, by the index of each pixel (rows bottom-up).
+    const QImage couleurs = LireFichierImage(maison.file(QStringLiteral("os2_palette.bmp"))).Image;
+    ASSERT_EQ(couleurs.size(), QSize(5, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const int k = uchar(indices[(2 - y) * 8 + x]);
+            EXPECT_EQ(couleurs.pixel(x, y), qRgb(k / 2, 255 - k, k)) << x << ", " << y;
+        }
 }
 
 // A few bytes whose header promises a huge picture are refused before any decoder reads them,
