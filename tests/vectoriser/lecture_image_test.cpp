@@ -10,12 +10,17 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QtEndian>
 
+#include <csignal>
 #include <limits>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -310,16 +315,27 @@ std::vector<qsizetype> Coupes(qsizetype taille)
 }
 
 // Reads a file in a child process: its issue, and how far the child's resident memory rose above
-// this process's (MB; as much as a long holds when the child could not be run).
-std::pair<IssueLectureImage, long> LireAPart(const QString &chemin)
+// this process's (MB; as much as a long holds when the child could not be run). `placeMo`: when
+// set, the child may map only that many MB more than this process has mapped.
+std::pair<IssueLectureImage, long> LireAPart(const QString &chemin, long placeMo = 0)
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return {IssueLectureImage::Illisible, std::numeric_limits<long>::max()};
-    const long depart = statm.readAll().split(' ').value(1).toLong() * sysconf(_SC_PAGESIZE) >> 20;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    const long depart = pages.value(1).toLong() * sysconf(_SC_PAGESIZE) >> 20;
+    const rlim_t place = rlim_t(pages.value(0).toLong() * sysconf(_SC_PAGESIZE) + (placeMo << 20));
     const pid_t enfant = fork();
-    if (enfant == 0)
-        _exit(int(LireFichierImage(chemin).Issue));
+    if (enfant == 0) {
+        const rlimit limite{place, place};
+        if (placeMo > 0 && setrlimit(RLIMIT_AS, &limite) != 0)
+            _exit(255);
+        try {
+            _exit(int(LireFichierImage(chemin).Issue));
+        } catch (...) {
+            _exit(254); // nothing may escape the reading
+        }
+    }
     int statut = 0;
     rusage r{};
     if (wait4(enfant, &statut, 0, &r) != enfant || !WIFEXITED(statut))
@@ -502,7 +518,9 @@ TEST(LectureImage, BitmapsLusCommeLeDecodeur)
 
 // A few bytes whose header promises a huge picture are refused before any decoder reads them,
 // so refusing costs no memory: a top-down bitmap, a file named .gif that a GIF decoder would walk
-// frame by frame to tell what it is, an XBM whose size the decoder reads by decoding it.
+// frame by frame to tell what it is, an XBM whose size the decoder reads by decoding it. A file
+// longer than any picture the import reads is refused by its length, unread; one it has no room
+// to read is refused as too large.
 TEST(LectureImage, UnFichierDeQuelquesOctetsNeCouteRien)
 {
     TempHome maison;
@@ -535,6 +553,16 @@ TEST(LectureImage, UnFichierDeQuelquesOctetsNeCouteRien)
         EXPECT_EQ(issue, c.Issue) << c.Nom << ", " << c.Octets.size() << " bytes";
         EXPECT_LT(memoire, 64) << c.Nom << ": MB taken to refuse it";
     }
+
+    // A complete picture, then a hole (nothing on disk) to one byte past the limit.
+    const QString longue = Poser(maison, QStringLiteral("longue.png"), Fixture("logo.png"));
+    ASSERT_TRUE(QFile::resize(longue, OctetsImageMaxi + 1));
+    const auto [issue, memoire] = LireAPart(longue);
+    EXPECT_EQ(issue, IssueLectureImage::TropGrande);
+    EXPECT_LT(memoire, 64) << "MB taken to refuse it";
+    // 1 GB, under the limit, with room for 256 MB.
+    ASSERT_TRUE(QFile::resize(longue, int64_t(1) << 30));
+    EXPECT_EQ(LireAPart(longue, 256).first, IssueLectureImage::TropGrande);
 }
 
 // A JPEG may put 0xFF fill bytes before any marker, its end-of-image marker too: the file is
@@ -590,5 +618,134 @@ TEST(LectureImage, UnFormatNonExamineEstRefuse)
         EXPECT_EQ(LireFichierImage(Poser(maison, QLatin1String(c.Nom), c.Octets)).Issue,
                   IssueLectureImage::Illisible)
             << c.Nom;
+    }
+}
+
+namespace {
+
+// Another program saving the file again while the import reads it, made deterministic: once
+// armed, the probe cuts the file to a given length as soon as the reading has its bytes: right
+// after a read of it returns, or at the first touch of a mapping of it (kept unreadable until then,
+// so that the cut falls after every size the reading asked for).
+struct SondeCoupure
+{
+    dev_t Peripherique = 0;
+    ino_t Noeud = 0;
+    int Ecriture = -1; // the file, open for writing
+    off_t Longueur = 0;
+    bool Armee = false;
+    volatile sig_atomic_t Coupee = 0;
+    char *Carte = nullptr;
+    size_t TailleCarte = 0;
+} sonde;
+
+bool EstLeFichierSonde(int fd)
+{
+    struct stat s
+    {
+    };
+    return sonde.Armee && !sonde.Coupee && ::fstat(fd, &s) == 0 && s.st_dev == sonde.Peripherique &&
+           s.st_ino == sonde.Noeud;
+}
+
+void CouperLeFichierSonde()
+{
+    sonde.Coupee = ::ftruncate(sonde.Ecriture, sonde.Longueur) == 0;
+}
+
+void AuPremierAccesALaCarte(int, siginfo_t *info, void *)
+{
+    char *adresse = static_cast<char *>(info->si_addr);
+    if (sonde.Carte == nullptr || adresse < sonde.Carte ||
+        adresse >= sonde.Carte + sonde.TailleCarte) {
+        ::signal(SIGSEGV, SIG_DFL); // any other fault stays one
+        return;
+    }
+    CouperLeFichierSonde();
+    ::mprotect(sonde.Carte, sonde.TailleCarte, PROT_READ);
+    sonde.Carte = nullptr;
+}
+
+} // namespace
+
+// The C library's entries that the file reading reaches through Qt: passed on, then the probe.
+extern "C" ssize_t read(int fd, void *tampon, size_t n)
+{
+    static const auto suivant =
+        reinterpret_cast<ssize_t (*)(int, void *, size_t)>(::dlsym(RTLD_NEXT, "read"));
+    const ssize_t lus = suivant(fd, tampon, n);
+    if (lus > 0 && EstLeFichierSonde(fd))
+        CouperLeFichierSonde();
+    return lus;
+}
+
+extern "C" void *mmap64(void *adresse, size_t n, int protection, int drapeaux, int fd,
+                        off64_t decalage) noexcept
+{
+    static const auto suivant = reinterpret_cast<void *(*)(void *, size_t, int, int, int, off64_t)>(
+        ::dlsym(RTLD_NEXT, "mmap64"));
+    void *carte = suivant(adresse, n, protection, drapeaux, fd, decalage);
+    if (carte != MAP_FAILED && fd >= 0 && sonde.Carte == nullptr && EstLeFichierSonde(fd) &&
+        ::mprotect(carte, n, PROT_NONE) == 0) {
+        sonde.Carte = static_cast<char *>(carte);
+        sonde.TailleCarte = n;
+    }
+    return carte;
+}
+
+// A file cut by another program while the import reads it (a download still running, an editor
+// saving it again) kills nothing: the picture as it was when read is given, or the file is refused
+// as cut short. The bytes examined are the bytes decoded, whatever the file holds afterwards.
+TEST(LectureImage, UnFichierCoupePendantSaLectureNeTuePasLeProgramme)
+{
+    TempHome maison;
+    const QImage motif = Motif(QSize(400, 300), QImage::Format_RGB32, 16);
+    const QByteArray bmp = Ecrire(motif, "bmp");
+    const QByteArray png = Ecrire(motif, "png");
+    const struct
+    {
+        const char *Nom;
+        QByteArray Octets;
+        off_t Longueur; // after the cut
+    } cas[] = {
+        {"vide.bmp", bmp, 0},
+        {"moitie.bmp", bmp, bmp.size() / 2},
+        {"moitie.png", png, png.size() / 2},
+    };
+    for (const auto &c : cas) {
+        const QString chemin = Poser(maison, QLatin1String(c.Nom), c.Octets);
+        const QImage attendue = LectureDirecte(c.Octets, QLatin1String(c.Nom));
+        struct stat s
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(chemin).constData(), &s), 0);
+        const pid_t enfant = fork();
+        if (enfant == 0) {
+            sonde.Peripherique = s.st_dev;
+            sonde.Noeud = s.st_ino;
+            sonde.Ecriture = ::open(QFile::encodeName(chemin).constData(), O_WRONLY);
+            sonde.Longueur = c.Longueur;
+            struct sigaction action
+            {
+            };
+            action.sa_sigaction = AuPremierAccesALaCarte;
+            action.sa_flags = SA_SIGINFO;
+            ::sigaction(SIGSEGV, &action, nullptr);
+            sonde.Armee = true;
+            const ImageLue lue = LireFichierImage(chemin);
+            sonde.Armee = false;
+            const bool entiere = lue.Issue == IssueLectureImage::Lue && lue.Image == attendue;
+            const bool refusee = lue.Issue == IssueLectureImage::Incomplete && lue.Image.isNull();
+            _exit(!sonde.Coupee ? 2 : entiere || refusee ? 0 : 3);
+        }
+        int statut = 0;
+        ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
+        EXPECT_EQ(QFileInfo(chemin).size(), c.Longueur) << c.Nom;
+        if (!WIFEXITED(statut)) {
+            ADD_FAILURE() << c.Nom << ": killed by signal " << WTERMSIG(statut);
+            continue;
+        }
+        EXPECT_NE(WEXITSTATUS(statut), 2) << c.Nom << ": the file was not cut while read";
+        EXPECT_NE(WEXITSTATUS(statut), 3) << c.Nom << ": read as another picture";
     }
 }
