@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QProcess>
 #include <QtEndian>
 
 #include <csignal>
@@ -514,6 +515,111 @@ TEST(LectureImage, BitmapsLusCommeLeDecodeur)
             const int k = uchar(indices[(2 - y) * 8 + x]);
             EXPECT_EQ(couleurs.pixel(x, y), qRgb(k / 2, 255 - k, k)) << x << ", " << y;
         }
+}
+
+namespace {
+
+// A picture's palette indices, one hexadecimal digit a pixel ('?' above 15), rows top-down
+// separated by '/'.
+std::string Indices(const QImage &image)
+{
+    if (image.format() != QImage::Format_Indexed8)
+        return image.isNull() ? "(none)" : "(not indexed)";
+    std::string indices;
+    for (int y = 0; y < image.height(); ++y) {
+        if (y > 0)
+            indices += '/';
+        for (int x = 0; x < image.width(); ++x) {
+            const int k = image.pixelIndex(x, y);
+            indices += k < 16 ? "0123456789abcdef"[k] : '?';
+        }
+    }
+    return indices;
+}
+
+} // namespace
+
+// Run-length bitmaps whose data leave pixels unwritten, complete as their format says: an early
+// end-of-bitmap code, rows closed early by an end of line, a move. The decoder leaves those pixels
+// as whatever memory held; they read as palette index 0, the same picture every time: here, and in
+// child processes whose heap is filled with other bytes.
+TEST(LectureImage, UnBitmapRleSeLitPareilQuelleQueSoitLaMemoire)
+{
+    QByteArray palette;
+    for (int k = 0; k < 16; ++k)
+        Ajouter<uint32_t>(palette, uint32_t(0x102030 + k * 0x0E0D0C));
+    // Rows bottom-up in the data; a move (0 2 dx dy) goes right and up.
+    const QByteArray saut8 = Octets({2, 4, 0, 2, 2, 1, 2, 6, 0, 1});
+    const struct
+    {
+        const char *Nom;
+        QByteArray Octets;
+        const char *Attendu; // rows top-down
+    } cas[] = {
+        {"rle8_fin_tot.bmp", Bmp(40, 6, 3, 8, 1, palette, Octets({6, 5, 0, 1})),
+         "000000/000000/555555"},
+        {"rle8_lignes_courtes.bmp",
+         Bmp(40, 6, 3, 8, 1, palette, Octets({2, 7, 0, 0, 0, 0, 3, 9, 0, 0})),
+         "999000/000000/770000"},
+        {"rle8_saut.bmp", Bmp(40, 6, 3, 8, 1, palette, saut8), "000000/000066/440000"},
+        {"rle8_saut_haut_en_bas.bmp", Bmp(40, 6, -3, 8, 1, palette, saut8), "440000/000066/000000"},
+        {"rle4_fin_tot.bmp", Bmp(40, 5, 3, 4, 2, palette, Octets({5, 0x12, 0, 1})),
+         "00000/00000/12121"},
+        // The last row: three values as they are, then an end of line.
+        {"rle4_lignes_courtes.bmp",
+         Bmp(40, 5, 3, 4, 2, palette, Octets({3, 0x34, 0, 0, 0, 0, 0, 3, 0x56, 0x70, 0, 0})),
+         "56700/00000/34300"},
+        {"rle4_saut.bmp",
+         Bmp(40, 5, 3, 4, 2, palette, Octets({2, 0xab, 0, 2, 1, 1, 2, 0xcd, 0, 1})),
+         "00000/000cd/ab000"},
+    };
+
+    const QString dossier = qEnvironmentVariable("TARVELO_DOSSIER_RLE");
+    if (!dossier.isEmpty()) {
+        // A child process: what it reads, for its parent to compare.
+        for (const auto &c : cas) {
+            QFile f(dossier + QLatin1Char('/') + QLatin1String(c.Nom) + QLatin1Char('.') +
+                    qEnvironmentVariable("MALLOC_PERTURB_"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const ImageLue lue =
+                LireFichierImage(dossier + QLatin1Char('/') + QLatin1String(c.Nom));
+            f.write(QByteArray::fromStdString(Indices(lue.Image)));
+        }
+        return;
+    }
+
+    TempHome maison;
+    for (const auto &c : cas) {
+        const ImageLue lue = LireFichierImage(Poser(maison, QLatin1String(c.Nom), c.Octets));
+        EXPECT_EQ(lue.Issue, IssueLectureImage::Lue) << c.Nom;
+        EXPECT_EQ(Indices(lue.Image), c.Attendu) << c.Nom;
+    }
+    // The heap's fresh blocks filled with the complement of each value (every block: the thread
+    // cache, which hands blocks back as they were, is off).
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filtre =
+        QStringLiteral("--gtest_filter=%1.%2")
+            .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
+    for (const char *remplissage : {"1", "85", "170"}) {
+        QProcess enfant;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TARVELO_DOSSIER_RLE"), maison.path());
+        env.insert(QStringLiteral("MALLOC_PERTURB_"), QLatin1String(remplissage));
+        env.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.tcache_count=0"));
+        enfant.setProcessEnvironment(env);
+        enfant.setProcessChannelMode(QProcess::MergedChannels);
+        enfant.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {filtre});
+        ASSERT_TRUE(enfant.waitForFinished(120000)) << remplissage;
+        ASSERT_EQ(enfant.exitStatus(), QProcess::NormalExit) << remplissage;
+        ASSERT_EQ(enfant.exitCode(), 0) << enfant.readAll().toStdString();
+        for (const auto &c : cas) {
+            QFile f(
+                maison.file(QLatin1String(c.Nom) + QLatin1Char('.') + QLatin1String(remplissage)));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.Nom;
+            EXPECT_EQ(f.readAll().toStdString(), c.Attendu)
+                << c.Nom << " with its heap filled with ~" << remplissage;
+        }
+    }
 }
 
 // A few bytes whose header promises a huge picture are refused before any decoder reads them,

@@ -112,6 +112,7 @@ ImageLue LireFichierImage(const QString &chemin)
     // A picture of another size than its header's was not read as it was examined.
     if (image.size() != examen.Taille && image.size() != examen.Taille.transposed())
         return {IssueLectureImage::Illisible, {}};
+    EffacerPixelsNonEcrits(octets, examen.Format, image);
     return {IssueLectureImage::Lue, image};
 }
 

@@ -37,7 +37,8 @@ struct ImageLue
     QImage Image; // null unless Lue
 };
 
-// The picture of the file, turned as its orientation tag says.
+// The picture of the file, turned as its orientation tag says; the pixels a run-length bitmap
+// leaves unwritten are palette index 0 (examen_image.h), so that a file reads the same every time.
 ImageLue LireFichierImage(const QString &chemin);
 
 // The import dialog's filter ("description|patterns|..."): every picture type read above that the
