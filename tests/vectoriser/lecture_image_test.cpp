@@ -622,6 +622,40 @@ TEST(LectureImage, UnBitmapRleSeLitPareilQuelleQueSoitLaMemoire)
     }
 }
 
+// A GIF whose frames are all complete is read whether its trailer byte is there or not, as its
+// decoder reads it; one cut inside a frame is refused.
+TEST(LectureImage, UnGifSansSonOctetDeFinEstLu)
+{
+    TempHome maison;
+    const QByteArray gif = Fixture("petit.gif");
+    const QByteArray anime = Fixture("petit_anime.gif");
+    ASSERT_TRUE(gif.endsWith(";") && anime.endsWith(";"));
+    const QByteArray commentaire = Octets({0x21, 0xFE, 3, 'a', 'b', 'c', 0});
+    const struct
+    {
+        const char *Nom;
+        QByteArray Octets;
+        IssueLectureImage Issue;
+        QByteArray Entier; // the same picture with its trailer
+    } cas[] = {
+        {"sans_fin.gif", gif.chopped(1), IssueLectureImage::Lue, gif},
+        {"anime_sans_fin.gif", anime.chopped(1), IssueLectureImage::Lue, anime},
+        {"commentaire_sans_fin.gif", gif.chopped(1) + commentaire, IssueLectureImage::Lue, gif},
+        // Without the end of its data blocks, then inside them.
+        {"coupe_fin_des_blocs.gif", gif.chopped(2), IssueLectureImage::Incomplete, {}},
+        {"coupe_dans_l_image.gif", gif.chopped(3), IssueLectureImage::Incomplete, {}},
+        {"anime_coupe_dans_la_seconde.gif", anime.chopped(12), IssueLectureImage::Incomplete, {}},
+    };
+    for (const auto &c : cas) {
+        const ImageLue lue = LireFichierImage(Poser(maison, QLatin1String(c.Nom), c.Octets));
+        EXPECT_EQ(lue.Issue, c.Issue) << c.Nom;
+        if (c.Issue == IssueLectureImage::Lue)
+            EXPECT_EQ(lue.Image, LectureDirecte(c.Entier, QStringLiteral("a.gif"))) << c.Nom;
+        else
+            EXPECT_TRUE(lue.Image.isNull()) << c.Nom;
+    }
+}
+
 // A few bytes whose header promises a huge picture are refused before any decoder reads them,
 // so refusing costs no memory: a top-down bitmap, a file named .gif that a GIF decoder would walk
 // frame by frame to tell what it is, an XBM whose size the decoder reads by decoding it. A file

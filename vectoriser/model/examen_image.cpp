@@ -297,6 +297,8 @@ ExamenImage ExaminerPng(Octets o, int64_t maxi)
 // Block by block as the decoder's state machine goes: header, screen descriptor, global colour
 // table, then extensions (a graphic control or application block first, whatever its length, then
 // sub-blocks) and images (descriptor, local table, code size, data sub-blocks), to the trailer.
+// The decoder reads a file without its trailer whole all the same, and common programs write such
+// files: one ending after a complete block, with an image before, is complete too.
 // The picture is the canvas the decoder makes at its first image: the screen, unless that is zero
 // or ten times wider than the image, then the image's extent. No image may reach past the limit.
 ExamenImage ExaminerGif(Octets o, int64_t maxi)
@@ -318,6 +320,8 @@ ExamenImage ExaminerGif(Octets o, int64_t maxi)
         return false;
     };
     while (true) {
+        if (i == taille && largeur >= 0)
+            return Complete("gif", largeur, hauteur);
         if (i >= taille)
             return Etat("gif", EtatExamen::Incomplete);
         const uchar bloc = o[size_t(i++)];
