@@ -10,12 +10,18 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QProcess>
 #include <QtEndian>
 
+#include <csignal>
 #include <limits>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,6 +39,12 @@ template <class T> void Ajouter(QByteArray &octets, T valeur)
 {
     const T le = qToLittleEndian(valeur);
     octets.append(reinterpret_cast<const char *>(&le), sizeof le);
+}
+
+QByteArray Octets(std::initializer_list<uchar> valeurs)
+{
+    return QByteArray(reinterpret_cast<const char *>(std::data(valeurs)),
+                      qsizetype(valeurs.size()));
 }
 
 // A BMP made by hand, for what the writer does not make: an OS/2 header (12 bytes), rows
@@ -128,6 +140,12 @@ TEST(LectureImage, RefusAvantEtApresLeDecodage)
     const QByteArray bmp = Fixture("logo_petit.bmp");
     ASSERT_FALSE(jpeg.isEmpty());
     ASSERT_FALSE(bmp.isEmpty());
+    // 3 x 2 grey values up to 256: two bytes a sample.
+    const QByteArray pgm =
+        QByteArray("P5\n3 2\n256\n") + Octets({0, 0, 0, 1, 0, 128, 0, 255, 1, 0, 0, 7});
+    QByteArray xbm = Ecrire(Motif(QSize(9, 3), QImage::Format_Mono, 40), "xbm");
+    ASSERT_TRUE(xbm.contains("};"));
+    xbm.replace("};", "}:");
     struct Cas
     {
         const char *Nom;
@@ -151,6 +169,12 @@ TEST(LectureImage, RefusAvantEtApresLeDecodage)
          IssueLectureImage::Lue,
          {10000, 10000}},
         {"faux.jpg", "pas une image", IssueLectureImage::Illisible, {}},
+        // A bitmap without its file header, its name in capitals.
+        {"IMAGE.DIB", bmp.mid(14), IssueLectureImage::Lue, {160, 120}},
+        {"gris_256.pgm", pgm, IssueLectureImage::Lue, {3, 2}},
+        {"gris_256_moitie.pgm", pgm.chopped(6), IssueLectureImage::Incomplete, {}},
+        {"gris_256_moins_un.pgm", pgm.chopped(1), IssueLectureImage::Incomplete, {}},
+        {"fin_deux_points.xbm", xbm, IssueLectureImage::Incomplete, {}},
     };
     for (const Cas &c : cas) {
         const QString chemin = maison.file(QLatin1String(c.Nom));
@@ -292,16 +316,27 @@ std::vector<qsizetype> Coupes(qsizetype taille)
 }
 
 // Reads a file in a child process: its issue, and how far the child's resident memory rose above
-// this process's (MB; as much as a long holds when the child could not be run).
-std::pair<IssueLectureImage, long> LireAPart(const QString &chemin)
+// this process's (MB; as much as a long holds when the child could not be run). `placeMo`: when
+// set, the child may map only that many MB more than this process has mapped.
+std::pair<IssueLectureImage, long> LireAPart(const QString &chemin, long placeMo = 0)
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return {IssueLectureImage::Illisible, std::numeric_limits<long>::max()};
-    const long depart = statm.readAll().split(' ').value(1).toLong() * sysconf(_SC_PAGESIZE) >> 20;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    const long depart = pages.value(1).toLong() * sysconf(_SC_PAGESIZE) >> 20;
+    const rlim_t place = rlim_t(pages.value(0).toLong() * sysconf(_SC_PAGESIZE) + (placeMo << 20));
     const pid_t enfant = fork();
-    if (enfant == 0)
-        _exit(int(LireFichierImage(chemin).Issue));
+    if (enfant == 0) {
+        const rlimit limite{place, place};
+        if (placeMo > 0 && setrlimit(RLIMIT_AS, &limite) != 0)
+            _exit(255);
+        try {
+            _exit(int(LireFichierImage(chemin).Issue));
+        } catch (...) {
+            _exit(254); // nothing may escape the reading
+        }
+    }
     int statut = 0;
     rusage r{};
     if (wait4(enfant, &statut, 0, &r) != enfant || !WIFEXITED(statut))
@@ -421,6 +456,14 @@ TEST(LectureImage, BitmapsLusCommeLeDecodeur)
     for (uint16_t v : {3000, 32767, 1, 32, 0xFFFF, 0})
         Ajouter<uint16_t>(courtEnorme, v);
     courtEnorme += QByteArray(6, '\0');
+    // An OS/2 bitmap of 8 bits a pixel: a palette of 256 entries of 3 bytes (blue, green, red),
+    // 5 x 3 pixels in rows of 8 bytes.
+    QByteArray palette3, indices;
+    for (int k = 0; k < 256; ++k)
+        palette3 += Octets({uchar(k), uchar(255 - k), uchar(k / 2)});
+    for (int k = 0; k < 3 * 8; ++k)
+        indices += char(k * 37 + 11);
+    const QByteArray os2 = Bmp(12, 5, 3, 8, 0, palette3, indices);
 
     const struct
     {
@@ -439,6 +482,7 @@ TEST(LectureImage, BitmapsLusCommeLeDecodeur)
         {"rle4.bmp", rle4, IssueLectureImage::Lue, 14 + 40 + 64},
         {"rle_fins_de_ligne.bmp", rleSansFin, IssueLectureImage::Lue, 62},
         {"entete_16.bmp", court, IssueLectureImage::Lue, 30},
+        {"os2_palette.bmp", os2, IssueLectureImage::Lue, 14 + 12 + 768},
         {"entete_16_enorme.bmp", courtEnorme, IssueLectureImage::Incomplete, 0},
         // Top-down, 10001 x 10001: complete, and 118 bytes of it.
         {"haut_en_bas.bmp", EnteteBmp(10001, -10001) + QByteArray(10001 * 1252, '\0'),
@@ -462,11 +506,161 @@ TEST(LectureImage, BitmapsLusCommeLeDecodeur)
         }
     }
     EXPECT_EQ(fautes, 0);
+
+    // The OS/2 bitmap's colours are its palette's, by the index of each pixel (rows bottom-up).
+    const QImage couleurs = LireFichierImage(maison.file(QStringLiteral("os2_palette.bmp"))).Image;
+    ASSERT_EQ(couleurs.size(), QSize(5, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const int k = uchar(indices[(2 - y) * 8 + x]);
+            EXPECT_EQ(couleurs.pixel(x, y), qRgb(k / 2, 255 - k, k)) << x << ", " << y;
+        }
+}
+
+namespace {
+
+// A picture's palette indices, one hexadecimal digit a pixel ('?' above 15), rows top-down
+// separated by '/'.
+std::string Indices(const QImage &image)
+{
+    if (image.format() != QImage::Format_Indexed8)
+        return image.isNull() ? "(none)" : "(not indexed)";
+    std::string indices;
+    for (int y = 0; y < image.height(); ++y) {
+        if (y > 0)
+            indices += '/';
+        for (int x = 0; x < image.width(); ++x) {
+            const int k = image.pixelIndex(x, y);
+            indices += k < 16 ? "0123456789abcdef"[k] : '?';
+        }
+    }
+    return indices;
+}
+
+} // namespace
+
+// Run-length bitmaps whose data leave pixels unwritten, complete as their format says: an early
+// end-of-bitmap code, rows closed early by an end of line, a move. The decoder leaves those pixels
+// as whatever memory held; they read as palette index 0, the same picture every time: here, and in
+// child processes whose heap is filled with other bytes.
+TEST(LectureImage, UnBitmapRleSeLitPareilQuelleQueSoitLaMemoire)
+{
+    QByteArray palette;
+    for (int k = 0; k < 16; ++k)
+        Ajouter<uint32_t>(palette, uint32_t(0x102030 + k * 0x0E0D0C));
+    // Rows bottom-up in the data; a move (0 2 dx dy) goes right and up.
+    const QByteArray saut8 = Octets({2, 4, 0, 2, 2, 1, 2, 6, 0, 1});
+    const struct
+    {
+        const char *Nom;
+        QByteArray Octets;
+        const char *Attendu; // rows top-down
+    } cas[] = {
+        {"rle8_fin_tot.bmp", Bmp(40, 6, 3, 8, 1, palette, Octets({6, 5, 0, 1})),
+         "000000/000000/555555"},
+        {"rle8_lignes_courtes.bmp",
+         Bmp(40, 6, 3, 8, 1, palette, Octets({2, 7, 0, 0, 0, 0, 3, 9, 0, 0})),
+         "999000/000000/770000"},
+        {"rle8_saut.bmp", Bmp(40, 6, 3, 8, 1, palette, saut8), "000000/000066/440000"},
+        {"rle8_saut_haut_en_bas.bmp", Bmp(40, 6, -3, 8, 1, palette, saut8), "440000/000066/000000"},
+        {"rle4_fin_tot.bmp", Bmp(40, 5, 3, 4, 2, palette, Octets({5, 0x12, 0, 1})),
+         "00000/00000/12121"},
+        // The last row: three values as they are, then an end of line.
+        {"rle4_lignes_courtes.bmp",
+         Bmp(40, 5, 3, 4, 2, palette, Octets({3, 0x34, 0, 0, 0, 0, 0, 3, 0x56, 0x70, 0, 0})),
+         "56700/00000/34300"},
+        {"rle4_saut.bmp",
+         Bmp(40, 5, 3, 4, 2, palette, Octets({2, 0xab, 0, 2, 1, 1, 2, 0xcd, 0, 1})),
+         "00000/000cd/ab000"},
+    };
+
+    const QString dossier = qEnvironmentVariable("TARVELO_DOSSIER_RLE");
+    if (!dossier.isEmpty()) {
+        // A child process: what it reads, for its parent to compare.
+        for (const auto &c : cas) {
+            QFile f(dossier + QLatin1Char('/') + QLatin1String(c.Nom) + QLatin1Char('.') +
+                    qEnvironmentVariable("MALLOC_PERTURB_"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const ImageLue lue =
+                LireFichierImage(dossier + QLatin1Char('/') + QLatin1String(c.Nom));
+            f.write(QByteArray::fromStdString(Indices(lue.Image)));
+        }
+        return;
+    }
+
+    TempHome maison;
+    for (const auto &c : cas) {
+        const ImageLue lue = LireFichierImage(Poser(maison, QLatin1String(c.Nom), c.Octets));
+        EXPECT_EQ(lue.Issue, IssueLectureImage::Lue) << c.Nom;
+        EXPECT_EQ(Indices(lue.Image), c.Attendu) << c.Nom;
+    }
+    // The heap's fresh blocks filled with the complement of each value (every block: the thread
+    // cache, which hands blocks back as they were, is off).
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filtre =
+        QStringLiteral("--gtest_filter=%1.%2")
+            .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
+    for (const char *remplissage : {"1", "85", "170"}) {
+        QProcess enfant;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TARVELO_DOSSIER_RLE"), maison.path());
+        env.insert(QStringLiteral("MALLOC_PERTURB_"), QLatin1String(remplissage));
+        env.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.tcache_count=0"));
+        enfant.setProcessEnvironment(env);
+        enfant.setProcessChannelMode(QProcess::MergedChannels);
+        enfant.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {filtre});
+        ASSERT_TRUE(enfant.waitForFinished(120000)) << remplissage;
+        ASSERT_EQ(enfant.exitStatus(), QProcess::NormalExit) << remplissage;
+        ASSERT_EQ(enfant.exitCode(), 0) << enfant.readAll().toStdString();
+        for (const auto &c : cas) {
+            QFile f(
+                maison.file(QLatin1String(c.Nom) + QLatin1Char('.') + QLatin1String(remplissage)));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.Nom;
+            EXPECT_EQ(f.readAll().toStdString(), c.Attendu)
+                << c.Nom << " with its heap filled with ~" << remplissage;
+        }
+    }
+}
+
+// A GIF whose frames are all complete is read whether its trailer byte is there or not, as its
+// decoder reads it; one cut inside a frame is refused.
+TEST(LectureImage, UnGifSansSonOctetDeFinEstLu)
+{
+    TempHome maison;
+    const QByteArray gif = Fixture("petit.gif");
+    const QByteArray anime = Fixture("petit_anime.gif");
+    ASSERT_TRUE(gif.endsWith(";") && anime.endsWith(";"));
+    const QByteArray commentaire = Octets({0x21, 0xFE, 3, 'a', 'b', 'c', 0});
+    const struct
+    {
+        const char *Nom;
+        QByteArray Octets;
+        IssueLectureImage Issue;
+        QByteArray Entier; // the same picture with its trailer
+    } cas[] = {
+        {"sans_fin.gif", gif.chopped(1), IssueLectureImage::Lue, gif},
+        {"anime_sans_fin.gif", anime.chopped(1), IssueLectureImage::Lue, anime},
+        {"commentaire_sans_fin.gif", gif.chopped(1) + commentaire, IssueLectureImage::Lue, gif},
+        // Without the end of its data blocks, then inside them.
+        {"coupe_fin_des_blocs.gif", gif.chopped(2), IssueLectureImage::Incomplete, {}},
+        {"coupe_dans_l_image.gif", gif.chopped(3), IssueLectureImage::Incomplete, {}},
+        {"anime_coupe_dans_la_seconde.gif", anime.chopped(12), IssueLectureImage::Incomplete, {}},
+    };
+    for (const auto &c : cas) {
+        const ImageLue lue = LireFichierImage(Poser(maison, QLatin1String(c.Nom), c.Octets));
+        EXPECT_EQ(lue.Issue, c.Issue) << c.Nom;
+        if (c.Issue == IssueLectureImage::Lue)
+            EXPECT_EQ(lue.Image, LectureDirecte(c.Entier, QStringLiteral("a.gif"))) << c.Nom;
+        else
+            EXPECT_TRUE(lue.Image.isNull()) << c.Nom;
+    }
 }
 
 // A few bytes whose header promises a huge picture are refused before any decoder reads them,
 // so refusing costs no memory: a top-down bitmap, a file named .gif that a GIF decoder would walk
-// frame by frame to tell what it is, an XBM whose size the decoder reads by decoding it.
+// frame by frame to tell what it is, an XBM whose size the decoder reads by decoding it. A file
+// longer than any picture the import reads is refused by its length, unread; one it has no room
+// to read is refused as too large.
 TEST(LectureImage, UnFichierDeQuelquesOctetsNeCouteRien)
 {
     TempHome maison;
@@ -499,6 +693,16 @@ TEST(LectureImage, UnFichierDeQuelquesOctetsNeCouteRien)
         EXPECT_EQ(issue, c.Issue) << c.Nom << ", " << c.Octets.size() << " bytes";
         EXPECT_LT(memoire, 64) << c.Nom << ": MB taken to refuse it";
     }
+
+    // A complete picture, then a hole (nothing on disk) to one byte past the limit.
+    const QString longue = Poser(maison, QStringLiteral("longue.png"), Fixture("logo.png"));
+    ASSERT_TRUE(QFile::resize(longue, OctetsImageMaxi + 1));
+    const auto [issue, memoire] = LireAPart(longue);
+    EXPECT_EQ(issue, IssueLectureImage::TropGrande);
+    EXPECT_LT(memoire, 64) << "MB taken to refuse it";
+    // 1 GB, under the limit, with room for 256 MB.
+    ASSERT_TRUE(QFile::resize(longue, int64_t(1) << 30));
+    EXPECT_EQ(LireAPart(longue, 256).first, IssueLectureImage::TropGrande);
 }
 
 // A JPEG may put 0xFF fill bytes before any marker, its end-of-image marker too: the file is
@@ -554,5 +758,134 @@ TEST(LectureImage, UnFormatNonExamineEstRefuse)
         EXPECT_EQ(LireFichierImage(Poser(maison, QLatin1String(c.Nom), c.Octets)).Issue,
                   IssueLectureImage::Illisible)
             << c.Nom;
+    }
+}
+
+namespace {
+
+// Another program saving the file again while the import reads it, made deterministic: once
+// armed, the probe cuts the file to a given length as soon as the reading has its bytes: right
+// after a read of it returns, or at the first touch of a mapping of it (kept unreadable until then,
+// so that the cut falls after every size the reading asked for).
+struct SondeCoupure
+{
+    dev_t Peripherique = 0;
+    ino_t Noeud = 0;
+    int Ecriture = -1; // the file, open for writing
+    off_t Longueur = 0;
+    bool Armee = false;
+    volatile sig_atomic_t Coupee = 0;
+    char *Carte = nullptr;
+    size_t TailleCarte = 0;
+} sonde;
+
+bool EstLeFichierSonde(int fd)
+{
+    struct stat s
+    {
+    };
+    return sonde.Armee && !sonde.Coupee && ::fstat(fd, &s) == 0 && s.st_dev == sonde.Peripherique &&
+           s.st_ino == sonde.Noeud;
+}
+
+void CouperLeFichierSonde()
+{
+    sonde.Coupee = ::ftruncate(sonde.Ecriture, sonde.Longueur) == 0;
+}
+
+void AuPremierAccesALaCarte(int, siginfo_t *info, void *)
+{
+    char *adresse = static_cast<char *>(info->si_addr);
+    if (sonde.Carte == nullptr || adresse < sonde.Carte ||
+        adresse >= sonde.Carte + sonde.TailleCarte) {
+        ::signal(SIGSEGV, SIG_DFL); // any other fault stays one
+        return;
+    }
+    CouperLeFichierSonde();
+    ::mprotect(sonde.Carte, sonde.TailleCarte, PROT_READ);
+    sonde.Carte = nullptr;
+}
+
+} // namespace
+
+// The C library's entries that the file reading reaches through Qt: passed on, then the probe.
+extern "C" ssize_t read(int fd, void *tampon, size_t n)
+{
+    static const auto suivant =
+        reinterpret_cast<ssize_t (*)(int, void *, size_t)>(::dlsym(RTLD_NEXT, "read"));
+    const ssize_t lus = suivant(fd, tampon, n);
+    if (lus > 0 && EstLeFichierSonde(fd))
+        CouperLeFichierSonde();
+    return lus;
+}
+
+extern "C" void *mmap64(void *adresse, size_t n, int protection, int drapeaux, int fd,
+                        off64_t decalage) noexcept
+{
+    static const auto suivant = reinterpret_cast<void *(*)(void *, size_t, int, int, int, off64_t)>(
+        ::dlsym(RTLD_NEXT, "mmap64"));
+    void *carte = suivant(adresse, n, protection, drapeaux, fd, decalage);
+    if (carte != MAP_FAILED && fd >= 0 && sonde.Carte == nullptr && EstLeFichierSonde(fd) &&
+        ::mprotect(carte, n, PROT_NONE) == 0) {
+        sonde.Carte = static_cast<char *>(carte);
+        sonde.TailleCarte = n;
+    }
+    return carte;
+}
+
+// A file cut by another program while the import reads it (a download still running, an editor
+// saving it again) kills nothing: the picture as it was when read is given, or the file is refused
+// as cut short. The bytes examined are the bytes decoded, whatever the file holds afterwards.
+TEST(LectureImage, UnFichierCoupePendantSaLectureNeTuePasLeProgramme)
+{
+    TempHome maison;
+    const QImage motif = Motif(QSize(400, 300), QImage::Format_RGB32, 16);
+    const QByteArray bmp = Ecrire(motif, "bmp");
+    const QByteArray png = Ecrire(motif, "png");
+    const struct
+    {
+        const char *Nom;
+        QByteArray Octets;
+        off_t Longueur; // after the cut
+    } cas[] = {
+        {"vide.bmp", bmp, 0},
+        {"moitie.bmp", bmp, bmp.size() / 2},
+        {"moitie.png", png, png.size() / 2},
+    };
+    for (const auto &c : cas) {
+        const QString chemin = Poser(maison, QLatin1String(c.Nom), c.Octets);
+        const QImage attendue = LectureDirecte(c.Octets, QLatin1String(c.Nom));
+        struct stat s
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(chemin).constData(), &s), 0);
+        const pid_t enfant = fork();
+        if (enfant == 0) {
+            sonde.Peripherique = s.st_dev;
+            sonde.Noeud = s.st_ino;
+            sonde.Ecriture = ::open(QFile::encodeName(chemin).constData(), O_WRONLY);
+            sonde.Longueur = c.Longueur;
+            struct sigaction action
+            {
+            };
+            action.sa_sigaction = AuPremierAccesALaCarte;
+            action.sa_flags = SA_SIGINFO;
+            ::sigaction(SIGSEGV, &action, nullptr);
+            sonde.Armee = true;
+            const ImageLue lue = LireFichierImage(chemin);
+            sonde.Armee = false;
+            const bool entiere = lue.Issue == IssueLectureImage::Lue && lue.Image == attendue;
+            const bool refusee = lue.Issue == IssueLectureImage::Incomplete && lue.Image.isNull();
+            _exit(!sonde.Coupee ? 2 : entiere || refusee ? 0 : 3);
+        }
+        int statut = 0;
+        ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
+        EXPECT_EQ(QFileInfo(chemin).size(), c.Longueur) << c.Nom;
+        if (!WIFEXITED(statut)) {
+            ADD_FAILURE() << c.Nom << ": killed by signal " << WTERMSIG(statut);
+            continue;
+        }
+        EXPECT_NE(WEXITSTATUS(statut), 2) << c.Nom << ": the file was not cut while read";
+        EXPECT_NE(WEXITSTATUS(statut), 3) << c.Nom << ": read as another picture";
     }
 }

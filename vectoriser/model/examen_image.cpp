@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -54,15 +55,35 @@ ExamenImage Termine(const char *format, int64_t largeur, int64_t hauteur)
 
 // ---- BMP and DIB ----
 
+// The bytes of a row of the decoder's 8-bit picture, where run-length pixels are written.
+int64_t LigneHuitBits(int64_t largeur)
+{
+    return (largeur + 3) / 4 * 4;
+}
+
+// A bitmap as the decoder lays it out from its headers.
+struct DispositionBmp
+{
+    int64_t Largeur = 0;
+    int64_t Hauteur = 0; // negative for rows stored top-down
+    int64_t Lignes = 0;
+    int64_t Bits = 0;
+    int64_t Compression = 0; // 1 and 2: run-length pixels of 8 and 4 bits
+    int64_t Pixels = 0;      // where the decoder starts reading them
+};
+
 // Run-length pixels walked as the decoder walks them, its write position kept as an offset in its
 // 8-bit picture (rows bottom-up, `fin` the end of the first row it fills, past which runs are
 // cut short and read fewer bytes), to the end-of-bitmap code or the last row's end of line.
-bool RleComplet(Octets o, int64_t i, int64_t largeur, int64_t lignes, int bits)
+// `ecrits(p, n)` is told of each run of n pixels the decoder writes from offset p. False when the
+// file ends first.
+template <class Ecrits> bool ParcourirRle(Octets o, const DispositionBmp &d, Ecrits ecrits)
 {
     const int64_t taille = int64_t(o.size());
-    const int64_t ligne = (largeur + 3) / 4 * 4;
+    const int64_t largeur = d.Largeur, lignes = d.Lignes;
+    const int64_t ligne = LigneHuitBits(largeur);
     const int64_t fin = (lignes - 1) * ligne + largeur;
-    int64_t x = 0, y = 0, p = (lignes - 1) * ligne;
+    int64_t i = d.Pixels, x = 0, y = 0, p = (lignes - 1) * ligne;
     while (y < lignes) {
         if (i + 1 > taille)
             return false;
@@ -72,6 +93,7 @@ bool RleComplet(Octets o, int64_t i, int64_t largeur, int64_t lignes, int bits)
                 return false;
             ++i;
             n = std::min(n, fin - p);
+            ecrits(p, n);
             x += n;
             p += n;
             continue;
@@ -98,10 +120,11 @@ bool RleComplet(Octets o, int64_t i, int64_t largeur, int64_t lignes, int bits)
         default: { // n values as they are, padded to 16 bits
             n = std::min(n, fin - p);
             const int64_t lus =
-                bits == 8 ? n + (n & 1) : n / 2 + (n & 1) + ((((n & 3) + 1) & 2) == 2 ? 1 : 0);
+                d.Bits == 8 ? n + (n & 1) : n / 2 + (n & 1) + ((((n & 3) + 1) & 2) == 2 ? 1 : 0);
             if (i + lus > taille)
                 return false;
             i += lus;
+            ecrits(p, n);
             x += n;
             p += n;
         }
@@ -114,8 +137,8 @@ bool RleComplet(Octets o, int64_t i, int64_t largeur, int64_t lignes, int bits)
 // sizes it knows (40, 64, 108, 124), any other is read as the short one (16-bit dimensions). Its
 // colour masks and palette follow that header whatever the pixel offset says; the offset only
 // moves the pixels further on. A DIB has no file header: its pixels are found from the end of the
-// file by the header's image size.
-ExamenImage ExaminerBmp(Octets o, bool dib, int64_t maxi)
+// file by the header's image size. Complete when the headers give a layout, whatever the pixels.
+ExamenImage DisposerBmp(Octets o, bool dib, int64_t maxi, DispositionBmp &d)
 {
     const char *nom = dib ? "dib" : "bmp";
     const int64_t taille = int64_t(o.size());
@@ -174,14 +197,21 @@ ExamenImage ExaminerBmp(Octets o, bool dib, int64_t maxi)
         pixels = taille - tailleImage;
     else
         pixels = entete + (masques ? 12 : 0);
-    i = std::max(i, pixels);
+    d = {largeur, hauteur, lignes, bits, compression, std::max(i, pixels)};
+    return Complete(nom, largeur, lignes);
+}
 
-    if (compression == 1 || compression == 2)
-        return RleComplet(o, i, largeur, lignes, int(bits)) ? Complete(nom, largeur, lignes)
-                                                            : Etat(nom, EtatExamen::Incomplete);
-    const int64_t ligne = (largeur * bits + 31) / 32 * 4;
-    return i + ligne * lignes <= taille ? Complete(nom, largeur, lignes)
-                                        : Etat(nom, EtatExamen::Incomplete);
+ExamenImage ExaminerBmp(Octets o, bool dib, int64_t maxi)
+{
+    DispositionBmp d;
+    const ExamenImage entetes = DisposerBmp(o, dib, maxi, d);
+    if (entetes.Etat != EtatExamen::Complete)
+        return entetes;
+    const ExamenImage coupe{EtatExamen::Incomplete, entetes.Format, {}};
+    if (d.Compression == 1 || d.Compression == 2)
+        return ParcourirRle(o, d, [](int64_t, int64_t) {}) ? entetes : coupe;
+    const int64_t ligne = (d.Largeur * d.Bits + 31) / 32 * 4;
+    return d.Pixels + ligne * d.Lignes <= int64_t(o.size()) ? entetes : coupe;
 }
 
 // ---- JPEG ----
@@ -267,6 +297,8 @@ ExamenImage ExaminerPng(Octets o, int64_t maxi)
 // Block by block as the decoder's state machine goes: header, screen descriptor, global colour
 // table, then extensions (a graphic control or application block first, whatever its length, then
 // sub-blocks) and images (descriptor, local table, code size, data sub-blocks), to the trailer.
+// The decoder reads a file without its trailer whole all the same, and common programs write such
+// files: one ending after a complete block, with an image before, is complete too.
 // The picture is the canvas the decoder makes at its first image: the screen, unless that is zero
 // or ten times wider than the image, then the image's extent. No image may reach past the limit.
 ExamenImage ExaminerGif(Octets o, int64_t maxi)
@@ -288,6 +320,8 @@ ExamenImage ExaminerGif(Octets o, int64_t maxi)
         return false;
     };
     while (true) {
+        if (i == taille && largeur >= 0)
+            return Complete("gif", largeur, hauteur);
         if (i >= taille)
             return Etat("gif", EtatExamen::Incomplete);
         const uchar bloc = o[size_t(i++)];
@@ -539,6 +573,29 @@ ExamenImage ExaminerXbm(Octets o, int64_t maxi)
 }
 
 } // namespace
+
+void EffacerPixelsNonEcrits(std::span<const uchar> octets, const QByteArray &format, QImage &image)
+{
+    DispositionBmp d;
+    if ((format != "bmp" && format != "dib") ||
+        DisposerBmp(octets, format == "dib", INT64_MAX, d).Etat != EtatExamen::Complete ||
+        (d.Compression != 1 && d.Compression != 2) || image.format() != QImage::Format_Indexed8 ||
+        image.width() != d.Largeur || image.height() != d.Lignes)
+        return;
+    // Offsets in the decoder's picture, rows bottom-up.
+    const int64_t ligne = LigneHuitBits(d.Largeur);
+    std::vector<bool> ecrits(size_t(ligne * d.Lignes));
+    ParcourirRle(octets, d, [&](int64_t p, int64_t n) {
+        std::fill_n(ecrits.begin() + ptrdiff_t(p), n, true);
+    });
+    // Rows stored top-down are turned over once the decoder has filled them.
+    for (int64_t r = 0; r < d.Lignes; ++r) {
+        uchar *pixels = image.scanLine(int(d.Hauteur < 0 ? d.Lignes - 1 - r : r));
+        for (int64_t x = 0; x < d.Largeur; ++x)
+            if (!ecrits[size_t(r * ligne + x)])
+                pixels[x] = 0;
+    }
+}
 
 ExamenImage ExaminerImage(std::span<const uchar> o, bool nommeDib, int64_t pixelsMaxi)
 {

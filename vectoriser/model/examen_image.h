@@ -7,6 +7,7 @@
 // way each decoder reads its format: a few bytes claiming a huge picture cost nothing, and a
 // picture is read only when all of it is there.
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 
 #include <cstdint>
@@ -32,3 +33,14 @@ struct ExamenImage
 // `nommeDib`: the file's name ends in .dib, which the reader takes as a bitmap without its file
 // header whatever it holds.
 ExamenImage ExaminerImage(std::span<const uchar> octets, bool nommeDib, int64_t pixelsMaxi);
+
+// A run-length bitmap may leave pixels unwritten (an end-of-bitmap code before its last row, rows
+// closed early, moves over pixels), which its decoder leaves as whatever memory held: the same
+// file would read as another picture, and trace other profiles, from one time to the next. Here
+// they take palette index 0 in `image`, the decoder's picture of these bytes examined as `format`.
+// Index 0 is what the format's convention gives them (the pixels are written over zeroed memory),
+// what the programs that skip pixels count on and what most other readers show: the picture traced
+// is the one the user sees in them and in the preview, dark or light. White would be a colour of
+// our own, perhaps outside the palette, and a picture other than the file's. Nothing for any other
+// picture.
+void EffacerPixelsNonEcrits(std::span<const uchar> octets, const QByteArray &format, QImage &image);
