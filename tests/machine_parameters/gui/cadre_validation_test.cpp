@@ -2,6 +2,7 @@
 #include "core/model/image_table.h"
 #include "machine_parameters/gui/fenetre_parametres.h"
 #include "machine_parameters/model/section_machine.h"
+#include "platform/core/stop_signals.h"
 #include "platform/core/text_codec.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QSlider>
 
 #include <clocale>
+#include <csignal>
 
 namespace {
 
@@ -429,6 +431,47 @@ TEST_F(CadreTest, AccentedNamesAreSavedWrittenAndFoundAgainOnTheBoard)
             f.hide();
         }
     }
+}
+
+// "Valider et tester" on a board that takes 2 s per exchange, a logout's SIGTERM during the
+// board write: the memory gets its header, speeds, origins and activation whole before the end
+// goes on, and nothing else reaches the board after them. The next start compares a memory's
+// header only: one cut after its speeds used to be taken there for the new table, with the old
+// origins.
+TEST_F(CadreTest, AStopSignalDuringValiderEtTesterWritesTheMemoryWhole)
+{
+    FichierEditeALaMain({{QStringLiteral("[Machine_Atelier]"), 980}});
+    frmParametresTables &f = Ouverte();
+    Choisir(f, QStringLiteral("Atelier"));
+    f.txtMmFDCOrigine(0)->setText(QStringLiteral("12.0"));
+    Clic(f.optChoixMemoire(1));
+    platform::StopSignals signaux([](int) {});
+    ASSERT_TRUE(signaux.installed());
+    carte.clearLog();
+    int ecritures = 0;
+    bibliotheque.avantEnvoi = [&](uint8_t lettre) {
+        if (lettre == 'T' && ++ecritures == 2) {
+            ASSERT_EQ(::raise(SIGTERM), 0);
+        }
+        platform::clock().pause(2000000);
+    };
+    Clic(f.optReglagesVersManu(0));
+    bibliotheque.avantEnvoi = {};
+    std::vector<std::pair<char, uint8_t>> echanges;
+    for (const vexlor_sim::LogEntry &e : carte.log())
+        echanges.emplace_back(e.letter, e.arg1);
+    const std::vector<std::pair<char, uint8_t>> entiere = {{'T', EcrireEnteteTable},
+                                                           {'T', EcrireVitessesTable},
+                                                           {'T', EcrireOriginesTable},
+                                                           {'T', ActiverTable}};
+    EXPECT_EQ(echanges, entiere);
+    EXPECT_EQ(carte.state().activeMemory, 1);
+    QCoreApplication::processEvents();
+    BaisserDrapeauxArret();
+    // What the same write leaves without any signal.
+    ASSERT_TRUE(EcrireTableDansVexlorEtChargerEnRam(2));
+    EXPECT_EQ(carte.memory(1), carte.memory(2));
+    f.hide();
 }
 
 // A name with a character Windows-1252 lacks cannot go to the board: both validations refuse
