@@ -35,8 +35,6 @@ qint64 reserveFinUs = 0;
 bool passeFinDue = false;
 // The make-safe under way began on a machine that may be active: its pass is the one owed.
 bool securiteSurMachineActive = false;
-// The call about to go is the first of a step of that pass: the end's reserve does not hold it.
-bool echangeGaranti = false;
 int profondeurIndivisible = 0;
 
 constexpr std::array<const char *, 4> NomsAxes = {"X1", "Y1", "X2", "Y2"};
@@ -103,9 +101,7 @@ ResultatBoucle RepeterJusquAcquittement(const std::function<int32_t()> &echange,
             resultat.Statut = resultat.Echanges > 0 ? dernierEchec : StatutDelaiFinEcoule;
             return resultat;
         }
-        echangeGaranti = passeDue;
         const int32_t statut = echange();
-        echangeGaranti = false;
         ++resultat.Echanges;
         if (statut == StatutEnvoiReussi) {
             echecs = 0;
@@ -249,7 +245,6 @@ ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes, ProgrammeCart
     if (securiteEnAttente)
         programme = ProgrammeCarte::Effacer;
     const qint64 debut = platform::clock().microseconds();
-    const bool activeAvant = securiteSurMachineActive;
     securiteSurMachineActive = active;
     ++profondeurSecurite;
     ResultatBoucle resultat = PasseMiseEnSecurite(bornes, programme);
@@ -264,7 +259,7 @@ ResultatBoucle MettreMachineEnSecurite(const BornesBoucle &bornes, ProgrammeCart
         echanges += resultat.Echanges;
     }
     --profondeurSecurite;
-    securiteSurMachineActive = activeAvant;
+    securiteSurMachineActive = false;
     resultat.Echanges = echanges;
     DefinirSecuriteEnAttente(!resultat.Reussi);
     return resultat;
@@ -377,19 +372,21 @@ bool ReserveFinProgrammeEcoulee()
 
 std::optional<int32_t> EchangeRetenuParFin()
 {
-    const bool miseEnSecurite = profondeurSecurite > 0;
+    // The make-safe's own exchanges go through its steps (RepeterJusquAcquittement), which hold
+    // them to the end's reserve themselves, but for the pass the end owes.
+    if (profondeurSecurite > 0)
+        return std::nullopt;
     if (profondeurIndivisible == 0) {
         // After a stop signal the program is ending: only what makes the machine safe still goes
         // out, so that every loop reaches its next pump (where the end runs) after the exchange
         // in flight, instead of going on with the board.
-        if (platform::StopSignals::received() && !miseEnSecurite)
+        if (platform::StopSignals::received())
             return StatutFinProgrammeEnCours;
-        if (ReserveFinProgrammeEcoulee() && !echangeGaranti)
+        if (ReserveFinProgrammeEcoulee())
             return StatutDelaiFinEcoule;
     }
     // Any other order may set the machine going again.
-    if (!miseEnSecurite)
-        machineArreteeFroide = false;
+    machineArreteeFroide = false;
     return std::nullopt;
 }
 

@@ -180,9 +180,10 @@ bool DelaiFinProgrammeEcoule();
 bool ReserveFinProgrammeEcoulee();
 // Before every exchange with the board: the status to report instead of sending it, when the
 // end forbids it. Once a stop signal has arrived, only the make-safe's own exchanges go out
-// (StatutFinProgrammeEnCours); once the reserve has run out, nothing starts but the end's owed
-// pass (StatutDelaiFinEcoule). A sequence that must stay whole is exempt from both. A stop signal
-// read here starts the end, counted from its arrival.
+// (StatutFinProgrammeEnCours); once the reserve has run out, nothing else starts
+// (StatutDelaiFinEcoule), and the make-safe's steps start only the end's owed pass. A sequence
+// that must stay whole is exempt from both. A stop signal read here starts the end, counted from
+// its arrival.
 std::optional<int32_t> EchangeRetenuParFin();
 
 // Exchanges that must stay whole, such as a table written to a board memory in several calls:

@@ -40,14 +40,14 @@ void RefuserEcritureTable(const QString &texte)
 bool chauffePeutEtreActive = false;
 uint64_t effacementsProgramme = 0;
 
-// Before a call: any order that may heat the wire counts as sent, whatever comes back (a failed
-// call may still have reached the board). "D" carries the salvo's flags in byte 2.
-void SuivreChauffeAvantEnvoi(uint8_t code, uint8_t param1)
+// Before a call: any order that may heat the wire, and any clear of the board's program, counts
+// as sent, whatever comes back (a failed call may still have reached the board). "D" carries the
+// salvo's flags in byte 2.
+void SuivreOrdreAvantEnvoi(uint8_t code, uint8_t param1)
 {
     if ((code == ConsigneChauffe && param1 != 0) ||
         (code == SalveData && (param1 & FlagSalveChauffe) != 0))
         chauffePeutEtreActive = true;
-    // A clear whose call failed may still have reached the board: it counts as sent.
     if (code == PilotageProgramme && param1 == ProgrammeEffacer)
         ++effacementsProgramme;
 }
@@ -102,7 +102,7 @@ int32_t EnvoyerTampon()
         }
     }
     int32_t parametre = 0;
-    SuivreChauffeAvantEnvoi(code, param1);
+    SuivreOrdreAvantEnvoi(code, param1);
     StatutEnvoi = Interpolateur().Vexlor_Send(TamponInterpolateur.data(), parametre);
     SuivreChauffeApresEnvoi(code, param1);
     return StatutEnvoi;

@@ -3,6 +3,7 @@
 #include "platform/core/dialogs.h"
 #include "platform/core/files.h"
 #include "platform/core/single_instance.h"
+#include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/temp_home.h"
 
@@ -755,21 +756,12 @@ TEST(AtomicWrite, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
 // The child's wait status; body's result is its exit code.
 int runAsUser(uid_t user, const std::vector<gid_t> &groups, const std::function<int()> &body)
 {
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
+    return runInChild([&] {
         if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid_t(user)) != 0 ||
             ::setuid(user) != 0)
-            ::_exit(125);
-        ::_exit(body());
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return status;
+            return 125;
+        return body();
+    });
 }
 
 // A save replaces the file with a new one, which gets the old one's owner and group as far as the
